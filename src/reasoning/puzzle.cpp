@@ -1,27 +1,36 @@
-// The puzzle's tests written as plain exhaustive walks over the candidate pairs.
+// The puzzle's five tests, answering exactly as the walks over candidate pairs do, by arithmetic.
 #include "puzzle.h"
 
+#include <cstdlib>
 #include <iostream>
+
+#include "knowledge.h"
+#include "numbers.h"
 
 int SM = 200;
 int X = 0;
 int Y = 0;
 
-// Candidate pairs are (i, j) with 2 <= i < j and i + j < SM, walked by ascending
-// i, then ascending j. Sums are compared as j < SM - i so that they never
-// overflow, and products are formed in 64 bits.
+// The candidate pairs are (i, j) with 2 <= i < j and i + j < SM. The
+// decompositions of a sum w below SM are (i, w - i) for 2 <= i < w - i; the
+// factor pairs of v are (d, v / d) for the divisors 2 <= d < v / d whose sum
+// stays below SM. Products are 64-bit throughout.
 
+// The trial division walks d = 2 ... SM - 1 and stops at the first d that
+// divides p: p counts as prime when that d is p itself or no such d exists.
 bool npr(int p) {
   if (p >= SM) std::cout << "errorprim\n";
   if (p == 1) {
     std::cout << "errorprim, 1 no primo\n";
     return false;
   }
-  for (int d = 2; d < SM; ++d) {
-    if (d == p) return true;
-    if (p % d == 0) return false;
-  }
-  return true;
+  if (SM <= 2) return true;  // not a single divisor is tried
+  if (p == 0) return false;  // 2 divides 0 and is not 0
+  const auto magnitude = static_cast<std::uint64_t>(std::llabs(std::int64_t{p}));
+  if (magnitude == 1) return true;  // -1: nothing divides it
+  const std::uint64_t least = sieve().least_factor(magnitude);
+  if (least >= static_cast<std::uint64_t>(SM)) return true;
+  return p > 0 && least == magnitude;
 }
 
 bool prim2(int a, int b) {
@@ -32,33 +41,15 @@ bool prim2(int a, int b) {
   return npr(a) && npr(b);
 }
 
-// Counts the factor pairs of p, stopping as soon as there are two.
-static int count_factor_pairs(std::int64_t p) {
-  int count = 0;
-  for (int l = 2; l < SM && count <= 1; ++l) {
-    for (int m = l + 1; m < SM - l && count <= 1; ++m) {
-      std::int64_t product = std::int64_t{l} * m;
-      if (product > p) break;
-      if (product == p) ++count;
-    }
-  }
-  return count;
-}
-
 bool desum(int w, int& forced, int& n) {
   forced = 0;
   n = 0;
   if (w >= SM) std::cout << "Errorsusm\n";
-  for (int i = 2; i < SM; ++i) {
-    for (int j = i + 1; j < SM - i; ++j) {
-      if (i + j != w) continue;
-      ++n;
-      if (prim2(i, j)) {
-        ++forced;
-        continue;
-      }
-      if (count_factor_pairs(std::int64_t{i} * j) == 1) ++forced;
-    }
+  if (w < 5 || w >= SM) return true;  // no decomposition below the bound
+  Knowledge& k = knowledge();
+  for (int i = 2; i < w - i; ++i) {
+    ++n;
+    if (k.forced(i, w - i)) ++forced;
   }
   return forced == 0 && n != 1;
 }
@@ -66,21 +57,23 @@ bool desum(int w, int& forced, int& n) {
 bool deprod(std::int64_t v, int& failing, int& l) {
   failing = 0;
   l = 0;
-  for (int i = 2; i < SM; ++i) {
-    for (int j = i + 1; j < SM - i; ++j) {
-      std::int64_t product = std::int64_t{i} * j;
-      if (product > v) break;
-      if (product != v) continue;
+  // A factor pair has sum at least 2 sqrt(v), so from SM^2 / 4 on there is none.
+  const std::int64_t bound = SM;
+  if (v >= 6 && bound > 5 && v <= (bound * bound - 1) / 4) {
+    Knowledge& k = knowledge();
+    std::vector<std::uint64_t> divisors;
+    list_divisors(sieve().factorize(static_cast<std::uint64_t>(v)), divisors);
+    const auto product = static_cast<std::uint64_t>(v);
+    for (std::uint64_t d : divisors) {
+      const std::uint64_t e = product / d;
+      if (d < 2 || d >= e || d + e >= static_cast<std::uint64_t>(bound)) continue;
       ++l;
-      if (prim2(i, j)) {
+      // Only v = p * q with p, q prime has such a pair, and then it is v's only one.
+      if (sieve().is_prime(d) && sieve().is_prime(e)) {
         std::cout << "Errorxy\n";
         continue;
       }
-      int s = i + j;
-      if (s > SM) std::cout << "ErrorsSM.\n";
-      int scratch_forced = 0;
-      int scratch_n = 0;
-      if (!desum(s, scratch_forced, scratch_n) || scratch_n == 1) ++failing;
+      if (!k.condition1(static_cast<std::int64_t>(d + e))) ++failing;
     }
   }
   if (l == 1) {
@@ -94,20 +87,18 @@ bool desum2(int w, int forced, int n) {
   if (forced != 0) std::cout << "error\n";
   int decompositions = 0;
   int failing = 0;
-  for (int i = 2; i < SM; ++i) {
-    for (int j = i + 1; j < SM - i; ++j) {
-      if (i + j != w) continue;
-      ++decompositions;
-      int scratch_failing = 0;
-      int scratch_l = 0;
-      if (deprod(std::int64_t{i} * j, scratch_failing, scratch_l)) {
-        X = i;
-        Y = j;
-      } else {
-        ++failing;
-      }
-      if (scratch_l == 1) std::cout << "Errorm\n";
+  for (int i = 2; w >= 5 && w < SM && i < w - i; ++i) {
+    const int j = w - i;
+    ++decompositions;
+    int scratch_failing = 0;
+    int scratch_l = 0;
+    if (deprod(std::int64_t{i} * j, scratch_failing, scratch_l)) {
+      X = i;
+      Y = j;
+    } else {
+      ++failing;
     }
+    if (scratch_l == 1) std::cout << "Errorm\n";
   }
   if (n != decompositions) std::cout << "Errorn2n\n";
   return failing == decompositions - 1;

@@ -1,12 +1,16 @@
-// The scan's questions answered by the puzzle's own tests.
+// The scan's questions, answered from the knowledge for the current bound.
 #include "scan.h"
 
+#include "knowledge.h"
 #include "puzzle.h"
 
-// desum's report for the sum the scan is on, handed unchanged to desum2.
-static int forced_count = 0;
-static int decompositions = 0;
+bool meets_condition1(int w) { return knowledge().condition1(w); }
 
-bool meets_condition1(int w) { return desum(w, forced_count, decompositions); }
-
-bool meets_condition3(int w) { return desum2(w, forced_count, decompositions); }
+bool meets_condition3(int w) {
+  int x = 0;
+  int y = 0;
+  if (!knowledge().condition3(w, x, y)) return false;
+  X = x;
+  Y = y;
+  return true;
+}

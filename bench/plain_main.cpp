@@ -1,0 +1,10 @@
+// The console program with the plain walks as its reasoning, as a yardstick for timing.
+#include <iostream>
+
+#include "dialogue.h"
+#include "plain.h"
+
+int main() {
+  converse(std::cin, plain::kReasoning);
+  return 0;
+}

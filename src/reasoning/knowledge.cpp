@@ -1,0 +1,134 @@
+// The deductions of the puzzle for one bound, by arithmetic instead of walks.
+#include "knowledge.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "numbers.h"
+#include "puzzle.h"
+
+bool Knowledge::has_other_factor_pair(std::int64_t i, std::int64_t j) {
+  // Moving a factor 2 across usually gives another pair at once: (2i, j/2) and
+  // (i/2, 2j) have the same product and are different pairs unless j = 2i or
+  // j = 4i (then they are (i, j) again, or two equal members).
+  if (j % 2 == 0 && j != 2 * i && j != 4 * i && 2 * i + j / 2 < bound_) return true;
+  if (i % 2 == 0 && i >= 4 && i / 2 + 2 * j < bound_) return true;
+  Sieve& primes = sieve();
+  const Factorization f = merge(primes.factorize(static_cast<std::uint64_t>(i)),
+                                primes.factorize(static_cast<std::uint64_t>(j)));
+  list_divisors(f, pair_divisors_);
+  const auto n = static_cast<std::uint64_t>(i * j);
+  for (std::uint64_t d : pair_divisors_) {
+    if (d >= 2 && d < n / d && d != static_cast<std::uint64_t>(i) &&
+        d + n / d < static_cast<std::uint64_t>(bound_)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool Knowledge::forced(std::int64_t i, std::int64_t j) {
+  Sieve& primes = sieve();
+  if (primes.is_prime(static_cast<std::uint64_t>(i)) &&
+      primes.is_prime(static_cast<std::uint64_t>(j))) {
+    return true;
+  }
+  return !has_other_factor_pair(i, j);
+}
+
+bool Knowledge::no_decomposition_forced(std::int64_t s) {
+  for (std::int64_t i = 2; i < s - i; ++i) {
+    if (forced(i, s - i)) return false;
+  }
+  return true;
+}
+
+std::int64_t Knowledge::prime_past_half() {
+  if (prime_past_half_ == 0) {
+    std::int64_t p = std::max<std::int64_t>(2, (std::int64_t{bound_} + 1) / 2);
+    while (!sieve().is_prime(static_cast<std::uint64_t>(p))) ++p;
+    prime_past_half_ = p;
+  }
+  return prime_past_half_;
+}
+
+bool Knowledge::work_out_condition1(std::int64_t s) {
+  Sieve& primes = sieve();
+  if (s % 2 == 0) {
+    // Any split into two distinct primes is forced. Every even sum from 8 on
+    // has one among its first few decompositions; the walk is exact anyway.
+    for (std::int64_t p = 3; p < s - p; p += 2) {
+      if (primes.is_prime(static_cast<std::uint64_t>(p)) &&
+          primes.is_prime(static_cast<std::uint64_t>(s - p))) {
+        return false;
+      }
+    }
+    return no_decomposition_forced(s);
+  }
+  // An odd sum splits into two primes only as 2 + (s - 2). When s - 2 is
+  // composite, a * b with a its least factor, (2a, b) is another pair of
+  // 2(s - 2) with a smaller sum, so (2, s - 2) is not forced.
+  if (primes.is_prime(static_cast<std::uint64_t>(s - 2))) return false;
+  // Every other decomposition (i, j) has one even member. For even j the pair
+  // (2i, j/2) has sum at most (5s - 3)/4; for even i >= 4, (i/2, 2j) has sum
+  // at most 2s - 6. While both stay below the bound, only the decompositions
+  // where the first move fails, j = 2i and j = 4i, can be forced.
+  if (2 * s - 6 < bound_ && 5 * s - 3 < 4 * std::int64_t{bound_}) {
+    if (s % 3 == 0 && forced(s / 3, 2 * (s / 3))) return false;
+    if (s % 5 == 0 && forced(s / 5, 4 * (s / 5))) return false;
+    return true;
+  }
+  // With p the smallest prime from half the bound on, k * p for k = s - p has
+  // no factor pair but (k, p) below the bound: any other is (e, (k/e) p) with
+  // sum past 2p >= bound. So every sum from p + 2 on fails.
+  const std::int64_t p = prime_past_half();
+  if (s >= p + 2) return false;
+  // The few odd sums just past half the bound: try every decomposition.
+  return no_decomposition_forced(s);
+}
+
+bool Knowledge::condition1(std::int64_t s) {
+  if (s >= kMemoCap) return work_out_condition1(s);
+  const auto at = static_cast<std::size_t>(s);
+  if (at >= condition1_.size()) {
+    // Doubling keeps resizes rare; no sum the memo holds reaches the bound.
+    const auto doubled = std::min(2 * condition1_.size(), static_cast<std::size_t>(bound_));
+    condition1_.resize(std::max(at + 1, doubled), 0);
+  }
+  std::uint8_t& known = condition1_[at];
+  if (known == 0) known = work_out_condition1(s) ? 2 : 1;
+  return known == 2;
+}
+
+bool Knowledge::condition2_of_decomposition(std::int64_t i, std::int64_t j) {
+  Sieve& primes = sieve();
+  const Factorization f = merge(primes.factorize(static_cast<std::uint64_t>(i)),
+                                primes.factorize(static_cast<std::uint64_t>(j)));
+  list_divisors(f, product_divisors_);
+  const auto n = static_cast<std::uint64_t>(i * j);
+  for (std::uint64_t d : product_divisors_) {
+    if (d < 2 || d >= n / d || d == static_cast<std::uint64_t>(i)) continue;
+    const std::uint64_t sum = d + n / d;
+    if (sum < static_cast<std::uint64_t>(bound_) && condition1(static_cast<std::int64_t>(sum)))
+      return false;
+  }
+  return true;
+}
+
+bool Knowledge::condition3(std::int64_t w, int& x, int& y) {
+  int passing = 0;
+  for (std::int64_t i = 2; i < w - i; ++i) {
+    if (!condition2_of_decomposition(i, w - i)) continue;
+    // A second product meeting condition 2 already settles the answer.
+    if (++passing == 2) return false;
+    x = static_cast<int>(i);
+    y = static_cast<int>(w - i);
+  }
+  return passing == 1;
+}
+
+Knowledge& knowledge() {
+  static std::unique_ptr<Knowledge> current;
+  if (!current || current->bound() != SM) current = std::make_unique<Knowledge>(SM);
+  return *current;
+}

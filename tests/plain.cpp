@@ -1,0 +1,123 @@
+// Reference for the tests: the puzzle's tests as plain exhaustive walks over the candidate pairs.
+#include "plain.h"
+
+#include <iostream>
+
+#include "puzzle.h"
+
+namespace plain {
+
+// Candidate pairs are (i, j) with 2 <= i < j and i + j < SM, walked by ascending
+// i, then ascending j. Sums are compared as j < SM - i so that they never
+// overflow, and products are formed in 64 bits.
+
+bool npr(int p) {
+  if (p >= SM) std::cout << "errorprim\n";
+  if (p == 1) {
+    std::cout << "errorprim, 1 no primo\n";
+    return false;
+  }
+  for (int d = 2; d < SM; ++d) {
+    if (d == p) return true;
+    if (p % d == 0) return false;
+  }
+  return true;
+}
+
+bool prim2(int a, int b) {
+  if (a >= SM || b >= SM) {
+    std::cout << "errorprim\n";
+    return false;
+  }
+  return npr(a) && npr(b);
+}
+
+// Counts the factor pairs of p, stopping as soon as there are two.
+static int count_factor_pairs(std::int64_t p) {
+  int count = 0;
+  for (int l = 2; l < SM && count <= 1; ++l) {
+    for (int m = l + 1; m < SM - l && count <= 1; ++m) {
+      std::int64_t product = std::int64_t{l} * m;
+      if (product > p) break;
+      if (product == p) ++count;
+    }
+  }
+  return count;
+}
+
+bool desum(int w, int& forced, int& n) {
+  forced = 0;
+  n = 0;
+  if (w >= SM) std::cout << "Errorsusm\n";
+  for (int i = 2; i < SM; ++i) {
+    for (int j = i + 1; j < SM - i; ++j) {
+      if (i + j != w) continue;
+      ++n;
+      if (prim2(i, j)) {
+        ++forced;
+        continue;
+      }
+      if (count_factor_pairs(std::int64_t{i} * j) == 1) ++forced;
+    }
+  }
+  return forced == 0 && n != 1;
+}
+
+bool deprod(std::int64_t v, int& failing, int& l) {
+  failing = 0;
+  l = 0;
+  for (int i = 2; i < SM; ++i) {
+    for (int j = i + 1; j < SM - i; ++j) {
+      std::int64_t product = std::int64_t{i} * j;
+      if (product > v) break;
+      if (product != v) continue;
+      ++l;
+      if (prim2(i, j)) {
+        std::cout << "Errorxy\n";
+        continue;
+      }
+      int s = i + j;
+      if (s > SM) std::cout << "ErrorsSM.\n";
+      int scratch_forced = 0;
+      int scratch_n = 0;
+      if (!desum(s, scratch_forced, scratch_n) || scratch_n == 1) ++failing;
+    }
+  }
+  if (l == 1) {
+    std::cout << "Errormprimo\n";
+    return false;
+  }
+  return failing == l - 1;
+}
+
+bool desum2(int w, int forced, int n) {
+  if (forced != 0) std::cout << "error\n";
+  int decompositions = 0;
+  int failing = 0;
+  for (int i = 2; i < SM; ++i) {
+    for (int j = i + 1; j < SM - i; ++j) {
+      if (i + j != w) continue;
+      ++decompositions;
+      int scratch_failing = 0;
+      int scratch_l = 0;
+      if (deprod(std::int64_t{i} * j, scratch_failing, scratch_l)) {
+        X = i;
+        Y = j;
+      } else {
+        ++failing;
+      }
+      if (scratch_l == 1) std::cout << "Errorm\n";
+    }
+  }
+  if (n != decompositions) std::cout << "Errorn2n\n";
+  return failing == decompositions - 1;
+}
+
+// desum's report for the sum the scan is on.
+static int scan_forced = 0;
+static int scan_n = 0;
+static bool scan_condition1(int w) { return desum(w, scan_forced, scan_n); }
+static bool scan_condition3(int w) { return desum2(w, scan_forced, scan_n); }
+const Reasoning kReasoning = {&scan_condition1, &scan_condition3};
+
+}  // namespace plain
