@@ -28,7 +28,8 @@ void BM_Scan(benchmark::State& state) {
     benchmark::DoNotOptimize(solutions);
   }
 }
-BENCHMARK(BM_Scan)->Arg(100)->Arg(500)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Scan)->Arg(100)->Arg(500)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(
+    benchmark::kMillisecond);
 
 // The same scan through the plain walks.
 void BM_PlainScan(benchmark::State& state) {

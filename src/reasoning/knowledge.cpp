@@ -13,26 +13,16 @@ bool Knowledge::has_other_factor_pair(std::int64_t i, std::int64_t j) {
   // j = 4i (then they are (i, j) again, or two equal members).
   if (j % 2 == 0 && j != 2 * i && j != 4 * i && 2 * i + j / 2 < bound_) return true;
   if (i % 2 == 0 && i >= 4 && i / 2 + 2 * j < bound_) return true;
-  Sieve& primes = sieve();
-  const Factorization f = merge(primes.factorize(static_cast<std::uint64_t>(i)),
-                                primes.factorize(static_cast<std::uint64_t>(j)));
-  list_divisors(f, pair_divisors_);
-  const auto n = static_cast<std::uint64_t>(i * j);
-  for (std::uint64_t d : pair_divisors_) {
-    if (d >= 2 && d < n / d && d != static_cast<std::uint64_t>(i) &&
-        d + n / d < static_cast<std::uint64_t>(bound_)) {
-      return true;
-    }
+  sieve().divisors_of_product(i, j, pair_divisors_);
+  const std::int64_t n = i * j;
+  for (std::int64_t d : pair_divisors_) {
+    if (d >= 2 && d < n / d && d != i && d + n / d < bound_) return true;
   }
   return false;
 }
 
 bool Knowledge::forced(std::int64_t i, std::int64_t j) {
-  Sieve& primes = sieve();
-  if (primes.is_prime(static_cast<std::uint64_t>(i)) &&
-      primes.is_prime(static_cast<std::uint64_t>(j))) {
-    return true;
-  }
+  if (sieve().is_prime(i) && sieve().is_prime(j)) return true;
   return !has_other_factor_pair(i, j);
 }
 
@@ -46,7 +36,7 @@ bool Knowledge::no_decomposition_forced(std::int64_t s) {
 std::int64_t Knowledge::prime_past_half() {
   if (prime_past_half_ == 0) {
     std::int64_t p = std::max<std::int64_t>(2, (std::int64_t{bound_} + 1) / 2);
-    while (!sieve().is_prime(static_cast<std::uint64_t>(p))) ++p;
+    while (!sieve().is_prime(p)) ++p;
     prime_past_half_ = p;
   }
   return prime_past_half_;
@@ -58,8 +48,7 @@ bool Knowledge::work_out_condition1(std::int64_t s) {
     // Any split into two distinct primes is forced. Every even sum from 8 on
     // has one among its first few decompositions; the walk is exact anyway.
     for (std::int64_t p = 3; p < s - p; p += 2) {
-      if (primes.is_prime(static_cast<std::uint64_t>(p)) &&
-          primes.is_prime(static_cast<std::uint64_t>(s - p))) {
+      if (primes.is_prime(p) && primes.is_prime(s - p)) {
         return false;
       }
     }
@@ -68,7 +57,7 @@ bool Knowledge::work_out_condition1(std::int64_t s) {
   // An odd sum splits into two primes only as 2 + (s - 2). When s - 2 is
   // composite, a * b with a its least factor, (2a, b) is another pair of
   // 2(s - 2) with a smaller sum, so (2, s - 2) is not forced.
-  if (primes.is_prime(static_cast<std::uint64_t>(s - 2))) return false;
+  if (primes.is_prime(s - 2)) return false;
   // Every other decomposition (i, j) has one even member. For even j the pair
   // (2i, j/2) has sum at most (5s - 3)/4; for even i >= 4, (i/2, 2j) has sum
   // at most 2s - 6. While both stay below the bound, only the decompositions
@@ -101,16 +90,12 @@ bool Knowledge::condition1(std::int64_t s) {
 }
 
 bool Knowledge::condition2_of_decomposition(std::int64_t i, std::int64_t j) {
-  Sieve& primes = sieve();
-  const Factorization f = merge(primes.factorize(static_cast<std::uint64_t>(i)),
-                                primes.factorize(static_cast<std::uint64_t>(j)));
-  list_divisors(f, product_divisors_);
-  const auto n = static_cast<std::uint64_t>(i * j);
-  for (std::uint64_t d : product_divisors_) {
-    if (d < 2 || d >= n / d || d == static_cast<std::uint64_t>(i)) continue;
-    const std::uint64_t sum = d + n / d;
-    if (sum < static_cast<std::uint64_t>(bound_) && condition1(static_cast<std::int64_t>(sum)))
-      return false;
+  sieve().divisors_of_product(i, j, product_divisors_);
+  const std::int64_t n = i * j;
+  for (std::int64_t d : product_divisors_) {
+    if (d < 2 || d >= n / d || d == i) continue;
+    const std::int64_t sum = d + n / d;
+    if (sum < bound_ && condition1(sum)) return false;
   }
   return true;
 }

@@ -48,8 +48,8 @@ class Knowledge {
   std::int64_t prime_past_half_ = 0;  // 0 until first needed
   // Scratch lists reused to spare allocations; two, because condition 2 works
   // out condition 1 (and so other factor pairs) while it walks its own list.
-  std::vector<std::uint64_t> pair_divisors_;
-  std::vector<std::uint64_t> product_divisors_;
+  std::vector<std::int64_t> pair_divisors_;
+  std::vector<std::int64_t> product_divisors_;
 };
 
 // The knowledge for the current SM; started afresh whenever SM has changed.

@@ -22,11 +22,11 @@ Factorization merge(const Factorization& a, const Factorization& b) {
   return out;
 }
 
-void list_divisors(const Factorization& f, std::vector<std::uint64_t>& out) {
+void list_divisors(const Factorization& f, std::vector<std::int64_t>& out) {
   out.assign(1, 1);
   for (int k = 0; k < f.count; ++k) {
     const std::size_t before = out.size();
-    std::uint64_t power = 1;
+    std::int64_t power = 1;
     for (int e = 0; e < f.power[k]; ++e) {
       power *= f.prime[k];
       for (std::size_t d = 0; d < before; ++d) out.push_back(out[d] * power);
@@ -34,11 +34,10 @@ void list_divisors(const Factorization& f, std::vector<std::uint64_t>& out) {
   }
 }
 
-void Sieve::cover(std::uint64_t n) {
-  if (n < least_.size() || n >= kCap) return;
-  const std::uint64_t size =
-      std::min(kCap, std::max({2 * least_.size(), n + 1, std::uint64_t{1024}}));
-  least_.assign(size, 0);
+void Sieve::cover(std::int64_t n) {
+  if (n < covered() || n >= kCap) return;
+  const std::int64_t size = std::min(kCap, std::max({2 * covered(), n + 1, std::int64_t{1024}}));
+  least_.assign(static_cast<std::size_t>(size), 0);
   std::vector<std::uint32_t> primes;
   // Linear sieve: every composite is struck once, by its smallest prime factor.
   for (std::uint32_t k = 2; k < size; ++k) {
@@ -47,29 +46,29 @@ void Sieve::cover(std::uint64_t n) {
       primes.push_back(k);
     }
     for (std::uint32_t p : primes) {
-      const std::uint64_t multiple = std::uint64_t{p} * k;
+      const std::int64_t multiple = std::int64_t{p} * k;
       if (p > least_[k] || multiple >= size) break;
-      least_[multiple] = p;
+      least_[static_cast<std::size_t>(multiple)] = p;
     }
   }
 }
 
-std::uint64_t Sieve::least_factor(std::uint64_t n) {
+std::int64_t Sieve::least_factor(std::int64_t n) {
   cover(n);
-  if (n < least_.size()) return least_[n];
+  if (n < covered()) return least_[static_cast<std::size_t>(n)];
   if (n % 2 == 0) return 2;
-  for (std::uint64_t d = 3; d <= n / d; d += 2) {
+  for (std::int64_t d = 3; d <= n / d; d += 2) {
     if (n % d == 0) return d;
   }
   return n;
 }
 
-bool Sieve::is_prime(std::uint64_t n) { return n >= 2 && least_factor(n) == n; }
+bool Sieve::is_prime(std::int64_t n) { return n >= 2 && least_factor(n) == n; }
 
-Factorization Sieve::factorize(std::uint64_t n) {
+Factorization Sieve::factorize(std::int64_t n) {
   Factorization f;
   while (n > 1) {
-    const std::uint64_t p = least_factor(n);
+    const std::int64_t p = least_factor(n);
     f.prime[f.count] = p;
     f.power[f.count] = 0;
     while (n % p == 0) {
@@ -79,6 +78,10 @@ Factorization Sieve::factorize(std::uint64_t n) {
     ++f.count;
   }
   return f;
+}
+
+void Sieve::divisors_of_product(std::int64_t a, std::int64_t b, std::vector<std::int64_t>& out) {
+  list_divisors(merge(factorize(a), factorize(b)), out);
 }
 
 Sieve& sieve() {

@@ -26,10 +26,10 @@ bool npr(int p) {
   }
   if (SM <= 2) return true;  // not a single divisor is tried
   if (p == 0) return false;  // 2 divides 0 and is not 0
-  const auto magnitude = static_cast<std::uint64_t>(std::llabs(std::int64_t{p}));
+  const std::int64_t magnitude = std::llabs(std::int64_t{p});
   if (magnitude == 1) return true;  // -1: nothing divides it
-  const std::uint64_t least = sieve().least_factor(magnitude);
-  if (least >= static_cast<std::uint64_t>(SM)) return true;
+  const std::int64_t least = sieve().least_factor(magnitude);
+  if (least >= SM) return true;
   return p > 0 && least == magnitude;
 }
 
@@ -61,19 +61,18 @@ bool deprod(std::int64_t v, int& failing, int& l) {
   const std::int64_t bound = SM;
   if (v >= 6 && bound > 5 && v <= (bound * bound - 1) / 4) {
     Knowledge& k = knowledge();
-    std::vector<std::uint64_t> divisors;
-    list_divisors(sieve().factorize(static_cast<std::uint64_t>(v)), divisors);
-    const auto product = static_cast<std::uint64_t>(v);
-    for (std::uint64_t d : divisors) {
-      const std::uint64_t e = product / d;
-      if (d < 2 || d >= e || d + e >= static_cast<std::uint64_t>(bound)) continue;
+    std::vector<std::int64_t> divisors;
+    list_divisors(sieve().factorize(v), divisors);
+    for (std::int64_t d : divisors) {
+      const std::int64_t e = v / d;
+      if (d < 2 || d >= e || d + e >= bound) continue;
       ++l;
       // Only v = p * q with p, q prime has such a pair, and then it is v's only one.
       if (sieve().is_prime(d) && sieve().is_prime(e)) {
         std::cout << "Errorxy\n";
         continue;
       }
-      if (!k.condition1(static_cast<std::int64_t>(d + e))) ++failing;
+      if (!k.condition1(d + e)) ++failing;
     }
   }
   if (l == 1) {
