@@ -105,13 +105,14 @@ void expect_same_settings(const termios& before, const termios& after) {
   EXPECT_EQ(0, std::memcmp(before.c_cc, after.c_cc, sizeof before.c_cc));
 }
 
-TEST(Terminal, PauseWaitsForOneKeyWithoutEchoAndRestoresTheTerminal) {
+TEST(Terminal, PauseWaitsForOneNewKeyWithoutEchoAndRestoresTheTerminal) {
   ProgramOnTerminal program;
   ASSERT_TRUE(program.started());
   const termios before = program.settings();
 
   program.read_until("SM = ");
-  program.type("20\n");
+  // Keys typed ahead, before the invitation, must not end the pause.
+  program.type("20\nxyz");
   std::string shown = program.read_until(kInvitation);
   ASSERT_NE(shown.find(kInvitation), std::string::npos) << shown;
   EXPECT_LT(shown.find("no existe."), shown.find(kInvitation));

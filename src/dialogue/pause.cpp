@@ -49,7 +49,8 @@ void hold_console() {
   auto previous_int = std::signal(SIGINT, restore_and_reraise);
   auto previous_term = std::signal(SIGTERM, restore_and_reraise);
   auto previous_quit = std::signal(SIGQUIT, restore_and_reraise);
-  if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0) {
+  // Keys typed before the invitation do not count: TCSAFLUSH drops them.
+  if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw) == 0) {
     char key = 0;
     ssize_t got = 0;
     do {
