@@ -2,6 +2,7 @@
 // independent divisor-counting model of conditions 1 and 2.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -64,6 +65,28 @@ TEST(PublishedFacts, SolutionsAtLargerBounds) {
   }
 }
 
+bool is_prime(std::int64_t p) {
+  for (std::int64_t d = 2; d * d <= p; ++d) {
+    if (p % d == 0) return false;
+  }
+  return p >= 2;
+}
+
+TEST(LargestBound, SmallSumsAnswerAsWithoutAnyBound) {
+  // With no bound in sight every product 2k has the factor pair (2, k), so a
+  // sum meets condition 1 exactly when it is odd and s - 2 is not prime.
+  SM = INT_MAX;
+  for (int w = 5; w < 3000; ++w) {
+    ASSERT_EQ(meets_condition1(w), w % 2 == 1 && !is_prime(w - 2)) << w;
+  }
+  EXPECT_TRUE(meets_condition3(17));
+  EXPECT_EQ(std::make_pair(X, Y), std::make_pair(4, 13));
+  int forced = -1;
+  int n = -1;
+  EXPECT_TRUE(desum(101, forced, n));
+  EXPECT_EQ(n, 49);
+}
+
 // An independent model: factor pairs counted by trial division, no shortcut.
 class DivisorModel {
  public:
@@ -78,16 +101,9 @@ class DivisorModel {
     return found;
   }
 
-  static bool prime(std::int64_t p) {
-    for (std::int64_t d = 2; d * d <= p; ++d) {
-      if (p % d == 0) return false;
-    }
-    return p >= 2;
-  }
-
   bool condition1(std::int64_t s) const {
     for (std::int64_t i = 2; i < s - i; ++i) {
-      if ((prime(i) && prime(s - i)) || pairs(i * (s - i)).size() == 1) return false;
+      if ((is_prime(i) && is_prime(s - i)) || pairs(i * (s - i)).size() == 1) return false;
     }
     return true;
   }
