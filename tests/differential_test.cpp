@@ -79,10 +79,12 @@ Effect observe(Call call) {
 // Arguments on both sides of the boundaries that matter for a bound: the
 // smallest values, the bound itself, half of it and the extremes of int.
 std::vector<int> arguments_around(int bound) {
-  std::vector<int> values = {INT_MIN, -bound, -2, -1, INT_MAX, INT_MAX - 1};
+  std::vector<int> values = {INT_MIN, -2, -1, INT_MAX, INT_MAX - 1};
   for (int v = -1; v <= 12; ++v) values.push_back(v);
-  for (int centre : {bound / 2, bound}) {
-    for (int d = -3; d <= 3; ++d) values.push_back(centre + d);
+  for (std::int64_t centre : {-std::int64_t{bound}, std::int64_t{bound} / 2, std::int64_t{bound}}) {
+    for (std::int64_t v = centre - 3; v <= centre + 3; ++v) {
+      if (v >= INT_MIN && v <= INT_MAX) values.push_back(static_cast<int>(v));
+    }
   }
   return values;
 }
@@ -104,7 +106,8 @@ TEST_P(DirectCalls, NprAndPrim2) {
     const Effect fast = observe([&](int&, int&) { return npr(p); });
     EXPECT_EQ(fast, observe([&](int&, int&) { return plain::npr(p); })) << "npr(" << p << ")";
   }
-  const std::vector<int> few = {INT_MIN, -3, 0, 1, 2, 3, 4, 5, 7, 9, 11, SM - 1, SM, INT_MAX};
+  std::vector<int> few = {INT_MIN, -3, 0, 1, 2, 3, 4, 5, 7, 9, 11, SM, INT_MAX};
+  if (SM > INT_MIN) few.push_back(SM - 1);
   for (int a : few) {
     for (int b : few) {
       EXPECT_EQ(observe([&](int&, int&) { return prim2(a, b); }),
