@@ -33,6 +33,7 @@ bool npr(int p) {
   return p > 0 && least == magnitude;
 }
 
+// The second member is tested only when the first is prime.
 bool prim2(int a, int b) {
   if (a >= SM || b >= SM) {
     std::cout << "errorprim\n";
@@ -41,6 +42,7 @@ bool prim2(int a, int b) {
   return npr(a) && npr(b);
 }
 
+// Judges every decomposition, since callers see the exact forced count.
 bool desum(int w, int& forced, int& n) {
   forced = 0;
   n = 0;
@@ -54,6 +56,8 @@ bool desum(int w, int& forced, int& n) {
   return forced == 0 && n != 1;
 }
 
+// Visits the divisors of v instead of every pair; each sum is judged by the
+// remembered condition 1.
 bool deprod(std::int64_t v, int& failing, int& l) {
   failing = 0;
   l = 0;
@@ -82,6 +86,8 @@ bool deprod(std::int64_t v, int& failing, int& l) {
   return failing == l - 1;
 }
 
+// Condition 2 in full for every decomposition: callers see each tag and the
+// last passing pair in X and Y. The scan asks the cheaper question of scan.h.
 bool desum2(int w, int forced, int n) {
   if (forced != 0) std::cout << "error\n";
   int decompositions = 0;
