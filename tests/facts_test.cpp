@@ -73,10 +73,11 @@ bool is_prime(std::int64_t p) {
 }
 
 TEST(LargestBound, SmallSumsAnswerAsWithoutAnyBound) {
-  // With no bound in sight every product 2k has the factor pair (2, k), so a
-  // sum meets condition 1 exactly when it is odd and s - 2 is not prime.
+  // While a product 2k stays below 2^32 it has the factor pair (2, k) below
+  // this bound, so for sums up to 2^17 condition 1 holds exactly when s is odd
+  // and s - 2 is not prime, as in the puzzle without a bound.
   SM = INT_MAX;
-  for (int w = 5; w < 3000; ++w) {
+  for (int w = 5; w < 20000; ++w) {
     ASSERT_EQ(meets_condition1(w), w % 2 == 1 && !is_prime(w - 2)) << w;
   }
   EXPECT_TRUE(meets_condition3(17));
