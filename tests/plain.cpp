@@ -113,11 +113,27 @@ bool desum2(int w, int forced, int n) {
   return failing == decompositions - 1;
 }
 
-// desum's report for the sum the scan is on.
-static int scan_forced = 0;
-static int scan_n = 0;
-static bool scan_condition1(int w) { return desum(w, scan_forced, scan_n); }
-static bool scan_condition3(int w) { return desum2(w, scan_forced, scan_n); }
-const Reasoning kReasoning = {&scan_condition1, &scan_condition3};
+Findings findings(int bound) {
+  bool done = false;
+  return [bound, done](std::vector<Finding>& block) mutable {
+    block.clear();
+    if (done) return false;
+    done = true;
+    // desum's counts for the current sum are handed on to desum2, as the
+    // dialogue did before it asked for findings.
+    for (int w = 5; w < bound; ++w) {
+      int forced = 0;
+      int n = 0;
+      if (!desum(w, forced, n)) continue;
+      Finding f;
+      f.w = w;
+      f.condition3 = desum2(w, forced, n);
+      f.x = X;
+      f.y = Y;
+      block.push_back(f);
+    }
+    return true;
+  };
+}
 
 }  // namespace plain

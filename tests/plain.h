@@ -16,8 +16,7 @@ bool desum(int w, int& forced, int& n);
 bool deprod(std::int64_t v, int& failing, int& l);
 bool desum2(int w, int forced, int n);
 
-// The scan driven by these walks, as the dialogue reads: desum's counts for
-// the current sum are handed on to desum2.
-extern const Reasoning kReasoning;
+// The findings of the scan driven by these walks, all in one block.
+Findings findings(int bound);
 
 }  // namespace plain

@@ -3,9 +3,9 @@
 
 #include <cstdint>
 #include <iostream>
+#include <memory>
 
 #include "puzzle.h"
-#include "scan.h"
 
 namespace {
 
@@ -31,32 +31,43 @@ const char kPrompt[] = "\nIntroduce valor maximo (se sugiere 100) de la suma SM 
 // The smallest sum of two distinct integers greater than one.
 constexpr int kFirstSum = 5;
 
-// Prints the block announcing the pair left in X and Y.
-void print_solution() {
-  std::cout << "\n******\nSolucion posible!\n";
-  std::cout << "x= " << X << "\t"
-            << "y= " << Y << std::endl;
-  std::cout << "La suma w es = " << X + Y << "\t"
-            << "y el producto v = " << std::int64_t{X} * Y << std::endl;
-  std::cout << "******\n\n";
+// Prints the block announcing the pair left in X and Y. Its two middle lines
+// are flushed, as the console shows them at once.
+bool print_solution(Output& out) {
+  out << "\n******\nSolucion posible!\n";
+  out << "x= " << X << "\t"
+      << "y= " << Y << "\n";
+  if (!out.flush()) return false;
+  out << "La suma w es = " << X + Y << "\t"
+      << "y el producto v = " << std::int64_t{X} * Y << "\n";
+  if (!out.flush()) return false;
+  out << "******\n\n";
+  return true;
 }
 
-// Prints how many solutions the scan found below SM.
-void print_verdict(int solutions) {
-  std::cout << "\nLa solucion w hasta SM = " << SM << " ";
+// Prints how many solutions the scan found below SM, and two line breaks,
+// each flushed, so that everything is on the console before the pause.
+bool print_verdict(Output& out, int solutions) {
+  out << "\nLa solucion w hasta SM = " << SM << " ";
   if (solutions == 1) {
-    std::cout << "es unica.\n";
+    out << "es unica.\n";
   } else if (solutions == 0) {
-    std::cout << "no existe.\n";
+    out << "no existe.\n";
   } else {
-    std::cout << "es multiple.\n";
+    out << "es multiple.\n";
   }
-  std::cout << std::endl << std::endl;
+  out << "\n";
+  if (!out.flush()) return false;
+  out << "\n";
+  return out.flush();
 }
 
 }  // namespace
 
-const Reasoning kPuzzleReasoning = {&meets_condition1, &meets_condition3};
+Findings puzzle_findings(int bound) {
+  auto scan = std::make_shared<Scan>(bound);
+  return [scan](std::vector<Finding>& block) { return scan->next(block); };
+}
 
 void read_bound(std::istream& in, int& bound) {
   // Extraction into a scratch value: a failed read would otherwise write 0 or
@@ -65,22 +76,39 @@ void read_bound(std::istream& in, int& bound) {
   if (in >> value) bound = value;
 }
 
-void converse(std::istream& in, const Reasoning& reasoning) {
-  for (const char* paragraph : kStatement) std::cout << paragraph;
-  std::cout << kPrompt;
+bool converse(std::istream& in, Output& out, Reasoning reasoning) {
+  for (const char* paragraph : kStatement) out << paragraph;
+  out << kPrompt;
+  // The prompt must be on the console before the program waits for the bound.
+  if (!out.flush()) return false;
   read_bound(in, SM);
-  std::cout << std::endl;
+  out << "\n";
+  if (!out.flush()) return false;
 
   int solutions = 0;
-  for (int w = kFirstSum; w < SM; ++w) {
-    if (!reasoning.condition1(w)) continue;
-    std::cout << "La suma w = " << w << " cumple la condicion 1.\n";
-    if (reasoning.condition3(w)) {
-      print_solution();
-      ++solutions;
-    } else {
-      std::cout << "La suma w = " << w << " no cumple la condicion 3.\n\n";
+  if (SM > kFirstSum) {
+    Findings findings = reasoning(SM);
+    std::vector<Finding> block;
+    while (findings(block)) {
+      for (const Finding& f : block) {
+        out << "La suma w = " << f.w << " cumple la condicion 1.\n";
+        if (f.condition3) {
+          X = f.x;
+          Y = f.y;
+          if (!print_solution(out)) return false;
+          ++solutions;
+        } else {
+          out << "La suma w = " << f.w << " no cumple la condicion 3.\n\n";
+        }
+      }
+      // Each block goes out as soon as it is known, and a failed write ends the scan.
+      if (!out.flush()) return false;
     }
   }
-  print_verdict(solutions);
+  return print_verdict(out, solutions);
+}
+
+bool converse(std::istream& in, Reasoning reasoning) {
+  Output out(std::cout.rdbuf());
+  return converse(in, out, reasoning);
 }

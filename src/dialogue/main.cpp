@@ -1,11 +1,26 @@
 // Entry point: the conversation on the console, then the pause that keeps it open.
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
+#include <new>
 
 #include "dialogue.h"
+#include "output.h"
 #include "pause.h"
 
 int main() {
-  converse(std::cin);
+  Output out(std::cout.rdbuf());
+  try {
+    if (!converse(std::cin, out)) {
+      // Nothing more can reach the user there; say why where it still can.
+      std::fputs(describe_write_error(out.error()).c_str(), stderr);
+      return EXIT_FAILURE;
+    }
+  } catch (const std::bad_alloc&) {
+    out.flush_whole_lines();
+    std::fputs("sumprod: no hay memoria suficiente para seguir con la busqueda.\n", stderr);
+    return EXIT_FAILURE;
+  }
   hold_console();
   return 0;
 }

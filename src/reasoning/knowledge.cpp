@@ -2,97 +2,207 @@
 #include "knowledge.h"
 
 #include <algorithm>
-#include <memory>
+#include <vector>
 
-#include "numbers.h"
 #include "puzzle.h"
 
-bool Knowledge::has_other_factor_pair(std::int64_t i, std::int64_t j) {
+namespace {
+
+// The smallest prime p with 2p >= bound.
+std::int64_t prime_past_half(std::int64_t bound) {
+  std::int64_t p = std::max<std::int64_t>(2, (bound + 1) / 2);
+  while (!is_prime(p)) ++p;
+  return p;
+}
+
+// Words of 64 odd numbers each, for the numbers below limit.
+std::size_t words_below(std::int64_t limit) { return static_cast<std::size_t>(limit / 128 + 1); }
+
+// Scratch divisor lists, one per thread, to spare an allocation per question.
+// Two, because condition 2 works out condition 1 (and so other factor pairs)
+// while it walks its own list.
+std::vector<std::int64_t>& pair_divisors() {
+  thread_local std::vector<std::int64_t> divisors;
+  return divisors;
+}
+std::vector<std::int64_t>& product_divisors() {
+  thread_local std::vector<std::int64_t> divisors;
+  return divisors;
+}
+
+}  // namespace
+
+OddBits::OddBits(std::int64_t limit) : words_(new std::uint64_t[words_below(limit)]) {}
+
+Knowledge::Knowledge(int bound)
+    : bound_(bound),
+      last_useful_sum_(prime_past_half(bound) + 1),
+      chunks_(std::clamp<std::int64_t>(bound, 0, last_useful_sum_ + 1) / kChunk + 1),
+      primes_(chunks_ * kChunk),
+      condition1_(chunks_ * kChunk) {}
+
+void Knowledge::sieve_chunk(std::int64_t c) {
+  const std::int64_t lo = c * kChunk;
+  const std::int64_t hi = lo + kChunk;
+  std::uint64_t* words = primes_.words() + lo / 128;
+  std::fill(words, words + kChunk / 128, ~std::uint64_t{0});
+  if (c == 0) words[0] &= ~std::uint64_t{1};  // 1 is not prime
+  // Strike the odd multiples of every odd prime up to the square root of hi.
+  for (std::int32_t q : small_primes()) {
+    if (q == 2) continue;
+    const std::int64_t p = q;
+    if (p * p >= hi) break;
+    std::int64_t m = std::max(p * p, (lo + p - 1) / p * p);
+    if ((m & 1) == 0) m += p;
+    for (; m < hi; m += 2 * p) {
+      const auto k = static_cast<std::uint64_t>(m - lo) >> 1;
+      words[k >> 6] &= ~(std::uint64_t{1} << (k & 63));
+    }
+  }
+}
+
+void Knowledge::condition1_chunk(std::int64_t c) {
+  const std::int64_t lo = c * kChunk;
+  std::uint64_t* words = condition1_.words() + lo / 128;
+  for (std::int64_t w = 0; w < kChunk / 128; ++w) {
+    std::uint64_t bits = 0;
+    const std::int64_t first = lo + 128 * w + 1;
+    for (int b = 0; b < 64; ++b) {
+      const std::int64_t s = first + 2 * b;
+      // Sums past the bound are never asked about; sums from p + 2 on fail.
+      if (s < 5 || s >= bound_ || s > last_useful_sum_) continue;
+      // An odd sum splits into two primes only as 2 + (s - 2).
+      const std::uint64_t s_minus_2 = static_cast<std::uint64_t>(s - 2) >> 1;
+      if ((primes_.words()[s_minus_2 >> 6] >> (s_minus_2 & 63)) & 1) continue;
+      if (work_out_condition1(s)) bits |= std::uint64_t{1} << b;
+    }
+    words[w] = bits;
+  }
+}
+
+bool Knowledge::has_other_factor_pair(std::int64_t i, std::int64_t j) const {
   // Moving a factor 2 across usually gives another pair at once: (2i, j/2) and
   // (i/2, 2j) have the same product and are different pairs unless j = 2i or
   // j = 4i (then they are (i, j) again, or two equal members).
   if (j % 2 == 0 && j != 2 * i && j != 4 * i && 2 * i + j / 2 < bound_) return true;
   if (i % 2 == 0 && i >= 4 && i / 2 + 2 * j < bound_) return true;
-  sieve().divisors_of_product(i, j, pair_divisors_);
+  std::vector<std::int64_t>& divisors = pair_divisors();
+  list_divisors(merge(factor(i), factor(j)), divisors);
   const std::int64_t n = i * j;
-  for (std::int64_t d : pair_divisors_) {
+  for (std::int64_t d : divisors) {
     if (d >= 2 && d < n / d && d != i && d + n / d < bound_) return true;
   }
   return false;
 }
 
-bool Knowledge::forced(std::int64_t i, std::int64_t j) {
-  if (sieve().is_prime(i) && sieve().is_prime(j)) return true;
+bool Knowledge::forced(std::int64_t i, std::int64_t j) const {
+  if (prime(i) && prime(j)) return true;
   return !has_other_factor_pair(i, j);
 }
 
-bool Knowledge::no_decomposition_forced(std::int64_t s) {
+bool Knowledge::no_decomposition_forced(std::int64_t s) const {
   for (std::int64_t i = 2; i < s - i; ++i) {
     if (forced(i, s - i)) return false;
   }
   return true;
 }
 
-std::int64_t Knowledge::prime_past_half() {
-  if (prime_past_half_ == 0) {
-    std::int64_t p = std::max<std::int64_t>(2, (std::int64_t{bound_} + 1) / 2);
-    while (!sieve().is_prime(p)) ++p;
-    prime_past_half_ = p;
-  }
-  return prime_past_half_;
-}
-
-bool Knowledge::work_out_condition1(std::int64_t s) {
-  Sieve& primes = sieve();
+bool Knowledge::work_out_condition1(std::int64_t s) const {
   if (s % 2 == 0) {
     // Any split into two distinct primes is forced. Every even sum from 8 on
     // has one among its first few decompositions; the walk is exact anyway.
     for (std::int64_t p = 3; p < s - p; p += 2) {
-      if (primes.is_prime(p) && primes.is_prime(s - p)) {
-        return false;
-      }
+      if (prime(p) && prime(s - p)) return false;
     }
     return no_decomposition_forced(s);
   }
-  // An odd sum splits into two primes only as 2 + (s - 2). When s - 2 is
-  // composite, a * b with a its least factor, (2a, b) is another pair of
-  // 2(s - 2) with a smaller sum, so (2, s - 2) is not forced.
-  if (primes.is_prime(s - 2)) return false;
-  // Every other decomposition (i, j) has one even member. For even j the pair
-  // (2i, j/2) has sum at most (5s - 3)/4; for even i >= 4, (i/2, 2j) has sum
-  // at most 2s - 6. While both stay below the bound, only the decompositions
-  // where the first move fails, j = 2i and j = 4i, can be forced.
-  if (2 * s - 6 < bound_ && 5 * s - 3 < 4 * std::int64_t{bound_}) {
-    if (s % 3 == 0 && forced(s / 3, 2 * (s / 3))) return false;
-    if (s % 5 == 0 && forced(s / 5, 4 * (s / 5))) return false;
-    return true;
-  }
+  // (2, s - 2) is forced when s - 2 is prime. When s - 2 = a * b is composite,
+  // a its least factor, (2a, b) is another pair of 2(s - 2) with a smaller sum.
+  if (prime(s - 2)) return false;
   // With p the smallest prime from half the bound on, k * p for k = s - p has
   // no factor pair but (k, p) below the bound: any other is (e, (k/e) p) with
-  // sum past 2p >= bound. So every sum from p + 2 on fails.
-  const std::int64_t p = prime_past_half();
-  if (s >= p + 2) return false;
-  // The few odd sums just past half the bound: try every decomposition.
-  return no_decomposition_forced(s);
-}
-
-bool Knowledge::condition1(std::int64_t s) {
-  if (s >= kMemoCap) return work_out_condition1(s);
-  const auto at = static_cast<std::size_t>(s);
-  if (at >= condition1_.size()) {
-    // Doubling keeps resizes rare; no sum the memo holds reaches the bound.
-    const auto doubled = std::min(2 * condition1_.size(), static_cast<std::size_t>(bound_));
-    condition1_.resize(std::max(at + 1, doubled), 0);
+  // sum past 2p >= B. So every sum from p + 2 on fails.
+  if (s > last_useful_sum_) return false;
+  // Every other decomposition (i, j) has one even member. For even j the pair
+  // (2i, j/2) has sum at most (5s - 3)/4; it is another pair unless j = 2i or
+  // j = 4i. Beyond that (only at tiny bounds), try every decomposition.
+  if (5 * s - 3 >= 4 * std::int64_t{bound_}) return no_decomposition_forced(s);
+  // For even i >= 4 the pair (i/2, 2j) has sum 2s - 3i/2, below B unless i is
+  // small and s is past half the bound: those few i are tried one by one.
+  for (std::int64_t i = 4; i < s - i && 4 * s - 3 * i >= 2 * std::int64_t{bound_}; i += 2) {
+    if (forced(i, s - i)) return false;
   }
-  std::uint8_t& known = condition1_[at];
-  if (known == 0) known = work_out_condition1(s) ? 2 : 1;
-  return known == 2;
+  if (s % 3 == 0 && forced(s / 3, 2 * (s / 3))) return false;
+  if (s % 5 == 0 && forced(s / 5, 4 * (s / 5))) return false;
+  return true;
 }
 
-bool Knowledge::condition2_of_decomposition(std::int64_t i, std::int64_t j) {
-  sieve().divisors_of_product(i, j, product_divisors_);
+Factorization Knowledge::factor(std::int64_t n) const {
+  if (n >= primes_covered_.load(std::memory_order_acquire)) return factorize(n);
+  // Trial division that stops as soon as what is left is prime, which the
+  // table tells at a glance.
+  Factorization f;
+  if (n > 1 && prime(n)) {
+    f.add(n, 1);
+    return f;
+  }
+  for (std::int32_t q : small_primes()) {
+    const std::int64_t p = q;
+    if (p * p > n) break;
+    if (n % p != 0) continue;
+    int e = 0;
+    do {
+      n /= p;
+      ++e;
+    } while (n % p == 0);
+    f.add(p, e);
+    if (n > 1 && prime(n)) break;
+  }
+  if (n > 1) f.add(n, 1);
+  return f;
+}
+
+bool Knowledge::condition2_of_odd_decomposition(std::int64_t i, std::int64_t j) const {
+  // Exactly one member is even: even = 2^t * k with k odd. The pairs of
+  // v = i * j with an odd sum are (2^t a, m / a) for the divisors a of the odd
+  // part m = k * odd; the others have both members even.
+  const std::int64_t even = i % 2 == 0 ? i : j;
+  const std::int64_t odd = i % 2 == 0 ? j : i;
+  int t = 0;
+  while ((even >> t) % 2 == 0) ++t;
+  const std::int64_t k = even >> t;
+  // Cheapest first: the whole power of 2 moves to the odd member. Its sum is
+  // odd and, away from the bound, meets condition 1 nine times in ten.
+  if (k > 1 && k != odd) {
+    const std::int64_t s = k + (odd << t);
+    if (s < bound_ && condition1(s)) return false;
+  }
+  std::vector<std::int64_t>& divisors = product_divisors();
+  list_divisors(merge(factor(k), factor(odd)), divisors);
+  const std::int64_t m = k * odd;
+  for (std::int64_t a : divisors) {
+    const std::int64_t e = a << t;
+    const std::int64_t o = m / a;
+    if (e == even || o < 2) continue;
+    if (e + o < bound_ && condition1(e + o)) return false;
+  }
+  // Pairs with both members even: (2^u a, 2^(t-u) m / a) for 0 < u < t.
+  for (int u = 1; u < t; ++u) {
+    for (std::int64_t a : divisors) {
+      const std::int64_t d = a << u;
+      const std::int64_t e = (m / a) << (t - u);
+      if (d < e && d + e < bound_ && condition1(d + e)) return false;
+    }
+  }
+  return true;
+}
+
+bool Knowledge::condition2_of_decomposition(std::int64_t i, std::int64_t j) const {
+  if ((i + j) % 2 == 1) return condition2_of_odd_decomposition(i, j);
+  std::vector<std::int64_t>& divisors = product_divisors();
+  list_divisors(merge(factor(i), factor(j)), divisors);
   const std::int64_t n = i * j;
-  for (std::int64_t d : product_divisors_) {
+  for (std::int64_t d : divisors) {
     if (d < 2 || d >= n / d || d == i) continue;
     const std::int64_t sum = d + n / d;
     if (sum < bound_ && condition1(sum)) return false;
@@ -100,7 +210,7 @@ bool Knowledge::condition2_of_decomposition(std::int64_t i, std::int64_t j) {
   return true;
 }
 
-bool Knowledge::condition3(std::int64_t w, int& x, int& y) {
+bool Knowledge::condition3(std::int64_t w, int& x, int& y) const {
   int passing = 0;
   for (std::int64_t i = 2; i < w - i; ++i) {
     if (!condition2_of_decomposition(i, w - i)) continue;

@@ -1,56 +1,115 @@
-// What the students can deduce for one bound, worked out once and remembered.
+// What the students can deduce for one bound: conditions 1 to 3 by arithmetic, with tables.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
-// The answers of the three conditions for one value of the bound. The tests of
-// puzzle.h define them as exhaustive walks; this class reaches the same answers
-// through the arithmetic of decompositions and factor pairs, and remembers the
-// answer of condition 1 for each sum it was asked about.
+#include "numbers.h"
+
+// One bit for each odd number below a limit, written chunk by chunk.
+class OddBits {
+ public:
+  explicit OddBits(std::int64_t limit);
+  bool test(std::int64_t n) const {
+    const auto k = static_cast<std::uint64_t>(n) >> 1;
+    return (words_[k >> 6] >> (k & 63)) & 1;
+  }
+  std::uint64_t* words() { return words_.get(); }
+
+ private:
+  // Left uninitialised: pages no chunk has reached cost no memory.
+  std::unique_ptr<std::uint64_t[]> words_;
+};
+
+// The answers of the three conditions for one value of the bound B. The
+// tests of puzzle.h define them as exhaustive walks; this class reaches the
+// same answers through the arithmetic of decompositions and factor pairs.
+//
+// Every sum past p + 1, with p the smallest prime from B / 2 on, fails
+// condition 1, so the scan only meets numbers below p + 2. Below a limit that
+// the scan raises chunk by chunk (covered()), primality and condition 1 of
+// odd numbers are read from two bit tables; past it they are worked out
+// afresh. Reading is safe from any thread while another fills chunks past
+// the covered ones.
 class Knowledge {
  public:
-  explicit Knowledge(int bound) : bound_(bound) {}
+  explicit Knowledge(int bound);
+  Knowledge(const Knowledge&) = delete;
+  Knowledge& operator=(const Knowledge&) = delete;
 
   int bound() const { return bound_; }
+  // p + 1: every sum past it fails condition 1.
+  std::int64_t last_useful_sum() const { return last_useful_sum_; }
 
-  // Whether the candidate pair (i, j) (2 <= i < j, i + j < bound) would tell P
+  // The tables: numbers in chunk c are [c * kChunk, (c + 1) * kChunk).
+  static constexpr std::int64_t kChunk = std::int64_t{1} << 21;
+  // How many chunks reach every number the scan can meet.
+  std::int64_t chunks() const { return chunks_; }
+  // Fills the primality of chunk c; needs nothing else.
+  void sieve_chunk(std::int64_t c);
+  // Declares the primality of chunks below c filled.
+  void set_primes_covered(std::int64_t c) { primes_covered_.store(c * kChunk, std::memory_order_release); }
+  // Fills condition 1 of chunk c; needs the primality of chunks 0 ... c.
+  void condition1_chunk(std::int64_t c);
+  // Declares condition 1 of chunks below c filled.
+  void set_condition1_covered(std::int64_t c) {
+    condition1_covered_.store(c * kChunk, std::memory_order_release);
+  }
+
+  // Whether n is prime.
+  bool prime(std::int64_t n) const {
+    if (n < primes_covered_.load(std::memory_order_acquire)) {
+      return n == 2 || ((n & 1) && primes_.test(n));
+    }
+    return is_prime(n);
+  }
+
+  // Whether the candidate pair (i, j) (2 <= i < j, i + j < B) would tell P
   // the pair at once: both members prime, or i * j has no other factor pair.
-  bool forced(std::int64_t i, std::int64_t j);
+  bool forced(std::int64_t i, std::int64_t j) const;
 
-  // Condition 1 for a sum 5 <= s < bound: no decomposition of s is forced.
-  bool condition1(std::int64_t s);
+  // Condition 1 for a sum 5 <= s < B: no decomposition of s is forced.
+  bool condition1(std::int64_t s) const {
+    if (s & 1) {
+      if (s >= last_useful_sum_ + 1) return false;
+      if (s < condition1_covered_.load(std::memory_order_acquire)) return condition1_.test(s);
+    }
+    return work_out_condition1(s);
+  }
 
   // Condition 2 for the product of a decomposition (i, j) of a sum that meets
   // condition 1: no other factor pair of i * j has a sum meeting condition 1.
-  bool condition2_of_decomposition(std::int64_t i, std::int64_t j);
+  bool condition2_of_decomposition(std::int64_t i, std::int64_t j) const;
 
   // Condition 3 for a sum w that meets condition 1: exactly one decomposition
   // has a product meeting condition 2; on true, (x, y) is that decomposition.
-  bool condition3(std::int64_t w, int& x, int& y);
+  bool condition3(std::int64_t w, int& x, int& y) const;
+
+  // The factorisation of n >= 1.
+  Factorization factor(std::int64_t n) const;
 
  private:
   // Whether i * j has a factor pair other than (i, j) with sum below the bound.
-  bool has_other_factor_pair(std::int64_t i, std::int64_t j);
-  // Condition 1 worked out from nothing but the bound.
-  bool work_out_condition1(std::int64_t s);
+  bool has_other_factor_pair(std::int64_t i, std::int64_t j) const;
+  // Condition 1 worked out without its table.
+  bool work_out_condition1(std::int64_t s) const;
   // Condition 1 by trying every decomposition of s.
-  bool no_decomposition_forced(std::int64_t s);
-  // The smallest prime p with 2p >= bound.
-  std::int64_t prime_past_half();
-
-  // Memo of condition 1 is kept for sums below this (a byte each).
-  static constexpr std::int64_t kMemoCap = std::int64_t{1} << 26;
+  bool no_decomposition_forced(std::int64_t s) const;
+  // Condition 2 for a decomposition (i, j) of an odd sum.
+  bool condition2_of_odd_decomposition(std::int64_t i, std::int64_t j) const;
 
   int bound_;
-  // condition1_[s]: 0 not yet known, 1 fails, 2 holds.
-  std::vector<std::uint8_t> condition1_;
-  std::int64_t prime_past_half_ = 0;  // 0 until first needed
-  // Scratch lists reused to spare allocations; two, because condition 2 works
-  // out condition 1 (and so other factor pairs) while it walks its own list.
-  std::vector<std::int64_t> pair_divisors_;
-  std::vector<std::int64_t> product_divisors_;
+  // p + 1, with p the smallest prime such that 2p >= B.
+  std::int64_t last_useful_sum_;
+  std::int64_t chunks_;
+  // Numbers below these have their bit in the tables.
+  std::atomic<std::int64_t> primes_covered_{0};
+  std::atomic<std::int64_t> condition1_covered_{0};
+  OddBits primes_;      // odd n: n is prime
+  OddBits condition1_;  // odd s: s meets condition 1
 };
 
-// The knowledge for the current SM; started afresh whenever SM has changed.
+// The knowledge for the current SM, without tables; started afresh whenever
+// SM has changed. It answers the five tests called directly.
 Knowledge& knowledge();

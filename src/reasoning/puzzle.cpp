@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <vector>
 
 #include "knowledge.h"
 #include "numbers.h"
@@ -28,7 +29,7 @@ bool npr(int p) {
   if (p == 0) return false;  // 2 divides 0 and is not 0
   const std::int64_t magnitude = std::llabs(std::int64_t{p});
   if (magnitude == 1) return true;  // -1: nothing divides it
-  const std::int64_t least = sieve().least_factor(magnitude);
+  const std::int64_t least = factorize(magnitude).prime[0];
   if (least >= SM) return true;
   return p > 0 && least == magnitude;
 }
@@ -66,13 +67,13 @@ bool deprod(std::int64_t v, int& failing, int& l) {
   if (v >= 6 && bound > 5 && v <= (bound * bound - 1) / 4) {
     Knowledge& k = knowledge();
     std::vector<std::int64_t> divisors;
-    list_divisors(sieve().factorize(v), divisors);
+    list_divisors(factorize(v), divisors);
     for (std::int64_t d : divisors) {
       const std::int64_t e = v / d;
       if (d < 2 || d >= e || d + e >= bound) continue;
       ++l;
       // Only v = p * q with p, q prime has such a pair, and then it is v's only one.
-      if (sieve().is_prime(d) && sieve().is_prime(e)) {
+      if (k.prime(d) && k.prime(e)) {
         std::cout << "Errorxy\n";
         continue;
       }
