@@ -162,23 +162,92 @@ Factorization Knowledge::factor(std::int64_t n) const {
   return f;
 }
 
-bool Knowledge::condition2_of_odd_decomposition(std::int64_t i, std::int64_t j) const {
+FactorWindow::FactorWindow(std::int64_t lo, std::int64_t hi)
+    : lo_(lo), hi_(hi), least_(static_cast<std::size_t>(hi - lo), 0) {
+  // Odd primes in ascending order, each marking the multiples it is the
+  // first to reach.
+  for (std::int32_t q : small_primes()) {
+    const std::int64_t p = q;
+    if (p == 2) continue;
+    if (p * p >= hi) break;
+    for (std::int64_t m = (lo + p - 1) / p * p; m < hi; m += p) {
+      std::uint16_t& least = least_[static_cast<std::size_t>(m - lo)];
+      if (least == 0) least = static_cast<std::uint16_t>(p);
+    }
+  }
+}
+
+std::int64_t Knowledge::least_odd_factor(std::int64_t n, const FactorWindow* window) const {
+  if (window != nullptr && window->holds(n)) {
+    const std::uint32_t least = window->least_odd(n);
+    if (least != 0) return least;
+  }
+  while (n % 2 == 0) n /= 2;
+  if (n == 1 || prime(n)) return n;
+  for (std::int32_t q : small_primes()) {
+    if (q > 2 && n % q == 0) return q;
+  }
+  return factorize(n).prime[0];  // past 2^32: not met by the scan
+}
+
+Factorization Knowledge::factor_odd(std::int64_t n, std::int64_t q) const {
+  Factorization f;
+  int e = 0;
+  do {
+    n /= q;
+    ++e;
+  } while (n % q == 0);
+  f.add(q, e);
+  if (n == 1) return f;
+  if (n >= primes_covered_.load(std::memory_order_acquire)) return merge(f, factorize(n));
+  // Trial division past q, stopping as soon as what is left is prime.
+  const std::vector<std::int32_t>& primes = small_primes();
+  for (auto at = std::upper_bound(primes.begin(), primes.end(), q); n > 1 && !prime(n); ++at) {
+    const std::int64_t p = *at;
+    if (n % p != 0) continue;
+    e = 0;
+    do {
+      n /= p;
+      ++e;
+    } while (n % p == 0);
+    f.add(p, e);
+  }
+  if (n > 1) f.add(n, 1);
+  return f;
+}
+
+bool Knowledge::condition2_of_odd_decomposition(std::int64_t i, std::int64_t j,
+                                                const FactorWindow* window) const {
   // Exactly one member is even: even = 2^t * k with k odd. The pairs of
   // v = i * j with an odd sum are (2^t a, m / a) for the divisors a of the odd
-  // part m = k * odd; the others have both members even.
+  // part m = k * odd; the others have both members even. Away from the bound
+  // an odd sum meets condition 1 nine times in ten, so three pairs found
+  // without factorising anything usually settle the answer.
   const std::int64_t even = i % 2 == 0 ? i : j;
   const std::int64_t odd = i % 2 == 0 ? j : i;
   int t = 0;
   while ((even >> t) % 2 == 0) ++t;
   const std::int64_t k = even >> t;
-  // Cheapest first: the whole power of 2 moves to the odd member. Its sum is
-  // odd and, away from the bound, meets condition 1 nine times in ten.
+  // The whole power of 2 moves to the odd member: (k, 2^t odd).
   if (k > 1 && k != odd) {
     const std::int64_t s = k + (odd << t);
     if (s < bound_ && condition1(s)) return false;
   }
+  // The least factor q of the odd member moves to the even one: (q even, odd / q).
+  const std::int64_t q = least_odd_factor(odd, window);
+  if (q != odd) {
+    const std::int64_t s = even * q + odd / q;
+    if (s < bound_ && condition1(s)) return false;
+  }
+  // The least odd factor r of the even member moves to the odd one: (even / r, r odd).
+  const std::int64_t r = k > 1 ? least_odd_factor(even, window) : 1;
+  if (r > 1) {
+    const std::int64_t s = even / r + odd * r;
+    if (s < bound_ && condition1(s)) return false;
+  }
   std::vector<std::int64_t>& divisors = product_divisors();
-  list_divisors(merge(factor(k), factor(odd)), divisors);
+  const Factorization odd_factors = factor_odd(odd, q);
+  list_divisors(k > 1 ? merge(factor_odd(k, r), odd_factors) : odd_factors, divisors);
   const std::int64_t m = k * odd;
   for (std::int64_t a : divisors) {
     const std::int64_t e = a << t;
@@ -197,8 +266,9 @@ bool Knowledge::condition2_of_odd_decomposition(std::int64_t i, std::int64_t j) 
   return true;
 }
 
-bool Knowledge::condition2_of_decomposition(std::int64_t i, std::int64_t j) const {
-  if ((i + j) % 2 == 1) return condition2_of_odd_decomposition(i, j);
+bool Knowledge::condition2_of_decomposition(std::int64_t i, std::int64_t j,
+                                            const FactorWindow* window) const {
+  if ((i + j) % 2 == 1) return condition2_of_odd_decomposition(i, j, window);
   std::vector<std::int64_t>& divisors = product_divisors();
   list_divisors(merge(factor(i), factor(j)), divisors);
   const std::int64_t n = i * j;
@@ -210,10 +280,10 @@ bool Knowledge::condition2_of_decomposition(std::int64_t i, std::int64_t j) cons
   return true;
 }
 
-bool Knowledge::condition3(std::int64_t w, int& x, int& y) const {
+bool Knowledge::condition3(std::int64_t w, int& x, int& y, const FactorWindow* window) const {
   int passing = 0;
   for (std::int64_t i = 2; i < w - i; ++i) {
-    if (!condition2_of_decomposition(i, w - i)) continue;
+    if (!condition2_of_decomposition(i, w - i, window)) continue;
     // A second product meeting condition 2 already settles the answer.
     if (++passing == 2) return false;
     x = static_cast<int>(i);

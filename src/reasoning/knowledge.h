@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "numbers.h"
 
@@ -20,6 +21,22 @@ class OddBits {
  private:
   // Left uninitialised: pages no chunk has reached cost no memory.
   std::unique_ptr<std::uint64_t[]> words_;
+};
+
+// The smallest odd prime factor of every number in [lo, hi): the numbers one
+// block of the scan factorises most, those just below its sums.
+class FactorWindow {
+ public:
+  FactorWindow(std::int64_t lo, std::int64_t hi);
+  bool holds(std::int64_t n) const { return n >= lo_ && n < hi_; }
+  // The smallest odd prime factor of n, or 0 when the odd part of n is 1 or
+  // a prime (no odd prime up to the square root of hi divides n).
+  std::uint32_t least_odd(std::int64_t n) const { return least_[static_cast<std::size_t>(n - lo_)]; }
+
+ private:
+  std::int64_t lo_;
+  std::int64_t hi_;
+  std::vector<std::uint16_t> least_;  // every such factor is below 2^16
 };
 
 // The answers of the three conditions for one value of the bound B. The
@@ -71,20 +88,22 @@ class Knowledge {
 
   // Condition 1 for a sum 5 <= s < B: no decomposition of s is forced.
   bool condition1(std::int64_t s) const {
-    if (s & 1) {
-      if (s >= last_useful_sum_ + 1) return false;
-      if (s < condition1_covered_.load(std::memory_order_acquire)) return condition1_.test(s);
+    if (s > last_useful_sum_) return false;
+    if ((s & 1) && s < condition1_covered_.load(std::memory_order_acquire)) {
+      return condition1_.test(s);
     }
     return work_out_condition1(s);
   }
 
   // Condition 2 for the product of a decomposition (i, j) of a sum that meets
   // condition 1: no other factor pair of i * j has a sum meeting condition 1.
-  bool condition2_of_decomposition(std::int64_t i, std::int64_t j) const;
+  // window, when given, may hold i or j.
+  bool condition2_of_decomposition(std::int64_t i, std::int64_t j,
+                                   const FactorWindow* window = nullptr) const;
 
   // Condition 3 for a sum w that meets condition 1: exactly one decomposition
   // has a product meeting condition 2; on true, (x, y) is that decomposition.
-  bool condition3(std::int64_t w, int& x, int& y) const;
+  bool condition3(std::int64_t w, int& x, int& y, const FactorWindow* window = nullptr) const;
 
   // The factorisation of n >= 1.
   Factorization factor(std::int64_t n) const;
@@ -97,7 +116,12 @@ class Knowledge {
   // Condition 1 by trying every decomposition of s.
   bool no_decomposition_forced(std::int64_t s) const;
   // Condition 2 for a decomposition (i, j) of an odd sum.
-  bool condition2_of_odd_decomposition(std::int64_t i, std::int64_t j) const;
+  bool condition2_of_odd_decomposition(std::int64_t i, std::int64_t j,
+                                       const FactorWindow* window) const;
+  // The smallest odd prime factor of n >= 1, or 1 when n is a power of 2.
+  std::int64_t least_odd_factor(std::int64_t n, const FactorWindow* window) const;
+  // The factorisation of the odd number n > 1 whose smallest prime factor is q.
+  Factorization factor_odd(std::int64_t n, std::int64_t q) const;
 
   int bound_;
   // p + 1, with p the smallest prime such that 2p >= B.

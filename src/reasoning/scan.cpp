@@ -101,11 +101,14 @@ void Scan::submit_block() {
 }
 
 void Scan::work_out(std::int64_t lo, std::int64_t hi, std::vector<Finding>& out) const {
+  // Condition 3 walks the decompositions (i, w - i) from i = 2 and rarely goes
+  // past a few thousand before a second product meets condition 2.
+  const FactorWindow window(std::max<std::int64_t>(0, lo - kWindowReach), hi);
   for (std::int64_t w = lo; w < hi && !stop_.load(std::memory_order_relaxed); ++w) {
     if (!knowledge_->condition1(w)) continue;
     Finding f;
     f.w = static_cast<int>(w);
-    f.condition3 = knowledge_->condition3(w, f.x, f.y);
+    f.condition3 = knowledge_->condition3(w, f.x, f.y, &window);
     out.push_back(f);
   }
 }

@@ -72,6 +72,9 @@ class Scan {
   // Works out the findings for the sums lo <= w < hi.
   void work_out(std::int64_t lo, std::int64_t hi, std::vector<Finding>& out) const;
 
+  // How far below a block its window of factors reaches.
+  static constexpr std::int64_t kWindowReach = std::int64_t{1} << 14;
+
   std::unique_ptr<Knowledge> knowledge_;
   std::int64_t end_;             // no sum from here on meets condition 1
   std::int64_t next_sum_ = 5;    // the first sum of the next block
