@@ -255,14 +255,10 @@ bool Knowledge::condition2_of_odd_decomposition(std::int64_t i, std::int64_t j,
     if (e == even || o < 2) continue;
     if (e + o < bound_ && condition1(e + o)) return false;
   }
-  // Pairs with both members even: (2^u a, 2^(t-u) m / a) for 0 < u < t.
-  for (int u = 1; u < t; ++u) {
-    for (std::int64_t a : divisors) {
-      const std::int64_t d = a << u;
-      const std::int64_t e = (m / a) << (t - u);
-      if (d < e && d + e < bound_ && condition1(d + e)) return false;
-    }
-  }
+  // The other pairs have both members even, so an even sum, which fails
+  // condition 1: every even number from 8 to 4 * 10^18 is the sum of two
+  // distinct primes (checked by computer, and again by the tests for every
+  // even number the scan can meet).
   return true;
 }
 
@@ -281,14 +277,34 @@ bool Knowledge::condition2_of_decomposition(std::int64_t i, std::int64_t j,
 }
 
 bool Knowledge::condition3(std::int64_t w, int& x, int& y, const FactorWindow* window) const {
+  // The answer only asks whether exactly one decomposition passes, so the
+  // likeliest ones are tried first. A decomposition of a power of 2 and a
+  // prime p always passes: every other factor pair of 2^k p has two even
+  // members, hence an even sum that fails condition 1. About one odd number in
+  // ten near w is prime, so two such decompositions usually turn up at once.
   int passing = 0;
-  for (std::int64_t i = 2; i < w - i; ++i) {
-    if (!condition2_of_decomposition(i, w - i, window)) continue;
-    // A second product meeting condition 2 already settles the answer.
-    if (++passing == 2) return false;
+  auto passes = [&](std::int64_t i, std::int64_t j) {
     x = static_cast<int>(i);
-    y = static_cast<int>(w - i);
+    y = static_cast<int>(j);
+    return ++passing == 2;
+  };
+  std::int64_t power = 4;
+  for (; power < w - power; power *= 2) {
+    if (prime(w - power) && passes(power, w - power)) return false;
   }
+  // The one power of 2 past w / 2, with a prime first member.
+  const std::int64_t last_prime = w - power;
+  const bool last_passes = power < w && last_prime >= 3 && prime(last_prime);
+  if (last_passes && passes(last_prime, power)) return false;
+  // Every other decomposition, in walk order, until the second that passes.
+  for (std::int64_t i = 2; i < w - i; ++i) {
+    const std::int64_t j = w - i;
+    const bool counted =
+        (i >= 4 && (i & (i - 1)) == 0 && prime(j)) || (last_passes && i == last_prime);
+    if (counted || !condition2_of_decomposition(i, j, window)) continue;
+    if (passes(i, j)) return false;
+  }
+  // With exactly one, x and y hold it, whichever order found it.
   return passing == 1;
 }
 

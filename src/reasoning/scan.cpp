@@ -92,7 +92,9 @@ void Scan::submit_block() {
   next_sum_ = hi;
   // Condition 2 asks about sums a few times larger than the block's own; the
   // tables run ahead by doubling, so that their growth costs little in all.
-  const std::int64_t needed = std::min(knowledge_->chunks(), (8 * hi) / Knowledge::kChunk + 1);
+  // The first growth covers small bounds whole at once.
+  const std::int64_t needed =
+      std::min(knowledge_->chunks(), std::max(kFirstChunks, (8 * hi) / Knowledge::kChunk + 1));
   if (needed > filled_) grow_tables(std::min(knowledge_->chunks(), std::max(needed, 2 * filled_)));
   auto block = std::make_unique<Block>();
   std::vector<Finding>* findings = &block->findings;
@@ -104,7 +106,8 @@ void Scan::work_out(std::int64_t lo, std::int64_t hi, std::vector<Finding>& out)
   // Condition 3 walks the decompositions (i, w - i) from i = 2 and rarely goes
   // past a few thousand before a second product meets condition 2.
   const FactorWindow window(std::max<std::int64_t>(0, lo - kWindowReach), hi);
-  for (std::int64_t w = lo; w < hi && !stop_.load(std::memory_order_relaxed); ++w) {
+  // Even sums fail condition 1 (see Knowledge::condition2_of_decomposition).
+  for (std::int64_t w = lo | 1; w < hi && !stop_.load(std::memory_order_relaxed); w += 2) {
     if (!knowledge_->condition1(w)) continue;
     Finding f;
     f.w = static_cast<int>(w);
