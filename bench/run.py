@@ -1,25 +1,28 @@
 #!/usr/bin/env python3
 """Whole-program benchmark: wall time and peak memory of sumprod and of the plain
-program for a list of bounds, printed as a Markdown table.
+program for a list of bounds, printed as a Markdown table, and a log-log chart.
 
-Usage: bench/run.py [--plain-up-to N] [bound ...]
+Usage: bench/run.py [--plain-up-to N] [--chart PNG] [bound ...]
 Builds a Release tree in build-bench/ first. Each program reads its bound from
-standard input and writes to /dev/null; a run is repeated until it has taken at
-least half a second in all (at least once), and the mean is reported. Peak
-memory is the maximum resident set of one more run, read by GNU time
-(Debian package `time`). The first row, /bin/true, is what merely starting a
-process costs on this machine.
+standard input and writes to /dev/null, under GNU time (Debian package `time`),
+which gives the wall time and the peak resident memory of the run. A run that
+took under half a second is repeated until half a second has passed in all, and
+the mean time is reported. The first row, /bin/true, is what merely starting a
+process costs on this machine. With --chart, gnuplot (Debian `gnuplot-nox`)
+draws sumprod's time against the bound on log-log axes.
 """
 import argparse
 import os
 import pathlib
+import shutil
 import subprocess
 import sys
 import time
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 BUILD = ROOT / "build-bench"
-DEFAULT_BOUNDS = [100, 200, 300, 400, 500, 1000, 10000, 100000, 1000000]
+DEFAULT_BOUNDS = [100, 200, 300, 400, 500, 1000, 10000, 100000, 1000000, 10000000, 100000000,
+                  1000000000, 2147483647]
 
 
 def build():
@@ -38,17 +41,45 @@ def run_once(command, bound):
     return proc.stderr.decode()
 
 
+def timed_run(program, bound):
+    """Wall seconds and peak resident MiB of one run, both read by GNU time."""
+    # A child forked from Python would count Python's own pages as its peak.
+    fields = run_once(["/usr/bin/time", "-f", "%e %M", str(program)], bound).split()
+    return float(fields[-2]), int(fields[-1]) / 1024
+
+
 def measure(program, bound):
     """Mean wall seconds and peak resident MiB of program reading bound."""
+    seconds, peak = timed_run(program, bound)
+    if seconds >= 0.5:
+        return seconds, peak
     runs, elapsed = 0, 0.0
     while runs == 0 or elapsed < 0.5:
         start = time.perf_counter()
         run_once([str(program)], bound)
         elapsed += time.perf_counter() - start
         runs += 1
-    # A child forked from Python would count Python's own pages as its peak.
-    peak_kib = int(run_once(["/usr/bin/time", "-f", "%M", str(program)], bound).split()[-1])
-    return elapsed / runs, peak_kib / 1024
+    return elapsed / runs, peak
+
+
+def chart(points, path):
+    """Draws time against bound on log-log axes into the PNG at path."""
+    data = BUILD / "chart.dat"
+    data.write_text("".join(f"{bound} {seconds}\n" for bound, seconds in points))
+    script = f"""
+set terminal png size 800,500
+set output '{path}'
+set logscale xy
+set format x '10^{{%L}}'
+set format y '10^{{%L}}'
+set xlabel 'bound SM'
+set ylabel 'seconds (whole run, output to /dev/null)'
+set grid
+set key top left
+plot '{data}' using 1:2 with linespoints title 'sumprod', \\
+     [1e6:3e9] 1.7e-7 * x with lines dashtype 2 title 'linear in SM'
+"""
+    subprocess.run(["gnuplot"], input=script.encode(), check=True)
 
 
 def main():
@@ -56,16 +87,21 @@ def main():
     parser.add_argument("bounds", nargs="*", type=int, default=DEFAULT_BOUNDS)
     parser.add_argument("--plain-up-to", type=int, default=500,
                         help="largest bound the plain program is run at (default 500)")
+    parser.add_argument("--chart", help="PNG file for the log-log chart of time against bound")
     args = parser.parse_args()
     if not os.access("/usr/bin/time", os.X_OK):
         sys.exit("needs GNU time: apt-get install time")
+    if args.chart and not shutil.which("gnuplot"):
+        sys.exit("needs gnuplot: apt-get install gnuplot-nox")
     build()
     print("| bound | sumprod | peak | plain | peak | plain / sumprod |")
     print("|---:|---:|---:|---:|---:|---:|")
     floor, floor_mem = measure("/bin/true", 0)
     print(f"| /bin/true | {floor:.4f} s | {floor_mem:.1f} MiB | | | |", flush=True)
+    points = []
     for bound in args.bounds:
         fast, fast_mem = measure(BUILD / "sumprod", bound)
+        points.append((bound, fast))
         row = f"| {bound} | {fast:.4f} s | {fast_mem:.1f} MiB |"
         if bound <= args.plain_up_to:
             plain, plain_mem = measure(BUILD / "bench" / "sumprod_plain", bound)
@@ -73,6 +109,8 @@ def main():
         else:
             row += " | | |"
         print(row, flush=True)
+    if args.chart:
+        chart(points, pathlib.Path(args.chart).resolve())
 
 
 if __name__ == "__main__":

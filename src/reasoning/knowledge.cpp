@@ -86,6 +86,16 @@ bool Knowledge::has_other_factor_pair(std::int64_t i, std::int64_t j) const {
   // j = 4i (then they are (i, j) again, or two equal members).
   if (j % 2 == 0 && j != 2 * i && j != 4 * i && 2 * i + j / 2 < bound_) return true;
   if (i % 2 == 0 && i >= 4 && i / 2 + 2 * j < bound_) return true;
+  // For j = 2i and j = 4i with i odd (the sums 3i and 5i), trading the least
+  // factor q of i for the factor 2 or 4 of j: (2i/q, jq/2) or (4i/q, jq/4).
+  if (i % 2 == 1 && (j == 2 * i || j == 4 * i)) {
+    const std::int64_t q = least_odd_factor(i, nullptr);
+    // A prime i leaves only (j/i, i^2) and, for j = 4i, (2, 2i^2).
+    if (q == i) return i * i + j / i < bound_;
+    for (std::int64_t f = 2; f <= 4 && j % f == 0; f *= 2) {
+      if (f * i / q + j / f * q < bound_) return true;
+    }
+  }
   std::vector<std::int64_t>& divisors = pair_divisors();
   list_divisors(merge(factor(i), factor(j)), divisors);
   const std::int64_t n = i * j;

@@ -74,8 +74,8 @@ class Scan {
 
   // How far below a block its window of factors reaches.
   static constexpr std::int64_t kWindowReach = std::int64_t{1} << 14;
-  // The tables start with this many chunks (or all there are): 4 MiB in all.
-  static constexpr std::int64_t kFirstChunks = 16;
+  // The tables start with this many chunks (or all there are): 1 MiB in all.
+  static constexpr std::int64_t kFirstChunks = 4;
 
   std::unique_ptr<Knowledge> knowledge_;
   std::int64_t end_;             // no sum from here on meets condition 1
