@@ -16,7 +16,7 @@
 namespace {
 
 // A whole run's output for the given input, from the program's initial state.
-std::string run(const std::string& input, const Reasoning& reasoning) {
+std::string run(const std::string& input, Reasoning reasoning) {
   SM = 200;
   X = 0;
   Y = 0;
@@ -32,14 +32,14 @@ class WholeRun : public ::testing::TestWithParam<int> {};
 TEST_P(WholeRun, SameOutputAsThePlainWalks) {
   for (int bound = GetParam(); bound < GetParam() + 10 && bound <= 300; ++bound) {
     const std::string input = std::to_string(bound) + "\n";
-    ASSERT_EQ(run(input, kPuzzleReasoning), run(input, plain::kReasoning)) << "bound " << bound;
+    ASSERT_EQ(run(input, &puzzle_findings), run(input, &plain::findings)) << "bound " << bound;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Bounds, WholeRun, ::testing::Range(0, 301, 10));
 
 TEST(WholeRunUnreadable, SameOutputAsThePlainWalks) {
-  EXPECT_EQ(run("doscientos\n", kPuzzleReasoning), run("doscientos\n", plain::kReasoning));
+  EXPECT_EQ(run("doscientos\n", &puzzle_findings), run("doscientos\n", &plain::findings));
 }
 
 // One call's whole observable effect: answer, counts, tags and the pair left behind.

@@ -1,5 +1,5 @@
 // Large bounds, where no plain walk finishes: published solutions of the puzzle, and an
-// independent divisor-counting model of conditions 1 and 2.
+// independent divisor-counting model of conditions 1 to 3.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -7,24 +7,24 @@
 #include <utility>
 #include <vector>
 
+#include "findings.h"
+#include "knowledge.h"
 #include "puzzle.h"
 #include "scan.h"
 
 namespace {
 
-struct Scan {
+struct Summary {
   std::vector<std::pair<int, int>> solutions;
   int condition1_sums = 0;
 };
 
-// The dialogue's scan for bound, without its texts.
-Scan scan(int bound) {
-  SM = bound;
-  Scan result;
-  for (int w = 5; w < bound; ++w) {
-    if (!meets_condition1(w)) continue;
+// What the dialogue's scan finds for bound, without its texts.
+Summary summarize(int bound, unsigned threads) {
+  Summary result;
+  for (const Finding& f : scan_findings(bound, threads)) {
     ++result.condition1_sums;
-    if (meets_condition3(w)) result.solutions.emplace_back(X, Y);
+    if (f.condition3) result.solutions.emplace_back(f.x, f.y);
   }
   return result;
 }
@@ -33,7 +33,8 @@ TEST(PublishedFacts, FourAndThirteenAloneFrom66To1685) {
   for (int bound = 5; bound <= 1685; ++bound) {
     const auto expected = bound >= 66 ? std::vector<std::pair<int, int>>{{4, 13}}
                                       : std::vector<std::pair<int, int>>{};
-    ASSERT_EQ(scan(bound).solutions, expected) << bound;
+    // Mostly inside next(), and every tenth bound on worker threads.
+    ASSERT_EQ(summarize(bound, bound % 10 == 0 ? 2 : 0).solutions, expected) << bound;
   }
 }
 
@@ -54,7 +55,7 @@ TEST(PublishedFacts, SolutionsAtLargerBounds) {
       {100000, 18, {404, 503}, 16930},
   };
   for (const Fact& f : facts) {
-    const Scan s = scan(f.bound);
+    const Summary s = summarize(f.bound, 2);
     EXPECT_EQ(s.solutions.size(), f.solutions) << f.bound;
     if (!s.solutions.empty()) {
       EXPECT_EQ(s.solutions.back(), f.last) << f.bound;
@@ -65,7 +66,7 @@ TEST(PublishedFacts, SolutionsAtLargerBounds) {
   }
 }
 
-bool is_prime(std::int64_t p) {
+bool is_prime_by_trial(std::int64_t p) {
   for (std::int64_t d = 2; d * d <= p; ++d) {
     if (p % d == 0) return false;
   }
@@ -76,12 +77,30 @@ TEST(LargestBound, SmallSumsAnswerAsWithoutAnyBound) {
   // While a product 2k stays below 2^32 it has the factor pair (2, k) below
   // this bound, so for sums up to 2^17 condition 1 holds exactly when s is odd
   // and s - 2 is not prime, as in the puzzle without a bound.
-  SM = INT_MAX;
+  std::vector<int> expected;
   for (int w = 5; w < 20000; ++w) {
-    ASSERT_EQ(meets_condition1(w), w % 2 == 1 && !is_prime(w - 2)) << w;
+    if (w % 2 == 1 && !is_prime_by_trial(w - 2)) expected.push_back(w);
   }
-  EXPECT_TRUE(meets_condition3(17));
-  EXPECT_EQ(std::make_pair(X, Y), std::make_pair(4, 13));
+  std::vector<Finding> found;
+  {
+    // Only the first blocks: the scan stops when it goes.
+    Scan scan(INT_MAX);
+    std::vector<Finding> block;
+    while ((found.empty() || found.back().w < 20000) && scan.next(block)) {
+      found.insert(found.end(), block.begin(), block.end());
+    }
+  }
+  std::vector<int> sums;
+  for (const Finding& f : found) {
+    if (f.w < 20000) sums.push_back(f.w);
+  }
+  EXPECT_EQ(sums, expected);
+  ASSERT_FALSE(found.empty());
+  ASSERT_EQ(found[1].w, 17);
+  EXPECT_TRUE(found[1].condition3);
+  EXPECT_EQ(std::make_pair(found[1].x, found[1].y), std::make_pair(4, 13));
+  // The five tests called directly at the same bound.
+  SM = INT_MAX;
   int forced = -1;
   int n = -1;
   EXPECT_TRUE(desum(101, forced, n));
@@ -104,7 +123,9 @@ class DivisorModel {
 
   bool condition1(std::int64_t s) const {
     for (std::int64_t i = 2; i < s - i; ++i) {
-      if ((is_prime(i) && is_prime(s - i)) || pairs(i * (s - i)).size() == 1) return false;
+      if ((is_prime_by_trial(i) && is_prime_by_trial(s - i)) || pairs(i * (s - i)).size() == 1) {
+        return false;
+      }
     }
     return true;
   }
@@ -117,24 +138,39 @@ TEST(DivisorModel, AgreesOnEverySumAndProduct) {
   for (int bound : {1000, 1201, 1686, 2003, 3001}) {
     const DivisorModel model(bound);
     std::vector<bool> meets1(static_cast<std::size_t>(bound), false);
-    SM = bound;
-    for (int s = 5; s < bound; ++s) {
-      meets1[static_cast<std::size_t>(s)] = model.condition1(s);
-      ASSERT_EQ(meets_condition1(s), meets1[static_cast<std::size_t>(s)])
-          << s << " below " << bound;
-    }
+    for (int s = 5; s < bound; ++s) meets1[static_cast<std::size_t>(s)] = model.condition1(s);
     // Condition 3 for each sum meeting condition 1, with condition 2 from the model.
+    std::vector<Finding> expected;
     for (int s = 5; s < bound; ++s) {
       if (!meets1[static_cast<std::size_t>(s)]) continue;
+      Finding f;
+      f.w = s;
       int passing = 0;
       for (int i = 2; i < s - i; ++i) {
         int meeting = 0;
         for (const auto& [d, e] : model.pairs(std::int64_t{i} * (s - i))) {
           if (meets1[static_cast<std::size_t>(d + e)]) ++meeting;
         }
-        if (meeting == 1) ++passing;
+        if (meeting != 1) continue;
+        ++passing;
+        f.x = i;
+        f.y = s - i;
       }
-      EXPECT_EQ(meets_condition3(s), passing == 1) << s << " below " << bound;
+      f.condition3 = passing == 1;
+      expected.push_back(f);
+    }
+    EXPECT_EQ(first_difference(scan_findings(bound), expected), "") << "bound " << bound;
+    // The knowledge without its tables, working out every answer afresh.
+    const Knowledge direct(bound);
+    for (int s = 5; s < bound; ++s) {
+      EXPECT_EQ(direct.condition1(s), meets1[static_cast<std::size_t>(s)])
+          << s << " below " << bound;
+    }
+    for (const Finding& f : expected) {
+      Finding g;
+      g.w = f.w;
+      g.condition3 = direct.condition3(f.w, g.x, g.y);
+      EXPECT_TRUE(same_finding(g, f)) << describe(g) << " below " << bound;
     }
   }
 }

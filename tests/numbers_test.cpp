@@ -1,70 +1,159 @@
-// Primes, factorisations and divisor lists, on both sides of the table's cap.
+// Primality and factorisation against trial division: the free functions of numbers.h, and the
+// bit tables and factor windows the reasoning reads them from.
 #include "numbers.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
+#include <utility>
 #include <vector>
+
+#include "knowledge.h"
 
 namespace {
 
-std::int64_t least_by_trial(std::int64_t n) {
-  for (std::int64_t d = 2; d * d <= n; ++d) {
-    if (n % d == 0) return d;
+using Factors = std::vector<std::pair<std::int64_t, int>>;
+
+bool prime_by_trial(std::int64_t n) {
+  if (n < 2) return false;
+  for (std::int64_t d = 2; d <= n / d; ++d) {
+    if (n % d == 0) return false;
+  }
+  return true;
+}
+
+// Divides out each factor as it is found: quick whenever the second largest
+// prime factor is small, whatever the largest.
+Factors factors_by_trial(std::int64_t n) {
+  Factors found;
+  for (std::int64_t d = 2; d <= n / d; ++d) {
+    if (n % d != 0) continue;
+    int e = 0;
+    do {
+      n /= d;
+      ++e;
+    } while (n % d == 0);
+    found.emplace_back(d, e);
+  }
+  if (n > 1) found.emplace_back(n, 1);
+  return found;
+}
+
+Factors as_list(const Factorization& f) {
+  Factors list;
+  for (int k = 0; k < f.count; ++k) list.emplace_back(f.prime[k], f.power[k]);
+  return list;
+}
+
+std::int64_t prime_below(std::int64_t n) {
+  while (!prime_by_trial(--n)) {
   }
   return n;
 }
 
-// Numbers around the places where the table grows or stops growing.
-std::vector<std::int64_t> numbers_to_try() {
-  std::vector<std::int64_t> numbers;
-  for (std::int64_t centre :
-       {std::int64_t{2}, std::int64_t{1} << 10, std::int64_t{1} << 16, std::int64_t{1} << 24,
-        std::int64_t{1} << 31, std::int64_t{1} << 40}) {
-    for (std::int64_t n = std::max<std::int64_t>(2, centre - 40); n < centre + 40; ++n) {
+std::int64_t prime_above(std::int64_t n) {
+  while (!prime_by_trial(++n)) {
+  }
+  return n;
+}
+
+// Numbers on both sides of powers of two where methods change: the primes
+// below 2^16 that factorize divides by, 32-bit numbers whose cofactor is
+// prime, and past them the strong tests and Pollard's rho.
+std::vector<std::int64_t> numbers_near_powers_of_two() {
+  std::vector<std::int64_t> numbers = {INT64_MIN, -7, -2, -1, 0, 1};
+  for (int k : {1, 10, 16, 24, 31, 32, 40}) {
+    const std::int64_t centre = std::int64_t{1} << k;
+    for (std::int64_t n = std::max<std::int64_t>(2, centre - 40); n <= centre + 40; ++n) {
       numbers.push_back(n);
     }
   }
-  // Squares of primes and products of two large primes, on both sides of the cap.
-  for (std::int64_t p : {4093, 4099, 65521, 65537, 1048573}) numbers.push_back(p * p);
-  numbers.push_back(std::int64_t{16777213} * 16777259);
   return numbers;
 }
 
-TEST(Sieve, LeastFactorAndPrimalityMatchTrialDivision) {
-  Sieve table;  // a fresh one, grown by these very calls
-  for (std::int64_t n : numbers_to_try()) {
-    const std::int64_t least = least_by_trial(n);
-    EXPECT_EQ(table.least_factor(n), least) << n;
-    EXPECT_EQ(table.is_prime(n), least == n) << n;
-  }
-  EXPECT_FALSE(table.is_prime(0));
-  EXPECT_FALSE(table.is_prime(1));
-}
-
-TEST(Sieve, FactorizationMultipliesBack) {
-  Sieve table;
-  for (std::int64_t n : numbers_to_try()) {
-    const Factorization f = table.factorize(n);
-    std::int64_t product = 1;
-    for (int k = 0; k < f.count; ++k) {
-      EXPECT_TRUE(table.is_prime(f.prime[k])) << n;
-      if (k > 0) {
-        EXPECT_LT(f.prime[k - 1], f.prime[k]) << n;
-      }
-      for (int e = 0; e < f.power[k]; ++e) product *= f.prime[k];
+TEST(Numbers, IsPrimeAndFactorizeMatchTrialDivisionNearPowersOfTwo) {
+  for (std::int64_t n : numbers_near_powers_of_two()) {
+    EXPECT_EQ(is_prime(n), prime_by_trial(n)) << n;
+    if (n >= 1) {
+      EXPECT_EQ(as_list(factorize(n)), factors_by_trial(n)) << n;
     }
-    EXPECT_EQ(product, n);
   }
 }
 
-TEST(Divisors, OfAProductAreExactlyTheDivisors) {
-  Sieve table;
+// A number given by its prime factors, each checked by trial division when
+// that is quick, or else a prime known from elsewhere.
+struct Built {
+  Factors factors;
+  std::int64_t value() const {
+    std::int64_t n = 1;
+    for (const auto& [p, e] : factors) {
+      for (int k = 0; k < e; ++k) n *= p;
+    }
+    return n;
+  }
+};
+
+TEST(Numbers, FactorizeFindsLargePrimeFactors) {
+  const std::int64_t root31 = 46341;       // about the square root of 2^31
+  const std::int64_t root63 = 3037000499;  // the square root of 2^63, rounded down
+  const std::int64_t known62 = (std::int64_t{1} << 62) - 57;  // the largest prime below 2^62
+  const std::int64_t known63 = INT64_MAX - 24;                // the largest prime below 2^63
+  const std::int64_t below31 = prime_below(std::int64_t{1} << 31);
+  const std::int64_t above31 = prime_above(std::int64_t{1} << 31);
+  const std::int64_t largest_square_root = prime_below(root63 + 1);
+  const std::vector<Built> numbers = {
+      {{{prime_below(root31), 1}, {prime_above(root31), 1}}},  // near 2^31
+      {{{prime_below(root31), 2}}},
+      {{{65521, 1}, {65537, 1}}},  // near 2^32, on both sides of the primes tried
+      {{{65521, 2}}},
+      {{{65537, 2}}},
+      {{{65537, 1}, {65539, 1}}},
+      {{{1048573, 1}, {1048583, 1}}},  // near 2^40
+      {{{1048573, 2}}},
+      {{{1048573, 3}}},
+      {{{2, 1}, {1048573, 2}, {1048583, 1}}},
+      {{{below31, 1}, {above31, 1}}},  // near 2^62
+      {{{below31, 2}}},
+      {{{above31, 2}}},
+      {{{3, 1}, {prime_below(std::int64_t{1} << 30), 1}, {prime_above(std::int64_t{1} << 30), 1}}},
+      {{{prime_below(largest_square_root), 1}, {largest_square_root, 1}}},  // near 2^63
+      {{{largest_square_root, 2}}},
+      {{{2, 62}}},
+      {{{7, 2}, {73, 1}, {127, 1}, {337, 1}, {92737, 1}, {649657, 1}}},  // 2^63 - 1
+      // Strong pseudoprimes to the first four, five, six and nine prime bases.
+      {{{151, 1}, {751, 1}, {28351, 1}}},
+      {{{6763, 1}, {10627, 1}, {29947, 1}}},
+      {{{1303, 1}, {16927, 1}, {157543, 1}}},
+      {{{10670053, 1}, {32010157, 1}}},
+      {{{149491, 1}, {747451, 1}, {34233211, 1}}},
+      {{{known62, 1}}},
+      {{{known63, 1}}},
+      {{{2, 1}, {known62, 1}}},
+  };
+  for (const Built& b : numbers) {
+    const std::int64_t n = b.value();
+    for (const auto& [p, e] : b.factors) {
+      if (p != known62 && p != known63) {
+        ASSERT_TRUE(prime_by_trial(p)) << p;
+      }
+    }
+    EXPECT_EQ(as_list(factorize(n)), b.factors) << n;
+    EXPECT_EQ(is_prime(n), b.factors.size() == 1 && b.factors[0].second == 1) << n;
+  }
+  // The only primes just below 2^62 and 2^63.
+  for (std::int64_t k = 1; k <= 60; ++k) {
+    EXPECT_EQ(is_prime((std::int64_t{1} << 62) - k), k == 57) << "2^62 - " << k;
+    EXPECT_EQ(is_prime(INT64_MAX - k + 1), k == 25) << "2^63 - " << k;
+  }
+}
+
+TEST(Numbers, DivisorsOfAProductAreExactlyTheDivisors) {
   std::vector<std::int64_t> listed;
   for (std::int64_t a : {1, 2, 12, 97, 360, 65536, 999983}) {
     for (std::int64_t b : {1, 3, 12, 49, 1000, 999979}) {
-      table.divisors_of_product(a, b, listed);
+      list_divisors(merge(factorize(a), factorize(b)), listed);
       std::sort(listed.begin(), listed.end());
       const std::int64_t n = a * b;
       std::vector<std::int64_t> expected;
@@ -75,6 +164,71 @@ TEST(Divisors, OfAProductAreExactlyTheDivisors) {
       }
       std::sort(expected.begin(), expected.end());
       EXPECT_EQ(listed, expected) << a << " * " << b;
+    }
+  }
+}
+
+TEST(Numbers, SmallPrimesAreEveryPrimeBelowTwoToTheSixteen) {
+  std::vector<std::int32_t> expected;
+  for (std::int32_t n = 2; n < (1 << 16); ++n) {
+    if (prime_by_trial(n)) expected.push_back(n);
+  }
+  EXPECT_EQ(small_primes(), expected);
+}
+
+// Numbers across the tables of a knowledge: each side of every chunk's edge,
+// and past the last chunk, where the answers are worked out afresh.
+std::vector<std::int64_t> numbers_across_chunks(const Knowledge& k) {
+  std::vector<std::int64_t> numbers;
+  for (std::int64_t n = 1; n < 3000; ++n) numbers.push_back(n);
+  for (std::int64_t c = 1; c <= k.chunks() + 1; ++c) {
+    for (std::int64_t n = c * Knowledge::kChunk - 300; n < c * Knowledge::kChunk + 300; ++n) {
+      numbers.push_back(n);
+    }
+  }
+  return numbers;
+}
+
+TEST(Tables, PrimesAndFactorsOfAKnowledgeMatchTrialDivision) {
+  Knowledge k(10000000);
+  ASSERT_GE(k.chunks(), 2);
+  const std::vector<std::int64_t> numbers = numbers_across_chunks(k);
+  // Before the tables are filled, and after.
+  for (bool filled : {false, true}) {
+    if (filled) {
+      for (std::int64_t c = 0; c < k.chunks(); ++c) k.sieve_chunk(c);
+      k.set_primes_covered(k.chunks());
+    }
+    for (std::int64_t n : numbers) {
+      EXPECT_EQ(k.prime(n), prime_by_trial(n)) << n << (filled ? " filled" : " not filled");
+      EXPECT_EQ(as_list(k.factor(n)), factors_by_trial(n))
+          << n << (filled ? " filled" : " not filled");
+    }
+  }
+}
+
+// The smallest odd prime factor of n, or 0 when it has none.
+std::int64_t least_odd_by_trial(std::int64_t n) {
+  while (n % 2 == 0) n /= 2;
+  for (std::int64_t d = 3; d <= n / d; d += 2) {
+    if (n % d == 0) return d;
+  }
+  return n > 1 ? n : 0;
+}
+
+TEST(Tables, FactorWindowHoldsTheLeastOddFactor) {
+  const std::pair<std::int64_t, std::int64_t> windows[] = {
+      {0, 5000}, {1 << 14, (1 << 14) + 3000}, {4294960000, 4294970000}, {1000003, 1000004}};
+  for (const auto& [lo, hi] : windows) {
+    const FactorWindow window(lo, hi);
+    EXPECT_FALSE(window.holds(lo - 1));
+    EXPECT_FALSE(window.holds(hi));
+    for (std::int64_t n = std::max<std::int64_t>(lo, 1); n < hi; ++n) {
+      ASSERT_TRUE(window.holds(n));
+      // Only the odd primes up to the square root of hi are looked for: a
+      // larger one is the odd part itself, a prime.
+      const std::int64_t least = least_odd_by_trial(n);
+      EXPECT_EQ(window.least_odd(n), least != 0 && least <= (hi - 1) / least ? least : 0) << n;
     }
   }
 }
