@@ -2,6 +2,7 @@
 #include "knowledge.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "puzzle.h"
@@ -28,6 +29,12 @@ std::vector<std::int64_t>& pair_divisors() {
 std::vector<std::int64_t>& product_divisors() {
   thread_local std::vector<std::int64_t> divisors;
   return divisors;
+}
+
+// a / b for 0 < b <= a, in 32 bits when a fits, which divides several times faster.
+std::int64_t narrow_quotient(std::int64_t a, std::int64_t b) {
+  if (a <= UINT32_MAX) return static_cast<std::uint32_t>(a) / static_cast<std::uint32_t>(b);
+  return a / b;
 }
 
 }  // namespace
@@ -187,7 +194,26 @@ FactorWindow::FactorWindow(std::int64_t lo, std::int64_t hi)
   }
 }
 
+// The smallest odd prime factor of every number below 2^16 (1 for powers of
+// 2): the small members of decompositions, looked up instead of divided.
+const std::vector<std::uint16_t>& small_least_odd_factors() {
+  static const std::vector<std::uint16_t> table = [] {
+    std::vector<std::uint16_t> least(1 << 16, 0);
+    for (std::int32_t q : small_primes()) {
+      if (q == 2) continue;
+      for (std::int32_t m = q; m < (1 << 16); m += q) {
+        if (least[static_cast<std::size_t>(m)] == 0)
+          least[static_cast<std::size_t>(m)] = static_cast<std::uint16_t>(q);
+      }
+    }
+    for (std::size_t n = 1; n < least.size(); n *= 2) least[n] = 1;
+    return least;
+  }();
+  return table;
+}
+
 std::int64_t Knowledge::least_odd_factor(std::int64_t n, const FactorWindow* window) const {
+  if (n < (1 << 16)) return small_least_odd_factors()[static_cast<std::size_t>(n)];
   if (window != nullptr && window->holds(n)) {
     const std::uint32_t least = window->least_odd(n);
     if (least != 0) return least;
@@ -235,8 +261,7 @@ bool Knowledge::condition2_of_odd_decomposition(std::int64_t i, std::int64_t j,
   // without factorising anything usually settle the answer.
   const std::int64_t even = i % 2 == 0 ? i : j;
   const std::int64_t odd = i % 2 == 0 ? j : i;
-  int t = 0;
-  while ((even >> t) % 2 == 0) ++t;
+  const int t = __builtin_ctzll(static_cast<unsigned long long>(even));
   const std::int64_t k = even >> t;
   // The whole power of 2 moves to the odd member: (k, 2^t odd).
   if (k > 1 && k != odd) {
@@ -246,13 +271,13 @@ bool Knowledge::condition2_of_odd_decomposition(std::int64_t i, std::int64_t j,
   // The least factor q of the odd member moves to the even one: (q even, odd / q).
   const std::int64_t q = least_odd_factor(odd, window);
   if (q != odd) {
-    const std::int64_t s = even * q + odd / q;
+    const std::int64_t s = even * q + narrow_quotient(odd, q);
     if (s < bound_ && condition1(s)) return false;
   }
   // The least odd factor r of the even member moves to the odd one: (even / r, r odd).
   const std::int64_t r = k > 1 ? least_odd_factor(even, window) : 1;
   if (r > 1) {
-    const std::int64_t s = even / r + odd * r;
+    const std::int64_t s = narrow_quotient(even, r) + odd * r;
     if (s < bound_ && condition1(s)) return false;
   }
   std::vector<std::int64_t>& divisors = product_divisors();

@@ -31,7 +31,9 @@ class FactorWindow {
   bool holds(std::int64_t n) const { return n >= lo_ && n < hi_; }
   // The smallest odd prime factor of n, or 0 when the odd part of n is 1 or
   // a prime (no odd prime up to the square root of hi divides n).
-  std::uint32_t least_odd(std::int64_t n) const { return least_[static_cast<std::size_t>(n - lo_)]; }
+  std::uint32_t least_odd(std::int64_t n) const {
+    return least_[static_cast<std::size_t>(n - lo_)];
+  }
 
  private:
   std::int64_t lo_;
@@ -66,7 +68,9 @@ class Knowledge {
   // Fills the primality of chunk c; needs nothing else.
   void sieve_chunk(std::int64_t c);
   // Declares the primality of chunks below c filled.
-  void set_primes_covered(std::int64_t c) { primes_covered_.store(c * kChunk, std::memory_order_release); }
+  void set_primes_covered(std::int64_t c) {
+    primes_covered_.store(c * kChunk, std::memory_order_release);
+  }
   // Fills condition 1 of chunk c; needs the primality of chunks 0 ... c.
   void condition1_chunk(std::int64_t c);
   // Declares condition 1 of chunks below c filled.

@@ -54,7 +54,8 @@ void Workers::work() {
 }
 
 Scan::Scan(int bound, unsigned threads)
-    : knowledge_(std::make_unique<Knowledge>(bound)), ahead_(2 * std::max(threads, 1u) + 1),
+    : knowledge_(std::make_unique<Knowledge>(bound)),
+      ahead_(2 * std::max(threads, 1u) + 1),
       workers_(threads) {
   // Every sum from p + 2 on fails condition 1 (see Knowledge).
   end_ = std::min<std::int64_t>(bound, knowledge_->last_useful_sum() + 1);

@@ -1,4 +1,5 @@
-// The scan over every sum below the bound, in blocks worked on side by side and handed back in order.
+// The scan over every sum below the bound, in blocks worked on side by side and handed back in
+// order.
 #pragma once
 
 #include <atomic>
@@ -78,9 +79,9 @@ class Scan {
   static constexpr std::int64_t kFirstChunks = 4;
 
   std::unique_ptr<Knowledge> knowledge_;
-  std::int64_t end_;             // no sum from here on meets condition 1
-  std::int64_t next_sum_ = 5;    // the first sum of the next block
-  std::int64_t filled_ = 0;      // chunks of both tables filled
+  std::int64_t end_;           // no sum from here on meets condition 1
+  std::int64_t next_sum_ = 5;  // the first sum of the next block
+  std::int64_t filled_ = 0;    // chunks of both tables filled
   std::atomic<bool> stop_{false};
   std::deque<std::unique_ptr<Block>> blocks_;  // submitted, oldest first
   std::size_t ahead_;                          // how many blocks may be in flight
