@@ -237,9 +237,14 @@ Factorization Knowledge::factor_odd(std::int64_t n, std::int64_t q) const {
   if (n == 1) return f;
   if (n >= primes_covered_.load(std::memory_order_acquire)) return merge(f, factorize(n));
   // Trial division past q, stopping as soon as what is left is prime.
+  if (prime(n)) {
+    f.add(n, 1);
+    return f;
+  }
   const std::vector<std::int32_t>& primes = small_primes();
-  for (auto at = std::upper_bound(primes.begin(), primes.end(), q); n > 1 && !prime(n); ++at) {
+  for (auto at = std::upper_bound(primes.begin(), primes.end(), q); n > 1; ++at) {
     const std::int64_t p = *at;
+    if (p * p > n) break;
     if (n % p != 0) continue;
     e = 0;
     do {
@@ -247,6 +252,7 @@ Factorization Knowledge::factor_odd(std::int64_t n, std::int64_t q) const {
       ++e;
     } while (n % p == 0);
     f.add(p, e);
+    if (n > 1 && prime(n)) break;
   }
   if (n > 1) f.add(n, 1);
   return f;
