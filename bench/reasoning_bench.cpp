@@ -1,35 +1,68 @@
 // Micro-benchmarks of the reasoning: whole scans and single tests, fast against plain.
 #include <benchmark/benchmark.h>
 
-#include "knowledge.h"
+#include <cstdint>
+#include <iostream>
+#include <sstream>
+#include <vector>
+
+#include "arithmetic/arithmetic.h"
 #include "plain.h"
 #include "puzzle.h"
 #include "scan.h"
 
 namespace {
 
-// Makes the next knowledge() start from nothing for bound (the prime table,
-// which does not depend on the bound, stays warm).
-void start_afresh(int bound) {
-  SM = bound - 1;
-  knowledge();
-  SM = bound;
-}
-
-// The scan the dialogue runs, without printing: every sum below the bound.
+// The scan the dialogue runs, without printing: every sum below the bound, on
+// as many worker threads as the argument says (0: inside the caller).
 void BM_Scan(benchmark::State& state) {
   const int bound = static_cast<int>(state.range(0));
+  const auto threads = static_cast<unsigned>(state.range(1));
   for (auto _ : state) {
-    start_afresh(bound);
+    Scan scan(bound, threads);
+    std::vector<Finding> block;
     int solutions = 0;
-    for (int w = 5; w < bound; ++w) {
-      if (meets_condition1(w) && meets_condition3(w)) ++solutions;
+    while (scan.next(block)) {
+      for (const Finding& f : block) solutions += f.condition3;
     }
     benchmark::DoNotOptimize(solutions);
   }
 }
-BENCHMARK(BM_Scan)->Arg(100)->Arg(500)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_Scan)
+    ->ArgsProduct({{100, 500, 10000, 1000000, 10000000}, {0, 2}})
+    ->Unit(benchmark::kMillisecond);
+
+// The previous release's scan, for comparison.
+void BM_PreviousScan(benchmark::State& state) {
+  const int bound = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    int solutions = 0;
+    int x = 0;
+    int y = 0;
+    for (int w = 5; w < bound; ++w) {
+      if (arithmetic::condition1(bound, w) && arithmetic::condition3(bound, w, x, y)) ++solutions;
+    }
+    benchmark::DoNotOptimize(solutions);
+  }
+}
+BENCHMARK(BM_PreviousScan)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// A direct deprod of a product of two primes near 2^30 at the largest bound:
+// factorised by Pollard's rho instead of trial division.
+void BM_DeprodOfTwoLargePrimes(benchmark::State& state) {
+  SM = 2147483647;
+  // Such a product prints its consistency tags; they are not the point here.
+  std::ostringstream tags;
+  std::streambuf* console = std::cout.rdbuf(tags.rdbuf());
+  for (auto _ : state) {
+    int failing = 0;
+    int l = 0;
+    benchmark::DoNotOptimize(deprod(std::int64_t{1073741783} * 1073741789, failing, l));
+    tags.str({});
+  }
+  std::cout.rdbuf(console);
+}
+BENCHMARK(BM_DeprodOfTwoLargePrimes)->Unit(benchmark::kMicrosecond);
 
 // The same scan through the plain walks.
 void BM_PlainScan(benchmark::State& state) {

@@ -41,19 +41,62 @@ bool strong_probable_prime(U64 n, U64 a) {
   return false;
 }
 
-// A non-trivial factor of the odd composite n (Brent's variant of Pollard's rho).
+// Multiplication modulo an odd n < 2^63 in Montgomery form (x stands for
+// x * 2^64 mod n): no division in the loop of Pollard's rho.
+class Montgomery {
+ public:
+  explicit Montgomery(U64 n) : n_(n), minus_inverse_(0) {
+    U64 inverse = n;  // correct to 3 bits; each step doubles them
+    for (int k = 0; k < 5; ++k) inverse *= 2 - n * inverse;
+    minus_inverse_ = 0 - inverse;
+  }
+  U64 mul(U64 a, U64 b) const {
+    const Wide t = static_cast<Wide>(a) * b;
+    const U64 m = static_cast<U64>(t) * minus_inverse_;
+    // t + m n < 2^128 because n < 2^63.
+    const U64 r = static_cast<U64>((t + static_cast<Wide>(m) * n_) >> 64);
+    return r >= n_ ? r - n_ : r;
+  }
+
+ private:
+  U64 n_;
+  U64 minus_inverse_;  // -1 / n mod 2^64
+};
+
+// A non-trivial factor of the odd composite n < 2^63: Brent's variant of
+// Pollard's rho, taking one gcd per 128 steps.
 U64 rho_factor(U64 n) {
+  const Montgomery mont(n);
   for (U64 c = 1;; ++c) {
-    U64 x = 2;
+    auto step = [&](U64 v) {
+      const U64 sq = mont.mul(v, v) + c;
+      return sq >= n ? sq - n : sq;
+    };
+    U64 x = 0;
     U64 y = 2;
-    U64 d = 1;
-    auto step = [&](U64 v) { return (mul_mod(v, v, n) + c) % n; };
-    while (d == 1) {
-      x = step(x);
-      y = step(step(y));
-      d = std::gcd(x > y ? x - y : y - x, n);
+    U64 saved = 0;
+    U64 product = 1;
+    U64 g = 1;
+    for (U64 r = 1; g == 1; r *= 2) {
+      x = y;
+      for (U64 k = 0; k < r; ++k) y = step(y);
+      for (U64 k = 0; k < r && g == 1; k += 128) {
+        saved = y;
+        for (U64 s = 0; s < 128 && s < r - k; ++s) {
+          y = step(y);
+          product = mont.mul(product, x > y ? x - y : y - x);
+        }
+        g = std::gcd(product, n);
+      }
     }
-    if (d != n) return d;
+    if (g == n) {
+      // The batch overshot: retrace it one step at a time.
+      do {
+        saved = step(saved);
+        g = std::gcd(x > saved ? x - saved : saved - x, n);
+      } while (g == 1);
+    }
+    if (g != n) return g;
   }
 }
 
