@@ -1,0 +1,46 @@
+// The scan against the previous release's fast scan, kept in tests/arithmetic: every finding,
+// at bounds from a thousand to a few hundred thousand, on worker threads and without them.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "arithmetic/arithmetic.h"
+#include "findings.h"
+
+namespace {
+
+// The previous scan's findings for bound: sums in ascending order, each one
+// meeting condition 1, with its answer to condition 3.
+std::vector<Finding> previous_findings(int bound) {
+  std::vector<Finding> found;
+  for (int w = 5; w < bound; ++w) {
+    if (!arithmetic::condition1(bound, w)) continue;
+    Finding f;
+    f.w = w;
+    f.condition3 = arithmetic::condition3(bound, w, f.x, f.y);
+    found.push_back(f);
+  }
+  return found;
+}
+
+class SameFindingsAsThePreviousScan : public ::testing::TestWithParam<int> {};
+
+TEST_P(SameFindingsAsThePreviousScan, OnWorkerThreads) {
+  const int bound = GetParam();
+  EXPECT_EQ(first_difference(scan_findings(bound, 2), previous_findings(bound)), "")
+      << "bound " << bound;
+}
+
+// Odd and even bounds, a power of two, and bounds on each side of 92 682, from
+// where products leave 32 bits.
+INSTANTIATE_TEST_SUITE_P(Bounds, SameFindingsAsThePreviousScan,
+                         ::testing::Values(1000, 4999, 65536, 100000, 250001, 300000));
+
+TEST(SameFindingsAsThePreviousScanInsideNext, AndWithOneThread) {
+  const int bound = 100000;
+  const std::vector<Finding> expected = previous_findings(bound);
+  EXPECT_EQ(first_difference(scan_findings(bound, 0), expected), "") << "no worker thread";
+  EXPECT_EQ(first_difference(scan_findings(bound, 1), expected), "") << "one worker thread";
+}
+
+}  // namespace
