@@ -1,0 +1,269 @@
+// The whole program when its output cannot be written or memory runs out: one line on standard
+// error, a failing exit status, whole lines on standard output, and no hang.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
+namespace {
+
+// Long enough for the largest bound's first lines on a loaded machine; a hung
+// program fails the test instead of stalling it.
+constexpr auto kDeadline = std::chrono::seconds(30);
+
+const char kWriteError[] = "sumprod: no se pudo escribir la salida: ";
+const char kMemoryError[] = "sumprod: no hay memoria suficiente para seguir con la busqueda.\n";
+
+std::string read_file(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// A file in the build tree, removed when the test ends.
+class TempFile {
+ public:
+  TempFile() {
+    char name[] = "sumprod-failure-XXXXXX";
+    const int fd = mkstemp(name);
+    if (fd >= 0) close(fd);
+    path_ = name;
+  }
+  ~TempFile() { unlink(path_.c_str()); }
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// What a run came to.
+struct Outcome {
+  bool ended = false;  // before the deadline
+  int status = 0;      // as waitpid gives it
+  std::string errors;  // standard error
+};
+
+// The program, reading input on standard input and writing standard error to
+// this test; in_child arranges the rest between fork and exec.
+class Program {
+ public:
+  Program(const std::string& input, const std::function<void()>& in_child)
+      : started_(std::chrono::steady_clock::now()) {
+    int in[2];
+    int err[2];
+    if (pipe2(in, O_CLOEXEC) != 0) return;
+    if (pipe2(err, O_CLOEXEC) != 0) {
+      close(in[0]);
+      close(in[1]);
+      return;
+    }
+    // The input fits in the pipe, so it can be written before the program runs.
+    const bool written = write(in[1], input.data(), input.size()) == ssize_t(input.size());
+    close(in[1]);
+    pid_ = written ? fork() : -1;
+    if (pid_ == 0) {
+      // The test runner may have left signals ignored or blocked; both survive exec.
+      for (int number = 1; number < NSIG; ++number) signal(number, SIG_DFL);
+      sigset_t none;
+      sigemptyset(&none);
+      sigprocmask(SIG_SETMASK, &none, nullptr);
+      const rlimit no_core{0, 0};
+      setrlimit(RLIMIT_CORE, &no_core);
+      dup2(in[0], 0);
+      dup2(err[1], 2);
+      in_child();
+      execl(SUMPROD_PROGRAM, SUMPROD_PROGRAM, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(in[0]);
+    close(err[1]);
+    errors_ = err[0];
+  }
+  ~Program() {
+    if (pid_ > 0 && !reaped_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (errors_ >= 0) close(errors_);
+  }
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  bool started() const { return pid_ > 0; }
+
+  // Milliseconds left before the deadline.
+  int time_left() const {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        started_ + kDeadline - std::chrono::steady_clock::now());
+    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+  }
+
+  // Reads standard error to its end and waits for the exit, until the deadline.
+  Outcome finish() {
+    Outcome outcome;
+    char buffer[4096];
+    for (;;) {
+      pollfd p{errors_, POLLIN, 0};
+      if (poll(&p, 1, time_left()) <= 0) return outcome;
+      const ssize_t got = read(errors_, buffer, sizeof buffer);
+      if (got <= 0) break;
+      outcome.errors.append(buffer, static_cast<std::size_t>(got));
+    }
+    while (!reaped_ && time_left() > 0) {
+      if (waitpid(pid_, &outcome.status, WNOHANG) == pid_) {
+        reaped_ = true;
+      } else {
+        usleep(1000);
+      }
+    }
+    outcome.ended = reaped_;
+    return outcome;
+  }
+
+ private:
+  std::chrono::steady_clock::time_point started_;
+  pid_t pid_ = -1;
+  int errors_ = -1;
+  bool reaped_ = false;
+};
+
+// A failing exit status and nothing on standard error but the one line given,
+// or one line starting with it when it does not end the line.
+void expect_failure_with_one_line(const Outcome& outcome, const std::string& line) {
+  ASSERT_TRUE(outcome.ended) << "still running after " << kDeadline.count() << " s";
+  ASSERT_TRUE(WIFEXITED(outcome.status)) << "ended by signal " << WTERMSIG(outcome.status);
+  EXPECT_NE(WEXITSTATUS(outcome.status), 0);
+  EXPECT_EQ(outcome.errors.substr(0, line.size()), line) << outcome.errors;
+  EXPECT_EQ(outcome.errors.find('\n'), outcome.errors.size() - 1) << outcome.errors;
+}
+
+// Where standard output goes when it cannot be written.
+struct Unwritable {
+  const char* name;
+  std::function<void()> in_child;
+  const char* why;  // the end of the line on standard error
+};
+
+const Unwritable kUnwritable[] = {
+    {"the full device",
+     [] {
+       const int full = open("/dev/full", O_WRONLY);
+       dup2(full, 1);
+     },
+     "no queda espacio en el dispositivo.\n"},
+    {"closed", [] { close(1); }, "la salida estandar esta cerrada.\n"},
+    // The reader has gone before the program starts; SIGPIPE ignored, each
+    // write fails with EPIPE instead of ending the program.
+    {"a pipe without reader",
+     [] {
+       int ends[2];
+       if (pipe(ends) != 0) _exit(126);
+       close(ends[0]);
+       dup2(ends[1], 1);
+       signal(SIGPIPE, SIG_IGN);
+     },
+     "quien leia la salida ya no la lee.\n"},
+};
+
+TEST(OutputFailure, FailsAtOnceWithOneLineOnStandardError) {
+  for (const Unwritable& where : kUnwritable) {
+    for (const char* bound : {"100\n", "2147483647\n"}) {
+      SCOPED_TRACE(std::string("standard output to ") + where.name + ", input " + bound);
+      Program program(bound, where.in_child);
+      ASSERT_TRUE(program.started());
+      expect_failure_with_one_line(program.finish(), std::string(kWriteError) + where.why);
+    }
+  }
+}
+
+TEST(OutputFailure, ReaderLeavingDuringTheScanEndsIt) {
+  // As `sumprod | head` does: the first lines are read, then the pipe closes.
+  int ends[2];
+  ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+  Program program("2147483647\n", [&ends] {
+    dup2(ends[1], 1);
+    signal(SIGPIPE, SIG_IGN);
+  });
+  close(ends[1]);
+  ASSERT_TRUE(program.started());
+  std::string seen;
+  char buffer[4096];
+  while (seen.size() < 65536) {
+    pollfd p{ends[0], POLLIN, 0};
+    if (poll(&p, 1, program.time_left()) <= 0) break;
+    const ssize_t got = read(ends[0], buffer, sizeof buffer);
+    if (got <= 0) break;
+    seen.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(ends[0]);
+  EXPECT_NE(seen.find("La suma w = 17 cumple la condicion 1.\n"), std::string::npos);
+  expect_failure_with_one_line(program.finish(),
+                               std::string(kWriteError) + "quien leia la salida ya no la lee.\n");
+}
+
+TEST(OutputFailure, FileSizeLimitReachedDuringTheScanEndsIt) {
+  TempFile out;
+  Program program("2147483647\n", [&out] {
+    const int file = open(out.path().c_str(), O_WRONLY | O_TRUNC);
+    dup2(file, 1);
+    const rlimit small{1 << 21, 1 << 21};
+    setrlimit(RLIMIT_FSIZE, &small);
+    signal(SIGXFSZ, SIG_IGN);
+  });
+  ASSERT_TRUE(program.started());
+  // The kernel cuts the last write short wherever the limit falls.
+  expect_failure_with_one_line(
+      program.finish(),
+      std::string(kWriteError) + "el archivo ha llegado al tamano maximo permitido.\n");
+}
+
+TEST(OutputToAFile, IsTheGoldenOutput) {
+  TempFile out;
+  Program program("100\n", [&out] {
+    const int file = open(out.path().c_str(), O_WRONLY | O_TRUNC);
+    dup2(file, 1);
+  });
+  ASSERT_TRUE(program.started());
+  const Outcome outcome = program.finish();
+  ASSERT_TRUE(outcome.ended);
+  ASSERT_TRUE(WIFEXITED(outcome.status));
+  EXPECT_EQ(WEXITSTATUS(outcome.status), 0);
+  EXPECT_EQ(outcome.errors, "");
+  EXPECT_EQ(read_file(out.path()), read_file(SUMPROD_GOLDEN_DIR "/bound-100.out"));
+}
+
+TEST(OutOfMemory, OneLineOnStandardErrorAndWholeLinesOnStandardOutput) {
+#ifdef SUMPROD_SANITIZED
+  GTEST_SKIP() << "the sanitizers reserve more address space than the limit";
+#endif
+  // The tables at the largest bound need about 128 MiB.
+  TempFile out;
+  Program program("2147483647\n", [&out] {
+    const int file = open(out.path().c_str(), O_WRONLY | O_TRUNC);
+    dup2(file, 1);
+    const rlimit limit{96 << 20, 96 << 20};
+    setrlimit(RLIMIT_AS, &limit);
+  });
+  ASSERT_TRUE(program.started());
+  expect_failure_with_one_line(program.finish(), kMemoryError);
+  const std::string output = read_file(out.path());
+  const std::string golden = read_file(SUMPROD_GOLDEN_DIR "/bound-100.out");
+  // Everything up to the prompt is the same whatever the bound.
+  const std::string opening = golden.substr(0, golden.find("SM = \n") + 6);
+  EXPECT_EQ(output.substr(0, opening.size()), opening);
+  ASSERT_FALSE(output.empty());
+  EXPECT_EQ(output.back(), '\n');
+}
+
+}  // namespace
