@@ -1,13 +1,19 @@
-// The dialogue in-process: how the bound is read, and the verdict for every bound up to 120.
+// The dialogue in-process: how the bound is read, the verdict for every bound up to 120, and the
+// buffered output when its writes fail.
 #include "dialogue.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <sstream>
+#include <streambuf>
 #include <string>
+#include <vector>
 
 #include "capture.h"
+#include "output.h"
 #include "puzzle.h"
 
 namespace {
@@ -94,6 +100,125 @@ TEST(Converse, BoundsOfFiveOrLessScanNothing) {
     auto prompt_end = output.find("SM = \n") + 6;
     EXPECT_EQ(output.substr(prompt_end).find("La suma"), std::string::npos) << input;
     EXPECT_NE(output.find("no existe.\n"), std::string::npos) << input;
+  }
+}
+
+// A sink that takes `room` bytes, then fails every write with the given errno
+// (or, with no room given, takes everything).
+class Sink : public std::streambuf {
+ public:
+  explicit Sink(std::size_t room = std::string::npos, int error = ENOSPC)
+      : room_(room), error_(error) {}
+
+  std::string taken;
+  std::vector<std::string> writes;  // each write as it came
+  int writes_after_failure = 0;
+
+ protected:
+  std::streamsize xsputn(const char* text, std::streamsize n) override {
+    if (failed_) ++writes_after_failure;
+    const auto length = static_cast<std::size_t>(n);
+    writes.emplace_back(text, length);
+    const std::size_t fits = std::min(length, room_ - std::min(room_, taken.size()));
+    taken.append(text, fits);
+    if (fits < length) {
+      failed_ = true;
+      errno = error_;
+    }
+    return static_cast<std::streamsize>(fits);
+  }
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    const char one = traits_type::to_char_type(c);
+    return xsputn(&one, 1) == 1 ? c : traits_type::eof();
+  }
+
+ private:
+  std::size_t room_;
+  int error_;
+  bool failed_ = false;
+};
+
+TEST(Output, OnlyWholeLinesLeaveWhenTheBufferFills) {
+  Sink sink;
+  Output out(&sink);
+  std::string expected;
+  // Several buffers' worth of lines of different lengths, never flushed.
+  for (std::int64_t n = 0; n < 300000; ++n) {
+    out << "La suma w = " << n * n << " cumple la condicion 1.\n";
+    expected += "La suma w = " + std::to_string(n * n) + " cumple la condicion 1.\n";
+  }
+  ASSERT_GT(sink.writes.size(), 2u);
+  for (const std::string& w : sink.writes) {
+    EXPECT_EQ(w.back(), '\n');
+  }
+  // A line left unfinished is dropped when the program has to stop.
+  out << "La suma w = " << std::int64_t{7};
+  out.flush_whole_lines();
+  EXPECT_EQ(sink.taken, expected);
+  EXPECT_FALSE(out.failed());
+}
+
+TEST(Output, RemembersTheFirstFailureAndWritesNothingMore) {
+  Sink sink(10, EPIPE);
+  Output out(&sink);
+  out << "0123456789abc\n";
+  EXPECT_FALSE(out.flush());
+  EXPECT_EQ(out.error(), EPIPE);
+  out << "mas\n";
+  EXPECT_FALSE(out.flush());
+  out << "y mas\n";
+  out.flush_whole_lines();
+  EXPECT_EQ(out.error(), EPIPE);
+  EXPECT_EQ(sink.writes_after_failure, 0);
+  EXPECT_EQ(sink.taken, "0123456789");
+}
+
+// How many blocks of findings the dialogue has asked for.
+int blocks_asked = 0;
+
+Findings counted_findings(int bound) {
+  Findings inner = puzzle_findings(bound);
+  return [inner](std::vector<Finding>& block) mutable {
+    ++blocks_asked;
+    return inner(block);
+  };
+}
+
+TEST(Converse, StopsAtTheFirstFailedWrite) {
+  const std::string opening = converse_with("");  // the statement and prompt, then the verdict
+  const std::size_t prompt_end = opening.find("SM = \n") + 6;
+  // Room for the opening lines and a little more: the first block's lines fail.
+  for (std::size_t room : {std::size_t{0}, prompt_end - 1, prompt_end + 10}) {
+    SM = 200;
+    blocks_asked = 0;
+    Sink sink(room);
+    Output out(&sink);
+    std::istringstream in("10000000\n");
+    EXPECT_FALSE(converse(in, out, &counted_findings)) << room;
+    EXPECT_EQ(out.error(), ENOSPC) << room;
+    EXPECT_EQ(sink.writes_after_failure, 0) << room;
+    EXPECT_EQ(blocks_asked, room > prompt_end ? 1 : 0) << room;
+  }
+}
+
+struct ErrorText {
+  int error;
+  const char* why;
+};
+
+TEST(Output, DescribesWriteErrorsInSpanish) {
+  const ErrorText cases[] = {
+      {ENOSPC, "no queda espacio en el dispositivo"},
+      {EBADF, "la salida estandar esta cerrada"},
+      {EPIPE, "quien leia la salida ya no la lee"},
+      {EFBIG, "el archivo ha llegado al tamano maximo permitido"},
+      {EIO, "error de entrada/salida"},
+      {EACCES, "error 13 (Permission denied)"},
+  };
+  for (const ErrorText& c : cases) {
+    EXPECT_EQ(describe_write_error(c.error),
+              std::string("sumprod: no se pudo escribir la salida: ") + c.why + ".\n");
   }
 }
 
