@@ -107,6 +107,26 @@ TEST(LargestBound, SmallSumsAnswerAsWithoutAnyBound) {
   EXPECT_EQ(n, 49);
 }
 
+TEST(Tables, Condition1FromTheTablesAsWorkedOutAfresh) {
+  // Bounds whose last useful sum falls just past one chunk, and one with three chunks.
+  for (int bound : {4194301, 4194304, 4194311, 10000000}) {
+    Knowledge filled(bound);
+    for (std::int64_t c = 0; c < filled.chunks(); ++c) filled.sieve_chunk(c);
+    filled.set_primes_covered(filled.chunks());
+    for (std::int64_t c = 0; c < filled.chunks(); ++c) filled.condition1_chunk(c);
+    filled.set_condition1_covered(filled.chunks());
+    const Knowledge direct(bound);
+    // Sums on each side of every chunk's edge, of half the bound and of the last useful sum.
+    std::vector<std::int64_t> centres = {bound / 2, filled.last_useful_sum()};
+    for (std::int64_t c = 1; c <= filled.chunks(); ++c) centres.push_back(c * Knowledge::kChunk);
+    for (std::int64_t centre : centres) {
+      for (std::int64_t s = centre - 300; s < centre + 300 && s < bound; ++s) {
+        EXPECT_EQ(filled.condition1(s), direct.condition1(s)) << s << " below " << bound;
+      }
+    }
+  }
+}
+
 // An independent model: factor pairs counted by trial division, no shortcut.
 class DivisorModel {
  public:

@@ -2,6 +2,7 @@
 // at bounds from a thousand to a few hundred thousand, on worker threads and without them.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "arithmetic/arithmetic.h"
@@ -35,6 +36,15 @@ TEST_P(SameFindingsAsThePreviousScan, OnWorkerThreads) {
 // where products leave 32 bits.
 INSTANTIATE_TEST_SUITE_P(Bounds, SameFindingsAsThePreviousScan,
                          ::testing::Values(1000, 4999, 65536, 100000, 250001, 300000));
+
+TEST(SameFindingsAsThePreviousScan, AtEveryBoundUpTo2000) {
+  // Where the smallest prime past half the bound falls changes with every bound.
+  for (int bound = 0; bound <= 2000; ++bound) {
+    ASSERT_EQ(first_difference(scan_findings(bound, 0), previous_findings(bound)), "")
+        << "bound " << bound;
+  }
+  for (int bound : {INT_MIN, -1}) EXPECT_TRUE(scan_findings(bound).empty()) << bound;
+}
 
 TEST(SameFindingsAsThePreviousScanInsideNext, AndWithOneThread) {
   const int bound = 100000;
