@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <map>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -146,6 +148,26 @@ TEST(Numbers, FactorizeFindsLargePrimeFactors) {
   for (std::int64_t k = 1; k <= 60; ++k) {
     EXPECT_EQ(is_prime((std::int64_t{1} << 62) - k), k == 57) << "2^62 - " << k;
     EXPECT_EQ(is_prime(INT64_MAX - k + 1), k == 25) << "2^63 - " << k;
+  }
+}
+
+TEST(Numbers, FactorizeRandomProductsOfPrimes) {
+  // Primes of every size up to 2^31, found by trial division from random
+  // starts, multiplied while the product fits; fixed seed.
+  std::mt19937_64 draw(1214);
+  for (int round = 0; round < 3000; ++round) {
+    std::map<std::int64_t, int> factors;
+    std::int64_t n = 1;
+    for (int tries = 0; tries < 6; ++tries) {
+      const int bits = 2 + static_cast<int>(draw() % 30);
+      const std::int64_t p = prime_above(static_cast<std::int64_t>(draw() >> (64 - bits)));
+      if (n > INT64_MAX / p) break;
+      n *= p;
+      ++factors[p];
+    }
+    const Factors expected(factors.begin(), factors.end());
+    EXPECT_EQ(as_list(factorize(n)), expected) << n;
+    EXPECT_EQ(is_prime(n), expected.size() == 1 && expected[0].second == 1) << n;
   }
 }
 
