@@ -285,4 +285,20 @@ TEST_F(Bound2147483647, SampledSumsAsTheModel) {
   compare_with_the_model(knowledge(), {500, 50, 150, 15});
 }
 
+// The scan takes every even sum to fail condition 1, as the split into two
+// distinct primes that every even number from 8 on has is a forced
+// decomposition. No even sum past the last useful sum matters, and this bound
+// has the largest of them.
+TEST_F(Bound2147483647, EveryEvenSumSplitsIntoTwoDistinctPrimes) {
+  const Knowledge& k = knowledge();
+  const std::vector<std::int32_t>& primes = small_primes();
+  for (std::int64_t n = 8; n <= k.last_useful_sum(); n += 2) {
+    bool split = false;
+    for (std::size_t at = 1; !split && at < primes.size() && 2 * primes[at] < n; ++at) {
+      split = k.prime(n - primes[at]);
+    }
+    ASSERT_TRUE(split) << n << " is not the sum of two distinct primes";
+  }
+}
+
 }  // namespace

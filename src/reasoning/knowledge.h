@@ -29,8 +29,8 @@ class FactorWindow {
  public:
   FactorWindow(std::int64_t lo, std::int64_t hi);
   bool holds(std::int64_t n) const { return n >= lo_ && n < hi_; }
-  // The smallest odd prime factor of n, or 0 when the odd part of n is 1 or
-  // a prime (no odd prime up to the square root of hi divides n).
+  // The smallest odd prime factor of n, or 0 when no odd prime up to the
+  // square root of hi divides n (its odd part is then 1 or a prime).
   std::uint32_t least_odd(std::int64_t n) const {
     return least_[static_cast<std::size_t>(n - lo_)];
   }
