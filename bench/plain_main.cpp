@@ -5,6 +5,6 @@
 #include "plain.h"
 
 int main() {
-  converse(std::cin, plain::kReasoning);
+  converse(std::cin, &plain::findings);
   return 0;
 }

@@ -44,15 +44,16 @@ OddBits::OddBits(std::int64_t limit) : words_(new std::uint64_t[words_below(limi
 Knowledge::Knowledge(int bound)
     : bound_(bound),
       last_useful_sum_(prime_past_half(bound) + 1),
-      chunks_(std::clamp<std::int64_t>(bound, 0, last_useful_sum_ + 1) / kChunk + 1),
-      primes_(chunks_ * kChunk),
-      condition1_(chunks_ * kChunk) {}
+      table_end_((std::clamp<std::int64_t>(bound, 0, last_useful_sum_ + 1) / 128 + 1) * 128),
+      chunks_((table_end_ - 1) / kChunk + 1),
+      primes_(table_end_),
+      condition1_(table_end_) {}
 
 void Knowledge::sieve_chunk(std::int64_t c) {
   const std::int64_t lo = c * kChunk;
-  const std::int64_t hi = lo + kChunk;
+  const std::int64_t hi = std::min(lo + kChunk, table_end_);
   std::uint64_t* words = primes_.words() + lo / 128;
-  std::fill(words, words + kChunk / 128, ~std::uint64_t{0});
+  std::fill(words, words + (hi - lo) / 128, ~std::uint64_t{0});
   if (c == 0) words[0] &= ~std::uint64_t{1};  // 1 is not prime
   // Strike the odd multiples of every odd prime up to the square root of hi.
   for (std::int32_t q : small_primes()) {
@@ -71,7 +72,7 @@ void Knowledge::sieve_chunk(std::int64_t c) {
 void Knowledge::condition1_chunk(std::int64_t c) {
   const std::int64_t lo = c * kChunk;
   std::uint64_t* words = condition1_.words() + lo / 128;
-  for (std::int64_t w = 0; w < kChunk / 128; ++w) {
+  for (std::int64_t w = 0; w < (std::min(lo + kChunk, table_end_) - lo) / 128; ++w) {
     std::uint64_t bits = 0;
     const std::int64_t first = lo + 128 * w + 1;
     for (int b = 0; b < 64; ++b) {

@@ -1,6 +1,7 @@
 // What the students can deduce for one bound: conditions 1 to 3 by arithmetic, with tables.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -69,13 +70,13 @@ class Knowledge {
   void sieve_chunk(std::int64_t c);
   // Declares the primality of chunks below c filled.
   void set_primes_covered(std::int64_t c) {
-    primes_covered_.store(c * kChunk, std::memory_order_release);
+    primes_covered_.store(std::min(c * kChunk, table_end_), std::memory_order_release);
   }
   // Fills condition 1 of chunk c; needs the primality of chunks 0 ... c.
   void condition1_chunk(std::int64_t c);
   // Declares condition 1 of chunks below c filled.
   void set_condition1_covered(std::int64_t c) {
-    condition1_covered_.store(c * kChunk, std::memory_order_release);
+    condition1_covered_.store(std::min(c * kChunk, table_end_), std::memory_order_release);
   }
 
   // Whether n is prime.
@@ -130,6 +131,9 @@ class Knowledge {
   int bound_;
   // p + 1, with p the smallest prime such that 2p >= B.
   std::int64_t last_useful_sum_;
+  // The tables hold the numbers below this multiple of 128 (past p + 1, or
+  // the bound when smaller); the last chunk stops there.
+  std::int64_t table_end_;
   std::int64_t chunks_;
   // Numbers below these have their bit in the tables.
   std::atomic<std::int64_t> primes_covered_{0};
