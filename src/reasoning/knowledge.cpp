@@ -195,6 +195,8 @@ FactorWindow::FactorWindow(std::int64_t lo, std::int64_t hi)
   }
 }
 
+namespace {
+
 // The smallest odd prime factor of every number below 2^16 (1 for powers of
 // 2): the small members of decompositions, looked up instead of divided.
 const std::vector<std::uint16_t>& small_least_odd_factors() {
@@ -212,6 +214,8 @@ const std::vector<std::uint16_t>& small_least_odd_factors() {
   }();
   return table;
 }
+
+}  // namespace
 
 std::int64_t Knowledge::least_odd_factor(std::int64_t n, const FactorWindow* window) const {
   if (n < (1 << 16)) return small_least_odd_factors()[static_cast<std::size_t>(n)];

@@ -1,4 +1,4 @@
-// The previous fast scan, kept as a reference: conditions by arithmetic, with a smallest-factor table.
+// The previous release's fast scan, kept as a reference: arithmetic and a smallest-factor table.
 #pragma once
 
 #include <cstdint>
