@@ -155,26 +155,22 @@ bool Knowledge::work_out_condition1(std::int64_t s) const {
   return true;
 }
 
-Factorization Knowledge::factor(std::int64_t n) const {
-  if (n >= primes_covered_.load(std::memory_order_acquire)) return factorize(n);
+Factorization Knowledge::factor(std::int64_t n) const { return factor_from(n, 0, Factorization()); }
+
+Factorization Knowledge::factor_from(std::int64_t n, std::size_t from, Factorization f) const {
+  if (n == 1) return f;
+  if (n >= primes_covered_.load(std::memory_order_acquire)) return merge(f, factorize(n));
   // Trial division that stops as soon as what is left is prime, which the
   // table tells at a glance.
-  Factorization f;
-  if (n > 1 && prime(n)) {
-    f.add(n, 1);
-    return f;
-  }
-  for (std::int32_t q : small_primes()) {
-    const std::int64_t p = q;
-    if (p * p > n) break;
-    if (n % p != 0) continue;
-    int e = 0;
-    do {
-      n /= p;
-      ++e;
-    } while (n % p == 0);
-    f.add(p, e);
-    if (n > 1 && prime(n)) break;
+  if (!prime(n)) {
+    const std::vector<std::int32_t>& primes = small_primes();
+    for (std::size_t at = from; at < primes.size(); ++at) {
+      const std::int64_t p = primes[at];
+      if (p * p > n) break;
+      if (n % p != 0) continue;
+      f.add(p, divide_out(n, p));
+      if (n == 1 || prime(n)) break;
+    }
   }
   if (n > 1) f.add(n, 1);
   return f;
@@ -233,34 +229,10 @@ std::int64_t Knowledge::least_odd_factor(std::int64_t n, const FactorWindow* win
 
 Factorization Knowledge::factor_odd(std::int64_t n, std::int64_t q) const {
   Factorization f;
-  int e = 0;
-  do {
-    n /= q;
-    ++e;
-  } while (n % q == 0);
-  f.add(q, e);
-  if (n == 1) return f;
-  if (n >= primes_covered_.load(std::memory_order_acquire)) return merge(f, factorize(n));
-  // Trial division past q, stopping as soon as what is left is prime.
-  if (prime(n)) {
-    f.add(n, 1);
-    return f;
-  }
+  f.add(q, divide_out(n, q));
   const std::vector<std::int32_t>& primes = small_primes();
-  for (auto at = std::upper_bound(primes.begin(), primes.end(), q); n > 1; ++at) {
-    const std::int64_t p = *at;
-    if (p * p > n) break;
-    if (n % p != 0) continue;
-    e = 0;
-    do {
-      n /= p;
-      ++e;
-    } while (n % p == 0);
-    f.add(p, e);
-    if (n > 1 && prime(n)) break;
-  }
-  if (n > 1) f.add(n, 1);
-  return f;
+  const auto past_q = std::upper_bound(primes.begin(), primes.end(), q) - primes.begin();
+  return factor_from(n, static_cast<std::size_t>(past_q), f);
 }
 
 bool Knowledge::condition2_of_odd_decomposition(std::int64_t i, std::int64_t j,

@@ -127,6 +127,8 @@ class Knowledge {
   std::int64_t least_odd_factor(std::int64_t n, const FactorWindow* window) const;
   // The factorisation of the odd number n > 1 whose smallest prime factor is q.
   Factorization factor_odd(std::int64_t n, std::int64_t q) const;
+  // f completed with the factors of n >= 1, which has none below small_primes()[from].
+  Factorization factor_from(std::int64_t n, std::size_t from, Factorization f) const;
 
   int bound_;
   // p + 1, with p the smallest prime such that 2p >= B.

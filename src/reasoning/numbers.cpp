@@ -148,12 +148,7 @@ Factorization factorize(std::int64_t n) {
   for (std::int32_t p : small_primes()) {
     if (std::int64_t{p} * p > n) break;
     if (n % p != 0) continue;
-    int e = 0;
-    do {
-      n /= p;
-      ++e;
-    } while (n % p == 0);
-    f.add(p, e);
+    f.add(p, divide_out(n, p));
   }
   if (n == 1) return f;
   if (n < (std::int64_t{1} << 32)) {

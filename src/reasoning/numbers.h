@@ -18,6 +18,16 @@ struct Factorization {
   }
 };
 
+// Divides n by p as often as it goes; answers how often that was (n % p == 0).
+inline int divide_out(std::int64_t& n, std::int64_t p) {
+  int e = 0;
+  do {
+    n /= p;
+    ++e;
+  } while (n % p == 0);
+  return e;
+}
+
 // Every prime below 2^16, ascending: enough to settle any number below 2^32.
 const std::vector<std::int32_t>& small_primes();
 
