@@ -137,7 +137,7 @@ bool is_prime(std::int64_t n) {
   }
   if (n < 41 * 41) return true;
   // These twelve bases decide every n below 3.3 * 10^24.
-  for (U64 a : {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37}) {
+  for (U64 a : {2u, 3u, 5u, 7u, 11u, 13u, 17u, 19u, 23u, 29u, 31u, 37u}) {
     if (!strong_probable_prime(static_cast<U64>(n), a)) return false;
   }
   return true;
