@@ -1,0 +1,142 @@
+// Sorting the conversation's text into what the page keeps, shows last, and can save.
+#include "transcript.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+// The line that opens and closes each solution block.
+const char kStars[] = "******\n";
+
+// A solution block starts two lines before its first star line: the sum's
+// line, then an empty one.
+constexpr std::size_t kLinesBeforeStars = 2;
+
+}  // namespace
+
+Transcript::Transcript(TranscriptLimits limits, Publish publish)
+    : limits_(limits), publish_(std::move(publish)) {}
+
+std::streamsize Transcript::xsputn(const char* text, std::streamsize count) {
+  const auto length = static_cast<std::size_t>(count);
+  if (!whole_dropped_) {
+    if (whole_size_ + length <= limits_.whole_bytes) {
+      update_.whole.append(text, length);
+      whole_size_ += length;
+    } else {
+      whole_dropped_ = true;
+      update_.whole_dropped = true;
+      update_.whole.clear();
+    }
+  }
+  const char* end = text + length;
+  while (text < end) {
+    const auto* line_break =
+        static_cast<const char*>(std::memchr(text, '\n', static_cast<std::size_t>(end - text)));
+    const char* stop = line_break != nullptr ? line_break + 1 : end;
+    take(text, static_cast<std::size_t>(stop - text), line_break != nullptr);
+    text = stop;
+  }
+  return count;
+}
+
+Transcript::int_type Transcript::overflow(int_type c) {
+  if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+  const char ch = traits_type::to_char_type(c);
+  xsputn(&ch, 1);
+  return c;
+}
+
+void Transcript::take(const char* text, std::size_t length, bool line_ends) {
+  line_.append(text, length);
+  if (!past_head_) {
+    // The head is kept as it comes, unfinished lines too: the prompt has no line break.
+    keep(text, length, 0);
+    head_size_ += length;
+    if (line_ends) {
+      if (line_ == kStars) in_block_ = !in_block_;
+      line_.clear();
+      past_head_ = head_size_ >= limits_.head_bytes;
+    }
+    return;
+  }
+  if (line_ends) {
+    take_line_past_head(line_);
+    line_.clear();
+  }
+}
+
+void Transcript::take_line_past_head(const std::string& line) {
+  const bool stars = line == kStars;
+  if (in_block_) {
+    keep(line.data(), line.size(), 0);
+    in_block_ = !stars;
+    return;
+  }
+  if (stars) {
+    // The block takes its opening lines back from those waiting for the tail.
+    std::size_t taken = 0;
+    const std::size_t start = last_lines(kLinesBeforeStars, taken);
+    const std::int64_t omitted =
+        waiting_dropped_ + static_cast<std::int64_t>(waiting_lines_ - taken);
+    keep(waiting_.data() + start, waiting_.size() - start, omitted);
+    keep(line.data(), line.size(), 0);
+    waiting_.clear();
+    waiting_lines_ = 0;
+    waiting_dropped_ = 0;
+    in_block_ = true;
+    return;
+  }
+  waiting_ += line;
+  ++waiting_lines_;
+  const std::size_t wanted = std::max(limits_.tail_lines, kLinesBeforeStars);
+  // Trimming in batches keeps the cost of each line constant.
+  if (waiting_lines_ >= 2 * wanted + 64) trim_waiting();
+}
+
+void Transcript::trim_waiting() {
+  std::size_t found = 0;
+  const std::size_t start = last_lines(std::max(limits_.tail_lines, kLinesBeforeStars), found);
+  waiting_dropped_ += static_cast<std::int64_t>(waiting_lines_ - found);
+  waiting_.erase(0, start);
+  waiting_lines_ = found;
+}
+
+std::size_t Transcript::last_lines(std::size_t n, std::size_t& found) const {
+  // waiting_ holds whole lines only, so it ends with a line break.
+  std::size_t start = waiting_.size();
+  found = 0;
+  while (found < n && start > 0) {
+    const std::size_t previous = start >= 2 ? waiting_.rfind('\n', start - 2) : std::string::npos;
+    start = previous == std::string::npos ? 0 : previous + 1;
+    ++found;
+  }
+  return start;
+}
+
+void Transcript::keep(const char* text, std::size_t length, std::int64_t omitted) {
+  if (omitted > 0 || update_.kept.empty()) {
+    update_.kept.push_back(TranscriptPiece{omitted, std::string()});
+  }
+  update_.kept.back().text.append(text, length);
+}
+
+int Transcript::sync() {
+  if (past_head_) {
+    std::size_t found = 0;
+    const std::size_t start = last_lines(limits_.tail_lines, found);
+    update_.tail.assign(waiting_, start, std::string::npos);
+    // An unfinished line inside a block waits to be kept whole.
+    if (!in_block_) update_.tail += line_;
+    update_.tail_omitted = waiting_dropped_ + static_cast<std::int64_t>(waiting_lines_ - found);
+  }
+  publish_(update_);
+  update_.kept.clear();
+  update_.tail.clear();
+  update_.tail_omitted = 0;
+  update_.whole.clear();
+  update_.whole_dropped = false;
+  return 0;
+}
