@@ -1,7 +1,7 @@
 # What `cmake --install` puts where, and the release archives CPack makes from it.
 include(GNUInstallDirs)
 
-# Only the program and its documents: the libraries are linked into it, and the tests and
+# Only the programs and their documents: the libraries are linked into them, and the tests and
 # benchmarks are for this tree alone.
 if(WIN32)
   # Unpacked anywhere, the program sits beside its documents, ready to double-click.
@@ -11,7 +11,7 @@ else()
   set(sumprod_bin_dir ${CMAKE_INSTALL_BINDIR})
   set(sumprod_doc_dir ${CMAKE_INSTALL_DOCDIR})
 endif()
-install(TARGETS sumprod RUNTIME DESTINATION ${sumprod_bin_dir})
+install(TARGETS sumprod sumprod-mapa RUNTIME DESTINATION ${sumprod_bin_dir})
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
         DESTINATION ${sumprod_doc_dir})
 

@@ -56,7 +56,7 @@ void Output::flush_whole_lines() {
   flush();
 }
 
-std::string describe_write_error(int error) {
+std::string describe_write_error(int error, const char* program) {
   const char* why = nullptr;
   switch (error) {
     case ENOSPC:
@@ -82,7 +82,7 @@ std::string describe_write_error(int error) {
     default:
       break;
   }
-  std::string line = "sumprod: no se pudo escribir la salida: ";
+  std::string line = std::string(program) + ": no se pudo escribir la salida: ";
   if (why != nullptr) {
     line += why;
   } else {

@@ -55,5 +55,6 @@ class Output {
   int error_ = 0;
 };
 
-// One line, in Spanish, saying why the output could not be written.
-std::string describe_write_error(int error);
+// One line, in Spanish, saying why the output could not be written, headed by
+// the program's name.
+std::string describe_write_error(int error, const char* program = "sumprod");

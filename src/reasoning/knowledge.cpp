@@ -295,6 +295,11 @@ bool Knowledge::condition2_of_decomposition(std::int64_t i, std::int64_t j,
 }
 
 bool Knowledge::condition3(std::int64_t w, int& x, int& y, const FactorWindow* window) const {
+  return passing_decompositions(w, x, y, window) == 1;
+}
+
+int Knowledge::passing_decompositions(std::int64_t w, int& x, int& y,
+                                      const FactorWindow* window) const {
   // The answer only asks whether exactly one decomposition passes, so the
   // likeliest ones are tried first. A decomposition of a power of 2 and a
   // prime p always passes: every other factor pair of 2^k p has two even
@@ -308,22 +313,22 @@ bool Knowledge::condition3(std::int64_t w, int& x, int& y, const FactorWindow* w
   };
   std::int64_t power = 4;
   for (; power < w - power; power *= 2) {
-    if (prime(w - power) && passes(power, w - power)) return false;
+    if (prime(w - power) && passes(power, w - power)) return 2;
   }
   // The one power of 2 past w / 2, with a prime first member.
   const std::int64_t last_prime = w - power;
   const bool last_passes = power < w && last_prime >= 3 && prime(last_prime);
-  if (last_passes && passes(last_prime, power)) return false;
+  if (last_passes && passes(last_prime, power)) return 2;
   // Every other decomposition, in walk order, until the second that passes.
   for (std::int64_t i = 2; i < w - i; ++i) {
     const std::int64_t j = w - i;
     const bool counted =
         (i >= 4 && (i & (i - 1)) == 0 && prime(j)) || (last_passes && i == last_prime);
     if (counted || !condition2_of_decomposition(i, j, window)) continue;
-    if (passes(i, j)) return false;
+    if (passes(i, j)) return 2;
   }
   // With exactly one, x and y hold it, whichever order found it.
-  return passing == 1;
+  return passing;
 }
 
 Knowledge& knowledge() {

@@ -109,6 +109,10 @@ class Knowledge {
   // Condition 3 for a sum w that meets condition 1: exactly one decomposition
   // has a product meeting condition 2; on true, (x, y) is that decomposition.
   bool condition3(std::int64_t w, int& x, int& y, const FactorWindow* window = nullptr) const;
+  // How many decompositions of such a sum have a product meeting condition 2,
+  // counting no further than 2; with one, (x, y) is that decomposition.
+  int passing_decompositions(std::int64_t w, int& x, int& y,
+                             const FactorWindow* window = nullptr) const;
 
   // The factorisation of n >= 1.
   Factorization factor(std::int64_t n) const;

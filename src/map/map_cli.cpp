@@ -1,0 +1,173 @@
+// The map program's arguments and every text it prints.
+#include "map_cli.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "bound_map.h"
+
+namespace {
+
+// The smallest bound with a sum to scan: below it there is nothing to map.
+constexpr int kSmallestLimit = 6;
+
+const char kUsage[] =
+    "Uso: sumprod-mapa [--csv] [LIMITE]\n"
+    "\n"
+    "Recorre todos los valores maximos SM de la suma, desde 6 hasta LIMITE, y dice\n"
+    "para cuales de ellos es solucion cada par: el primer y el ultimo SM en que lo\n"
+    "es, los tramos de SM en que la solucion no existe, es unica o es multiple, y\n"
+    "cuantas soluciones hay con SM = LIMITE.\n"
+    "\n"
+    "  LIMITE  el mayor SM del mapa, de 6 a 2147483647 (si falta, 1000000)\n"
+    "  --csv   solo los pares, en CSV: x,y,suma,producto,desde,hasta\n"
+    "          (hasta queda vacio si el par sigue siendo solucion en LIMITE)\n"
+    "  --help  muestra esta ayuda\n";
+
+// Whether text is an optional sign and decimal digits, read into value when
+// it fits in 64 bits (out of range otherwise).
+bool read_integer(const char* text, bool& in_range, std::int64_t& value) {
+  const char* p = text;
+  const bool negative = *p == '-';
+  if (*p == '+' || *p == '-') ++p;
+  if (*p == '\0') return false;
+  in_range = true;
+  value = 0;
+  for (; *p != '\0'; ++p) {
+    if (*p < '0' || *p > '9') return false;
+    if (value > (INT64_MAX - 9) / 10) in_range = false;
+    if (in_range) value = value * 10 + (*p - '0');
+  }
+  if (negative) value = -value;
+  return true;
+}
+
+// "1 solucion", "2 soluciones".
+std::string count_of_solutions(int n) {
+  return std::to_string(n) + (n == 1 ? " solucion" : " soluciones");
+}
+
+// Prints the pair's line: the pair, its sum and product, and its bounds.
+void print_pair(Output& out, const MapPair& p) {
+  out << "x= " << p.x << "\ty= " << p.y << "\tw= " << p.w << "\tv= " << p.v
+      << "\tdesde SM = " << p.from;
+  if (p.lasting) {
+    out << "\thasta el limite\n";
+  } else {
+    out << "\thasta SM = " << p.to << "\n";
+  }
+}
+
+// Prints the pair's CSV row; hasta is left empty while it is still a solution.
+void print_csv_row(Output& out, const MapPair& p) {
+  out << p.x << "," << p.y << "," << p.w << "," << p.v << "," << p.from << ",";
+  if (!p.lasting) out << p.to;
+  out << "\n";
+}
+
+// Prints the verdict for every stretch of bounds with the same verdict, and
+// the number of solutions at the limit.
+void print_verdicts(Output& out, const std::vector<MapPair>& pairs, int limit) {
+  const std::vector<Stretch> counts = stretches(pairs, limit);
+  out << "\nTramos de SM:\n";
+  for (std::size_t k = 0; k < counts.size();) {
+    // Neighbouring stretches of 2, 3, ... solutions share the verdict.
+    const int from = counts[k].from;
+    int fewest = counts[k].solutions;
+    int most = fewest;
+    std::size_t end = k + 1;
+    while (fewest > 1 && end < counts.size() && counts[end].solutions > 1) {
+      fewest = std::min(fewest, counts[end].solutions);
+      most = std::max(most, counts[end].solutions);
+      ++end;
+    }
+    out << "De SM = " << from << " a SM = " << counts[end - 1].to << " la solucion ";
+    if (most == 0) {
+      out << "no existe.\n";
+    } else if (most == 1) {
+      out << "es unica.\n";
+    } else if (fewest == most) {
+      out << "es multiple (" << count_of_solutions(most).c_str() << ").\n";
+    } else {
+      out << "es multiple (de " << fewest << " a " << count_of_solutions(most).c_str() << ").\n";
+    }
+    k = end;
+  }
+  const int at_limit = counts.empty() ? 0 : counts.back().solutions;
+  out << "\nCon SM = " << limit << " hay " << count_of_solutions(at_limit).c_str() << ".\n";
+}
+
+}  // namespace
+
+const char* map_usage() { return kUsage; }
+
+bool parse_map_arguments(int argc, const char* const* argv, MapOptions& options,
+                         std::string& error) {
+  bool limit_given = false;
+  for (int k = 1; k < argc; ++k) {
+    const std::string argument = argv[k];
+    bool in_range = false;
+    std::int64_t value = 0;
+    if (argument == "--help" || argument == "-h") {
+      options.help = true;
+    } else if (argument == "--csv") {
+      options.csv = true;
+    } else if (read_integer(argument.c_str(), in_range, value)) {
+      if (limit_given) {
+        error = "sobra el argumento '" + argument + "': solo se admite un limite";
+        return false;
+      }
+      if (!in_range || value < kSmallestLimit || value > INT_MAX) {
+        error = "el limite debe estar entre 6 y 2147483647, no " + argument;
+        return false;
+      }
+      options.limit = static_cast<int>(value);
+      limit_given = true;
+    } else if (argument.size() > 1 && argument[0] == '-') {
+      error = "opcion desconocida '" + argument + "' (sumprod-mapa --help explica el uso)";
+      return false;
+    } else {
+      error = "el limite '" + argument + "' no es un numero entero";
+      return false;
+    }
+  }
+  return true;
+}
+
+bool print_map(const MapOptions& options, Output& out, const MapProgress& progress) {
+  if (options.csv) {
+    out << "x,y,suma,producto,desde,hasta\n";
+  } else {
+    out << "Mapa de las soluciones para cada SM desde 6 hasta " << options.limit
+        << ".\n\nPares que son solucion para algun SM, en orden de su suma:\n";
+  }
+  if (!out.flush()) return false;
+  std::vector<MapPair> all;
+  std::vector<MapPair> block;
+  BoundMap map(options.limit);
+  while (map.next(block)) {
+    for (const MapPair& p : block) {
+      if (options.csv) {
+        print_csv_row(out, p);
+      } else {
+        print_pair(out, p);
+      }
+    }
+    all.insert(all.end(), block.begin(), block.end());
+    // Each pair goes out as soon as it is settled, and a failed write ends the map.
+    if (!block.empty()) {
+      if (progress.hide) progress.hide();
+      if (!out.flush()) return false;
+    }
+    if (progress.show) progress.show(map.progress());
+  }
+  if (progress.hide) progress.hide();
+  if (!options.csv) {
+    if (all.empty()) out << "(ninguno)\n";
+    print_verdicts(out, all, options.limit);
+  }
+  return out.flush();
+}

@@ -1,0 +1,34 @@
+// The map program's command line and texts: which pairs are solutions at which bounds, in Spanish.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "output.h"
+
+// What the command line asks for.
+struct MapOptions {
+  int limit = 1000000;  // the largest bound SM of the map
+  bool csv = false;     // the pairs as CSV, and nothing else
+  bool help = false;    // the usage text, and nothing else
+};
+
+// Reads the arguments after the program's name. On a bad one answers false
+// and leaves in error the line that says why (without its line break).
+bool parse_map_arguments(int argc, const char* const* argv, MapOptions& options,
+                         std::string& error);
+
+// The usage text printed by --help.
+const char* map_usage();
+
+// Tells how far the map has got: show between blocks with the share of the
+// sums settled so far, hide before the map writes anything.
+struct MapProgress {
+  std::function<void(double share)> show;
+  std::function<void()> hide;
+};
+
+// Prints the map up to options.limit on out: the pairs as they are settled,
+// then the stretches of bounds with their verdict and the count at the limit
+// (or the pairs alone as CSV). Stops at the first failed write and answers false.
+bool print_map(const MapOptions& options, Output& out, const MapProgress& progress = {});

@@ -1,0 +1,81 @@
+// Slow checks of the map of every bound: both ends of every stretch up to 10^7, the counts of
+// solutions at 10^7, 10^8 and 2^31 - 1, and the scan at bounds drawn across the whole range.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bound_map.h"
+#include "findings.h"
+#include "knowledge.h"
+
+namespace {
+
+using Pairs = std::vector<std::pair<int, int>>;
+
+// Whether w is a solution at bound with the map's pair, asked of a fresh knowledge.
+bool solution_at(int bound, const MapPair& p) {
+  const Knowledge k(bound);
+  int x = 0;
+  int y = 0;
+  return p.w < bound && k.condition1(p.w) && k.condition3(p.w, x, y) && x == p.x && y == p.y;
+}
+
+std::string describe(const MapPair& p) {
+  return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ") from " +
+         std::to_string(p.from) + " to " + std::to_string(p.to);
+}
+
+int lasting(const std::vector<MapPair>& map) {
+  int n = 0;
+  for (const MapPair& p : map) n += p.lasting ? 1 : 0;
+  return n;
+}
+
+TEST(Map10000000, EveryEndAndTheCount) {
+  const std::vector<MapPair> map = bound_map(10000000);
+  EXPECT_EQ(lasting(map), 135);
+  for (const MapPair& p : map) {
+    EXPECT_TRUE(solution_at(p.from, p)) << describe(p);
+    EXPECT_FALSE(solution_at(p.from - 1, p)) << describe(p);
+    EXPECT_TRUE(solution_at(p.to, p)) << describe(p);
+    if (!p.lasting) {
+      EXPECT_FALSE(solution_at(p.to + 1, p)) << describe(p);
+    }
+  }
+}
+
+TEST(Map100000000, Count) { EXPECT_EQ(lasting(bound_map(100000000)), 343); }
+
+TEST(Map2147483647, CountAndTheScanAtBoundsDrawnAcrossTheRange) {
+  const std::vector<MapPair> map = bound_map(2147483647);
+  EXPECT_EQ(lasting(map), 833);
+  // Drawn evenly on a log scale from 10^4, and one from the top half, so that
+  // every order of magnitude is met; SUMPROD_SEED draws others.
+  const char* seed_text = std::getenv("SUMPROD_SEED");
+  const auto seed =
+      static_cast<std::uint32_t>(seed_text ? std::strtoul(seed_text, nullptr, 10) : 20261214);
+  std::mt19937 random(seed);
+  std::uniform_real_distribution<double> exponent(4.0, std::log10(2147483647.0));
+  std::vector<int> bounds;
+  for (int k = 0; k < 3; ++k) bounds.push_back(static_cast<int>(std::pow(10.0, exponent(random))));
+  bounds.push_back(std::uniform_int_distribution<int>(1073741824, 2147483647)(random));
+  for (int bound : bounds) {
+    Pairs expected;
+    for (const Finding& f : scan_findings(bound)) {
+      if (f.condition3) expected.emplace_back(f.x, f.y);
+    }
+    Pairs actual;
+    for (const MapPair& p : map) {
+      if (p.from <= bound && bound <= p.to) actual.emplace_back(p.x, p.y);
+    }
+    EXPECT_EQ(actual, expected) << "bound " << bound << ", seed " << seed;
+  }
+}
+
+}  // namespace
