@@ -6,8 +6,11 @@ const byId = (id) => document.getElementById(id);
 const numberFormat = new Intl.NumberFormat('es-ES');
 const formatNumber = (n) => numberFormat.format(n);
 
-// The map is drawn up to this bound when the page opens.
+// The map is drawn up to this bound when the page opens, and up to the bound of
+// the last search when that is larger, up to the second limit (the map takes
+// about as long as the search there).
 const MAP_LIMIT = 1000000;
+const MAP_LARGEST_LIMIT = 10000000;
 
 // --- Workers -------------------------------------------------------------------------------
 
@@ -46,17 +49,25 @@ function omittedText(lines) {
   return lines === 1 ? '[... 1 línea omitida ...]\n' : `[... ${formatNumber(lines)} líneas omitidas ...]\n`;
 }
 
+function textBlock(text) {
+  const block = document.createElement('div');
+  block.textContent = text;
+  return block;
+}
+
 // What the transcript keeps of the current search; rendered once per frame.
 const transcript = {
   pending: [], // text messages not yet on screen
   wholeChunks: [], // the whole text, while it stays small enough to save
   wholeDropped: false,
   frame: 0,
+  open: null, // the block holding an unfinished last line
 
   reset() {
     this.pending = [];
     this.wholeChunks = [];
     this.wholeDropped = false;
+    this.open = null;
     keptBox.textContent = '';
     tailNote.textContent = '';
     tailNote.hidden = true;
@@ -81,18 +92,12 @@ const transcript = {
     const atEnd =
       transcriptBox.scrollTop + transcriptBox.clientHeight >= transcriptBox.scrollHeight - 8;
     let text = '';
-    const flushText = () => {
-      if (!text) return;
-      const last = keptBox.lastChild;
-      if (last && last.nodeType === Node.TEXT_NODE) last.appendData(text);
-      else keptBox.appendChild(document.createTextNode(text));
-      text = '';
-    };
     for (const message of this.pending) {
       for (const piece of message.pieces) {
         if (piece.omitted > 0) {
-          flushText();
-          const note = document.createElement('span');
+          this.append(text);
+          text = '';
+          const note = document.createElement('div');
           note.className = 'omitted';
           note.dataset.lines = String(piece.omitted);
           note.textContent = omittedText(piece.omitted);
@@ -101,7 +106,7 @@ const transcript = {
         text += piece.text;
       }
     }
-    flushText();
+    this.append(text);
     // Only the latest tail counts: each replaces the one before.
     const last = this.pending[this.pending.length - 1];
     tailNote.hidden = last.tailOmitted === 0;
@@ -110,6 +115,23 @@ const transcript = {
     tailBox.textContent = last.tail;
     this.pending = [];
     if (atEnd) transcriptBox.scrollTop = transcriptBox.scrollHeight;
+  },
+
+  // Appends kept text as blocks of whole lines; an unfinished last line waits
+  // in a block of its own, replaced when the rest of it comes.
+  append(text) {
+    if (this.open) {
+      text = this.open.textContent + text;
+      this.open.remove();
+      this.open = null;
+    }
+    if (!text) return;
+    const cut = text.lastIndexOf('\n') + 1;
+    if (cut > 0) keptBox.appendChild(textBlock(text.slice(0, cut)));
+    if (cut < text.length) {
+      this.open = textBlock(text.slice(cut));
+      keptBox.appendChild(this.open);
+    }
   },
 
   // The whole text as the console program prints it, or null once it outgrew what is kept.
@@ -144,6 +166,15 @@ function formatDuration(seconds) {
   return `${Math.floor(minutes / 60)} h ${minutes % 60} min`;
 }
 
+// A share as a percentage, with decimals while it is small: the largest bounds
+// move by hundredths at first.
+function formatShare(share) {
+  const percent = share * 100;
+  const digits = percent < 1 ? 2 : percent < 10 ? 1 : 0;
+  const shown = Math.floor(percent * 10 ** digits) / 10 ** digits;
+  return `${shown.toLocaleString('es-ES', { minimumFractionDigits: digits })} %`;
+}
+
 function showCounts() {
   countsText.textContent =
     search.condition1 === 1
@@ -156,7 +187,7 @@ function showProgress() {
   const share = search.share;
   progressBar.value = share;
   const elapsed = (performance.now() - search.started) / 1000;
-  let text = `Buscando hasta SM = ${formatNumber(search.bound)}: ${Math.floor(share * 100)} %`;
+  let text = `Buscando hasta SM = ${formatNumber(search.bound)}: ${formatShare(share)}`;
   // The rate settles after the first moments; before that no guess is shown.
   if (share > 0.01 && elapsed > 0.5) {
     text += `, quedan unos ${formatDuration((elapsed * (1 - share)) / share)}`;
@@ -231,6 +262,7 @@ function onMessage(event) {
       progressText.textContent =
         `Terminado hasta SM = ${formatNumber(message.bound)} en ${formatDuration(seconds)}.`;
       finish('done', verdictWords(message.bound, search.solutions));
+      if (message.bound > map.limit && message.bound <= MAP_LARGEST_LIMIT) loadMap(message.bound);
       break;
     }
     case 'failed':
@@ -293,7 +325,7 @@ async function run() {
 function stop() {
   if (!search || search.state !== 'running') return;
   const share = search.share;
-  progressText.textContent = `Detenida al ${Math.floor(share * 100)} %.`;
+  progressText.textContent = `Detenida al ${formatShare(share)}.`;
   finish('stopped', 'Búsqueda detenida: sin veredicto.');
 }
 
@@ -344,7 +376,7 @@ function drawMap(limit, pairs) {
   pairs = pairs.slice().sort((a, b) => a.from - b.from || a.x + a.y - (b.x + b.y));
   const low = 10;
   const row = 7;
-  const margin = { left: 8, right: 8, top: 8, bottom: 30 };
+  const margin = { left: 12, right: 36, top: 8, bottom: 30 };
   const width = 720;
   const plotWidth = width - margin.left - margin.right;
   const height = margin.top + pairs.length * row + margin.bottom;
@@ -397,8 +429,13 @@ function drawMap(limit, pairs) {
   });
   mapBox.appendChild(svg);
   const caption = document.createElement('p');
-  caption.className = 'help';
-  caption.textContent = `${formatNumber(pairs.length)} pares, para SM hasta ${formatNumber(limit)}.`;
+  caption.className = 'help legend';
+  const lasting = pairs.filter((pair) => pair.lasting).length;
+  caption.innerHTML =
+    `${formatNumber(pairs.length)} pares para SM hasta ${formatNumber(limit)}: ` +
+    `<span class="swatch lasting"></span>${formatNumber(lasting)} siguen siendo solución en ` +
+    `${formatNumber(limit)}, <span class="swatch"></span>${formatNumber(pairs.length - lasting)} ` +
+    'dejan de serlo antes.';
   mapBox.appendChild(caption);
 
   const pointIn = (event) => {
@@ -470,20 +507,31 @@ function chooseBound(bound) {
   field.focus();
 }
 
+// The map drawn (or being worked out) and its worker, if one is at work.
+const map = { limit: 0, worker: null };
+const mapStatus = byId('map-status');
+
 // The map comes from a worker of its own, so that it never delays a search.
 function loadMap(limit) {
+  if (map.worker) map.worker.terminate();
   const { worker, ready } = startWorker();
+  map.worker = worker;
+  map.limit = limit;
+  mapStatus.textContent = `Calculando el mapa hasta SM = ${formatNumber(limit)}...`;
+  mapStatus.hidden = false;
   ready
     .then(() => {
       worker.onmessage = (event) => {
         if (event.data.type !== 'map') return;
         worker.terminate();
+        map.worker = null;
+        mapStatus.hidden = true;
         drawMap(event.data.limit, event.data.pairs);
       };
       worker.postMessage({ type: 'map', limit });
     })
     .catch((error) => {
-      mapBox.textContent = `No se pudo calcular el mapa: ${error.message}`;
+      mapStatus.textContent = `No se pudo calcular el mapa: ${error.message}`;
     });
 }
 

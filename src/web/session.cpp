@@ -8,6 +8,7 @@
 #include <sstream>
 #include <vector>
 
+#include "bound_map.h"
 #include "dialogue.h"
 #include "numbers.h"
 #include "output.h"
@@ -28,6 +29,8 @@ EM_JS(void, js_update_end,
       });
 EM_JS(void, js_bound, (int bound), { Module.onBound(bound); });
 EM_JS(void, js_solution, (int x, int y), { Module.onSolution(x, y); });
+EM_JS(void, js_map_pair, (int x, int y, int from, int to, int lasting),
+      { Module.onMapPair(x, y, from, to, lasting != 0); });
 EM_JS(void, js_progress, (double share, double condition1),
       { Module.onProgress(share, condition1); });
 
@@ -84,6 +87,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE int web_converse(const char* typed) {
   Transcript transcript(TranscriptLimits{}, publish);
   Output out(&transcript);
   return converse(in, out, &page_findings) ? 1 : 0;
+}
+
+// The map of every bound up to limit, pair after pair, on the worker's own thread.
+extern "C" EMSCRIPTEN_KEEPALIVE void web_map(int limit) {
+  for (const MapPair& pair : bound_map(limit, 0u)) {
+    js_map_pair(pair.x, pair.y, pair.from, pair.to, pair.lasting ? 1 : 0);
+  }
 }
 
 // The bound the conversation read (SM), or 200 when it could not read one.

@@ -1,11 +1,13 @@
-// The page's worker: loads the WebAssembly module, then holds one conversation (or draws up the
-// map of every bound) and posts its transcript, progress and solutions to the page.
+// The page's worker: loads the WebAssembly module, then holds one conversation (or works out the
+// map of every bound) and posts its transcript, progress and solutions (or the map) to the page.
 'use strict';
 
 importScripts('sumprod.js');
 
 // Kept pieces of the transcript gathered until the flush that ends them.
 let pieces = [];
+// The pairs of the map, as they come.
+let mapPairs = [];
 
 const ready = createSumprod({
   onPiece(omitted, text) {
@@ -23,6 +25,9 @@ const ready = createSumprod({
   },
   onProgress(share, condition1) {
     postMessage({ type: 'progress', share, condition1 });
+  },
+  onMapPair(x, y, from, to, lasting) {
+    mapPairs.push({ x, y, from, to, lasting });
   },
   onAbort(what) {
     postMessage({ type: 'failed', what: String(what) });
@@ -51,23 +56,9 @@ ready.then((module) => {
       const ok = converse(module, request.typed);
       postMessage({ type: 'done', ok, bound: module._web_bound() });
     } else if (request.type === 'map') {
-      postMessage({ type: 'map', limit: request.limit, pairs: knownMapFacts(request.limit) });
+      module._web_map(request.limit);
+      postMessage({ type: 'map', limit: request.limit, pairs: mapPairs });
     }
   };
   postMessage({ type: 'ready' });
 });
-
-// The published facts about which pairs are the solution at which bounds, up to 5486: a stand-in
-// for the map computed in full. Each pair is {x, y, from, to, lasting}.
-function knownMapFacts(limit) {
-  const facts = [
-    { x: 4, y: 13, from: 66, to: 1685 },
-    { x: 4, y: 61, from: 1686, to: 1970 },
-    { x: 16, y: 73, from: 1971, to: 2522 },
-    { x: 16, y: 111, from: 2523, to: 4721 },
-    { x: 67, y: 82, from: 4722, to: 5486 },
-  ];
-  return facts
-    .filter((pair) => pair.from <= limit)
-    .map((pair) => ({ ...pair, to: Math.min(pair.to, limit), lasting: pair.to >= limit }));
-}

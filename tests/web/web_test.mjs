@@ -83,7 +83,8 @@ groups.large = async ({ page, download }) => {
 
   // Read in order with its omitted lines, the transcript spells the console's text.
   const pieces = await shownTranscript(page);
-  assert.ok(pieces.length > 2, 'a transcript this long leaves lines out');
+  assert.ok(pieces.length >= 2 && pieces[pieces.length - 1].omitted > 0,
+    'a transcript this long leaves lines out before its tail');
   let at = 0;
   for (const piece of pieces) {
     for (let lines = piece.omitted; lines > 0; --lines) {
@@ -120,7 +121,7 @@ groups.stop = async ({ page }) => {
     { run: state.run, stop: state.stop },
     { run: false, stop: true },
   );
-  assert.match(state.progress, /^Detenida al \d+ %\.$/);
+  assert.match(state.progress, /^Detenida al [\d,]+ %\.$/);
   assert.match(state.verdict, /detenida/);
   const before = await page.$eval('#transcript', (element) => element.textContent);
   // Whatever the stopped worker had in flight never reaches the page.
@@ -160,7 +161,7 @@ groups.map = async ({ page }) => {
   assert.ok(bars.some((label) => label.includes('y más allá')), 'pairs lasting past the limit');
 
   // Keyboard: the map is one stop of the tab order; arrows move, Enter chooses the first bound.
-  await page.focus('#map .bar[tabindex="0"]');
+  await page.$eval('#map .bar[tabindex="0"]', (bar) => bar.focus());
   assert.equal(await page.$eval('#map-tip', (tip) => tip.hidden), false);
   await page.keyboard.press('ArrowDown');
   await page.keyboard.press('Enter');
@@ -168,6 +169,7 @@ groups.map = async ({ page }) => {
   assert.equal(await page.$$eval('#map .bar[tabindex="0"]', (found) => found.length), 1);
 
   // Pointer: the tip names the pair; a click chooses the bound under the pointer, within the bar.
+  await page.$eval('#map', (element) => element.scrollIntoView({ block: 'center' }));
   const box = await (await page.$$('#map .bar'))[0].boundingBox();
   await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
   const tip = await page.$eval('#map-tip', (element) => element.textContent);
