@@ -49,6 +49,10 @@ function omittedText(lines) {
   return lines === 1 ? '[... 1 línea omitida ...]\n' : `[... ${formatNumber(lines)} líneas omitidas ...]\n`;
 }
 
+// Blocks of the transcript hold about this much text (some 300 lines), so
+// that scrolling lays out only a few of them at a time.
+const BLOCK_BYTES = 16384;
+
 function textBlock(text) {
   const block = document.createElement('div');
   block.textContent = text;
@@ -68,6 +72,8 @@ const transcript = {
     this.wholeChunks = [];
     this.wholeDropped = false;
     this.open = null;
+    this.follow = true;
+    this.scrolledTo = 0;
     keptBox.textContent = '';
     tailNote.textContent = '';
     tailNote.hidden = true;
@@ -89,8 +95,6 @@ const transcript = {
   render() {
     this.frame = 0;
     if (this.pending.length === 0) return;
-    const atEnd =
-      transcriptBox.scrollTop + transcriptBox.clientHeight >= transcriptBox.scrollHeight - 8;
     let text = '';
     for (const message of this.pending) {
       for (const piece of message.pieces) {
@@ -114,20 +118,47 @@ const transcript = {
     tailNote.textContent = last.tailOmitted === 0 ? '' : omittedText(last.tailOmitted);
     tailBox.textContent = last.tail;
     this.pending = [];
-    if (atEnd) transcriptBox.scrollTop = transcriptBox.scrollHeight;
+    if (this.follow) this.scrollToEnd();
   },
 
-  // Appends kept text as blocks of whole lines; an unfinished last line waits
-  // in a block of its own, replaced when the rest of it comes.
+  // Whether the box follows the end of the text: until the reader scrolls up, and again once
+  // they are back at the end.
+  follow: true,
+  scrolledTo: 0,
+
+  scrollToEnd() {
+    transcriptBox.scrollTop = transcriptBox.scrollHeight;
+    this.scrolledTo = transcriptBox.scrollTop;
+  },
+
+  // Blocks laid out for the first time as they come into view change the height of the text,
+  // so only a move up is the reader's own.
+  onScroll() {
+    const top = transcriptBox.scrollTop;
+    if (top + transcriptBox.clientHeight >= transcriptBox.scrollHeight - 8) this.follow = true;
+    else if (top < this.scrolledTo - 8) this.follow = false;
+    this.scrolledTo = top;
+  },
+
+  // Appends kept text as blocks of whole lines, none much longer than BLOCK_BYTES; an
+  // unfinished last line waits in a block of its own, replaced when the rest of it comes.
   append(text) {
     if (this.open) {
       text = this.open.textContent + text;
       this.open.remove();
       this.open = null;
     }
-    if (!text) return;
     const cut = text.lastIndexOf('\n') + 1;
-    if (cut > 0) keptBox.appendChild(textBlock(text.slice(0, cut)));
+    let start = 0;
+    while (start < cut) {
+      let end = cut;
+      if (end - start > BLOCK_BYTES) {
+        end = text.lastIndexOf('\n', start + BLOCK_BYTES) + 1;
+        if (end <= start) end = text.indexOf('\n', start + BLOCK_BYTES) + 1;
+      }
+      keptBox.appendChild(textBlock(text.slice(start, end)));
+      start = end;
+    }
     if (cut < text.length) {
       this.open = textBlock(text.slice(cut));
       keptBox.appendChild(this.open);
@@ -139,6 +170,13 @@ const transcript = {
     return this.wholeDropped ? null : this.wholeChunks.join('');
   },
 };
+
+transcriptBox.addEventListener('scroll', () => transcript.onScroll());
+// Blocks take their real height only once laid out, which can be frames after they arrive (or
+// when the page is scrolled to them): the end is followed then too.
+new ResizeObserver(() => {
+  if (transcript.follow) transcript.scrollToEnd();
+}).observe(keptBox);
 
 // --- The search ----------------------------------------------------------------------------
 
@@ -445,8 +483,9 @@ function drawMap(limit, pairs) {
   const showTip = (text, clientX, clientY) => {
     mapTip.textContent = text;
     mapTip.hidden = false;
-    const box = mapBox.getBoundingClientRect();
-    mapTip.style.left = `${Math.min(clientX - box.left + 12, box.width - mapTip.offsetWidth)}px`;
+    // Placed below and right of the point, within the section the tip is positioned in.
+    const box = mapTip.offsetParent.getBoundingClientRect();
+    mapTip.style.left = `${Math.max(0, Math.min(clientX - box.left + 12, box.width - mapTip.offsetWidth))}px`;
     mapTip.style.top = `${clientY - box.top + 16}px`;
   };
   const clampBound = (bound) => Math.min(limit, Math.max(6, bound));

@@ -178,10 +178,15 @@ groups.map = async ({ page }) => {
   const chosen = Number(await page.$eval('#bound', (field) => field.value));
   assert.ok(chosen >= 66 && chosen <= 1685 * 10, `chosen bound ${chosen}`);
   if (options.screenshot) {
+    // The whole page in one tall window after a search, the pointer on one of the map's bars.
+    await page.setViewport({ width: 1000, height: 2400 });
     await startSearch(page, '100000');
     await finished(page);
-    await page.mouse.move(box.x + box.width / 3, box.y + box.height / 2);
-    await page.screenshot({ path: options.screenshot, fullPage: true });
+    const height = await page.evaluate(() =>
+      Math.ceil(document.querySelector('main').getBoundingClientRect().bottom));
+    const bar = await (await page.$$('#map .bar'))[6].boundingBox();
+    await page.mouse.move(bar.x + bar.width / 4, bar.y + bar.height / 2);
+    await page.screenshot({ path: options.screenshot, clip: { x: 0, y: 0, width: 1000, height } });
   }
 };
 
