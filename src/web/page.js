@@ -16,7 +16,14 @@ const MAP_LARGEST_LIMIT = 10000000;
 
 // A worker loading the module; `ready` resolves once it can take its one request.
 function startWorker() {
-  const worker = new Worker('worker.js');
+  let worker;
+  try {
+    worker = new Worker('worker.js');
+  } catch (error) {
+    const failed = Promise.reject(error);
+    failed.catch(() => {});
+    return { worker: null, ready: failed };
+  }
   const ready = new Promise((resolve, reject) => {
     const listen = (event) => {
       if (event.data.type === 'ready') {
@@ -36,6 +43,13 @@ function startWorker() {
 
 // Kept loaded ahead, so that a search starts the moment it is asked for.
 let spare = startWorker();
+
+// Browsers run no worker from a page opened as a file.
+const OPENED_AS_FILE = location.protocol === 'file:';
+const AS_FILE_WORDS =
+  'Esta página no funciona abierta como archivo: sírvela, por ejemplo con ' +
+  '"python3 -m http.server" en su carpeta, y ábrela en http://localhost:8000/.';
+if (OPENED_AS_FILE) byId('progress-text').textContent = AS_FILE_WORDS;
 
 // --- The transcript ------------------------------------------------------------------------
 
@@ -265,7 +279,9 @@ function finish(state, words) {
   if (search.worker) search.worker.terminate();
   search.worker = null;
   transcript.render();
+  const hadFocus = document.activeElement === stopButton;
   setRunning(false);
+  if (hadFocus) runButton.focus();
   verdictText.textContent = words;
   // The next search gets a fresh module, loaded while this one is read.
   spare = startWorker();
@@ -314,13 +330,13 @@ function onMessage(event) {
 function fail(what) {
   if (!search || search.state !== 'running') return;
   progressText.textContent = 'La búsqueda se ha interrumpido.';
-  const memory = /memory|memoria|OOM/i.test(what);
-  finish(
-    'failed',
-    memory
-      ? 'No hay memoria suficiente en este navegador para seguir con la búsqueda.'
-      : `Error del programa: ${what}`,
-  );
+  let words = `Error del programa: ${what}`;
+  if (/out of memory/i.test(what)) {
+    words = 'No hay memoria suficiente en este navegador para seguir con la búsqueda.';
+  } else if (OPENED_AS_FILE) {
+    words = AS_FILE_WORDS;
+  }
+  finish('failed', words);
 }
 
 async function run() {
@@ -343,6 +359,8 @@ async function run() {
   progressBar.value = 0;
   progressText.textContent = 'Empezando...';
   setRunning(true);
+  // The button just pressed is now disabled: the focus goes to the one that stops.
+  if (document.activeElement === runButton) stopButton.focus();
   let worker;
   try {
     worker = await spare.ready;
@@ -570,7 +588,9 @@ function loadMap(limit) {
       worker.postMessage({ type: 'map', limit });
     })
     .catch((error) => {
-      mapStatus.textContent = `No se pudo calcular el mapa: ${error.message}`;
+      mapStatus.textContent = OPENED_AS_FILE
+        ? 'El mapa tampoco se calcula en una página abierta como archivo.'
+        : `No se pudo calcular el mapa: ${error.message}`;
     });
 }
 

@@ -30,7 +30,8 @@ const ready = createSumprod({
     mapPairs.push({ x, y, from, to, lasting });
   },
   onAbort(what) {
-    postMessage({ type: 'failed', what: String(what) });
+    // Built without C++ exceptions, the module aborts with no reason when memory runs out.
+    postMessage({ type: 'failed', what: String(what || 'out of memory') });
   },
 });
 
@@ -53,7 +54,14 @@ ready.then((module) => {
     served = true;
     const request = event.data;
     if (request.type === 'converse') {
-      const ok = converse(module, request.typed);
+      let ok;
+      try {
+        ok = converse(module, request.typed);
+      } catch (error) {
+        // After an abort, which onAbort has reported already.
+        postMessage({ type: 'failed', what: String(error) });
+        return;
+      }
       postMessage({ type: 'done', ok, bound: module._web_bound() });
     } else if (request.type === 'map') {
       module._web_map(request.limit);
