@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -13,6 +14,19 @@ const char kStars[] = "******\n";
 // A solution block starts two lines before its first star line: the sum's
 // line, then an empty one.
 constexpr std::size_t kLinesBeforeStars = 2;
+
+// The start, within text (whole lines), of its last n lines; found tells how
+// many lines that is (fewer when text has fewer).
+std::size_t last_lines(std::string_view text, std::size_t n, std::size_t& found) {
+  std::size_t start = text.size();
+  found = 0;
+  while (found < n && start > 0) {
+    const std::size_t previous = start >= 2 ? text.rfind('\n', start - 2) : std::string_view::npos;
+    start = previous == std::string_view::npos ? 0 : previous + 1;
+    ++found;
+  }
+  return start;
+}
 
 }  // namespace
 
@@ -33,6 +47,19 @@ std::streamsize Transcript::xsputn(const char* text, std::streamsize count) {
   }
   const char* end = text + length;
   while (text < end) {
+    if (past_head_ && !in_block_ && line_.empty()) {
+      // Past the head, the whole lines before the next star (which only the
+      // stars of a solution block have) can only wait for the tail: in bulk.
+      const auto* star =
+          static_cast<const char*>(std::memchr(text, '*', static_cast<std::size_t>(end - text)));
+      const char* lines_end = star != nullptr ? star : end;
+      while (lines_end > text && lines_end[-1] != '\n') --lines_end;
+      if (lines_end > text) {
+        wait(text, static_cast<std::size_t>(lines_end - text));
+        text = lines_end;
+        continue;
+      }
+    }
     const auto* line_break =
         static_cast<const char*>(std::memchr(text, '\n', static_cast<std::size_t>(end - text)));
     const char* stop = line_break != nullptr ? line_break + 1 : end;
@@ -78,7 +105,7 @@ void Transcript::take_line_past_head(const std::string& line) {
   if (stars) {
     // The block takes its opening lines back from those waiting for the tail.
     std::size_t taken = 0;
-    const std::size_t start = last_lines(kLinesBeforeStars, taken);
+    const std::size_t start = last_lines(waiting_, kLinesBeforeStars, taken);
     const std::int64_t omitted =
         waiting_dropped_ + static_cast<std::int64_t>(waiting_lines_ - taken);
     keep(waiting_.data() + start, waiting_.size() - start, omitted);
@@ -89,31 +116,34 @@ void Transcript::take_line_past_head(const std::string& line) {
     in_block_ = true;
     return;
   }
-  waiting_ += line;
-  ++waiting_lines_;
+  wait(line.data(), line.size());
+}
+
+void Transcript::wait(const char* lines, std::size_t length) {
+  const auto count = static_cast<std::size_t>(std::count(lines, lines + length, '\n'));
   const std::size_t wanted = std::max(limits_.tail_lines, kLinesBeforeStars);
+  if (count >= wanted) {
+    // Only the last of these lines can still be shown or open a block.
+    std::size_t found = 0;
+    const std::size_t start = last_lines(std::string_view(lines, length), wanted, found);
+    waiting_dropped_ += static_cast<std::int64_t>(waiting_lines_ + count - found);
+    waiting_.assign(lines + start, length - start);
+    waiting_lines_ = found;
+    return;
+  }
+  waiting_.append(lines, length);
+  waiting_lines_ += count;
   // Trimming in batches keeps the cost of each line constant.
   if (waiting_lines_ >= 2 * wanted + 64) trim_waiting();
 }
 
 void Transcript::trim_waiting() {
   std::size_t found = 0;
-  const std::size_t start = last_lines(std::max(limits_.tail_lines, kLinesBeforeStars), found);
+  const std::size_t start =
+      last_lines(waiting_, std::max(limits_.tail_lines, kLinesBeforeStars), found);
   waiting_dropped_ += static_cast<std::int64_t>(waiting_lines_ - found);
   waiting_.erase(0, start);
   waiting_lines_ = found;
-}
-
-std::size_t Transcript::last_lines(std::size_t n, std::size_t& found) const {
-  // waiting_ holds whole lines only, so it ends with a line break.
-  std::size_t start = waiting_.size();
-  found = 0;
-  while (found < n && start > 0) {
-    const std::size_t previous = start >= 2 ? waiting_.rfind('\n', start - 2) : std::string::npos;
-    start = previous == std::string::npos ? 0 : previous + 1;
-    ++found;
-  }
-  return start;
 }
 
 void Transcript::keep(const char* text, std::size_t length, std::int64_t omitted) {
@@ -126,7 +156,7 @@ void Transcript::keep(const char* text, std::size_t length, std::int64_t omitted
 int Transcript::sync() {
   if (past_head_) {
     std::size_t found = 0;
-    const std::size_t start = last_lines(limits_.tail_lines, found);
+    const std::size_t start = last_lines(waiting_, limits_.tail_lines, found);
     update_.tail.assign(waiting_, start, std::string::npos);
     // An unfinished line inside a block waits to be kept whole.
     if (!in_block_) update_.tail += line_;

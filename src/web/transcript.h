@@ -59,10 +59,10 @@ class Transcript : public std::streambuf {
   void take(const char* text, std::size_t length, bool line_ends);
   // A complete line past the head.
   void take_line_past_head(const std::string& line);
+  // Whole lines past the head and outside any block: they wait for the tail.
+  void wait(const char* lines, std::size_t length);
   // Drops the oldest lines waiting for the tail, keeping enough for the tail and a block.
   void trim_waiting();
-  // The start, within waiting_, of its last n lines.
-  std::size_t last_lines(std::size_t n, std::size_t& found) const;
   // Appends text to the last kept piece of the update, or starts one after `omitted` lines.
   void keep(const char* text, std::size_t length, std::int64_t omitted);
 
