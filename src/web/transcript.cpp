@@ -2,6 +2,7 @@
 #include "transcript.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -14,6 +15,24 @@ const char kStars[] = "******\n";
 // A solution block starts two lines before its first star line: the sum's
 // line, then an empty one.
 constexpr std::size_t kLinesBeforeStars = 2;
+
+// How many line breaks text holds, eight bytes at a time: past the head, a
+// search at a large bound counts every line it leaves out.
+std::size_t count_line_breaks(const char* text, std::size_t length) {
+  constexpr std::uint64_t kBreaks = 0x0a0a0a0a0a0a0a0aULL;
+  constexpr std::uint64_t kLow7 = 0x7f7f7f7f7f7f7f7fULL;
+  std::size_t count = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= length; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text + i, 8);
+    const std::uint64_t x = word ^ kBreaks;  // a zero byte for each line break
+    // The high bit of each byte that is zero, and of no other.
+    const std::uint64_t zero = ~(((x & kLow7) + kLow7) | x | kLow7);
+    count += static_cast<std::size_t>(std::bitset<64>(zero).count());
+  }
+  return count + static_cast<std::size_t>(std::count(text + i, text + length, '\n'));
+}
 
 // The start, within text (whole lines), of its last n lines; found tells how
 // many lines that is (fewer when text has fewer).
@@ -120,7 +139,7 @@ void Transcript::take_line_past_head(const std::string& line) {
 }
 
 void Transcript::wait(const char* lines, std::size_t length) {
-  const auto count = static_cast<std::size_t>(std::count(lines, lines + length, '\n'));
+  const std::size_t count = count_line_breaks(lines, length);
   const std::size_t wanted = std::max(limits_.tail_lines, kLinesBeforeStars);
   if (count >= wanted) {
     // Only the last of these lines can still be shown or open a block.
