@@ -60,13 +60,16 @@ const tailBox = byId('tail');
 
 // The note standing for lines left out of the transcript.
 function omittedText(lines) {
-  return lines === 1 ? '[... 1 línea omitida ...]\n' : `[... ${formatNumber(lines)} líneas omitidas ...]\n`;
+  return lines === 1
+    ? '[... 1 línea omitida ...]\n'
+    : `[... ${formatNumber(lines)} líneas omitidas ...]\n`;
 }
 
 // Blocks of the transcript hold about this much text (some 300 lines), so
 // that scrolling lays out only a few of them at a time.
 const BLOCK_BYTES = 16384;
 
+// One block of the transcript's text.
 function textBlock(text) {
   const block = document.createElement('div');
   block.textContent = text;
@@ -81,6 +84,7 @@ const transcript = {
   frame: 0,
   open: null, // the block holding an unfinished last line
 
+  // Empties the box for a new search.
   reset() {
     this.pending = [];
     this.wholeChunks = [];
@@ -94,6 +98,7 @@ const transcript = {
     tailBox.textContent = '';
   },
 
+  // Takes one flush of the program's output; the screen follows at the next frame.
   receive(message) {
     if (message.wholeDropped) {
       this.wholeDropped = true;
@@ -140,6 +145,7 @@ const transcript = {
   follow: true,
   scrolledTo: 0,
 
+  // Shows the last lines.
   scrollToEnd() {
     transcriptBox.scrollTop = transcriptBox.scrollHeight;
     this.scrolledTo = transcriptBox.scrollTop;
@@ -227,6 +233,7 @@ function formatShare(share) {
   return `${shown.toLocaleString('es-ES', { minimumFractionDigits: digits })} %`;
 }
 
+// The counts of the summary: sums meeting condition 1, solutions.
 function showCounts() {
   countsText.textContent =
     search.condition1 === 1
@@ -235,6 +242,7 @@ function showCounts() {
   solutionsTitle.textContent = `Soluciones halladas: ${formatNumber(search.solutions.length)}`;
 }
 
+// The progress bar and its words, with the time left at the rate so far.
 function showProgress() {
   const share = search.share;
   progressBar.value = share;
@@ -247,11 +255,13 @@ function showProgress() {
   progressText.textContent = text;
 }
 
+// A solution just found, at the end of the summary's list.
 function addSolution(x, y) {
   const pair = { x, y, w: x + y, v: BigInt(x) * BigInt(y) };
   search.solutions.push(pair);
   const item = document.createElement('li');
-  item.textContent = `x = ${x}, y = ${y} (w = ${formatNumber(pair.w)}, v = ${formatNumber(pair.v)})`;
+  item.textContent =
+    `x = ${x}, y = ${y} (w = ${formatNumber(pair.w)}, v = ${formatNumber(pair.v)})`;
   solutionsList.appendChild(item);
 }
 
@@ -259,20 +269,25 @@ function addSolution(x, y) {
 function verdictWords(bound, solutions) {
   const head = `Hasta SM = ${formatNumber(bound)} la solución`;
   if (solutions.length === 0) return `${head} no existe.`;
-  if (solutions.length === 1) return `${head} es única: x = ${solutions[0].x}, y = ${solutions[0].y}.`;
+  if (solutions.length === 1) {
+    return `${head} es única: x = ${solutions[0].x}, y = ${solutions[0].y}.`;
+  }
   return `${head} es múltiple: ${formatNumber(solutions.length)} pares.`;
 }
 
+// Which buttons work while a search runs, and which after.
 function setRunning(running) {
   runButton.disabled = running;
   stopButton.disabled = !running;
   field.readOnly = running;
   saveButton.disabled = running || search === null || transcript.wholeDropped;
   saveButton.title = transcript.wholeDropped
-    ? 'La transcripción completa ya no cabe en la página; el programa de consola la escribe entera.'
+    ? 'La transcripción completa ya no cabe en la página; ' +
+      'el programa de consola la escribe entera.'
     : '';
 }
 
+// Ends the search (done, stopped or failed): its worker goes, a fresh one is loaded.
 function finish(state, words) {
   if (search.state !== 'running') return;
   search.state = state;
@@ -287,6 +302,7 @@ function finish(state, words) {
   spare = startWorker();
 }
 
+// What the search's worker reports.
 function onMessage(event) {
   const message = event.data;
   switch (message.type) {
@@ -327,6 +343,7 @@ function onMessage(event) {
   }
 }
 
+// The search could not go on: says why, in words for the reader.
 function fail(what) {
   if (!search || search.state !== 'running') return;
   progressText.textContent = 'La búsqueda se ha interrumpido.';
@@ -339,6 +356,7 @@ function fail(what) {
   finish('failed', words);
 }
 
+// Starts a search on the text of the field, in the worker loaded ahead.
 async function run() {
   if (search && search.state === 'running') return;
   const typed = field.value;
@@ -378,6 +396,7 @@ async function run() {
   worker.postMessage({ type: 'converse', typed });
 }
 
+// Ends the search under way at once, keeping what it printed.
 function stop() {
   if (!search || search.state !== 'running') return;
   const share = search.share;
@@ -385,6 +404,7 @@ function stop() {
   finish('stopped', 'Búsqueda detenida: sin veredicto.');
 }
 
+// Saves the whole transcript as a text file named after the bound.
 function save() {
   const text = transcript.whole();
   if (text === null) return;
@@ -410,12 +430,14 @@ const SVG = 'http://www.w3.org/2000/svg';
 const mapBox = byId('map');
 const mapTip = byId('map-tip');
 
+// An SVG element with its attributes.
 function svgElement(name, attributes) {
   const element = document.createElementNS(SVG, name);
   for (const [key, value] of Object.entries(attributes)) element.setAttribute(key, value);
   return element;
 }
 
+// A pair of the map and its bounds, in words.
 function pairWords(pair) {
   const until = pair.lasting ? `${formatNumber(pair.to)} y más allá` : formatNumber(pair.to);
   return `x = ${pair.x}, y = ${pair.y} (w = ${formatNumber(pair.x + pair.y)}): ` +
@@ -503,7 +525,8 @@ function drawMap(limit, pairs) {
     mapTip.hidden = false;
     // Placed below and right of the point, within the section the tip is positioned in.
     const box = mapTip.offsetParent.getBoundingClientRect();
-    mapTip.style.left = `${Math.max(0, Math.min(clientX - box.left + 12, box.width - mapTip.offsetWidth))}px`;
+    const left = Math.min(clientX - box.left + 12, box.width - mapTip.offsetWidth);
+    mapTip.style.left = `${Math.max(0, left)}px`;
     mapTip.style.top = `${clientY - box.top + 16}px`;
   };
   const clampBound = (bound) => Math.min(limit, Math.max(6, bound));
