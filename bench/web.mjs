@@ -41,15 +41,22 @@ for (const name of readdirSync(site).sort()) {
 }
 console.log(`| all | ${total} | ${totalGzip} |\n`);
 
-// The console program at 10^7, output to /dev/null, on its default threads.
-const consoleTimes = [];
-for (let i = 0; i < runs; ++i) {
+// The console program at 10^7, output to /dev/null, on its default threads (one per core), and
+// held to one core by taskset (util-linux), as the page's single thread is.
+function consoleTime(launcher) {
   const started = process.hrtime.bigint();
-  const result = spawnSync(resolve(options.program), {
+  const [command, ...args] = [...launcher, resolve(options.program)];
+  const result = spawnSync(command, args, {
     input: '10000000\n', stdio: ['pipe', 'ignore', 'inherit'],
   });
   if (result.status !== 0) throw new Error(`${options.program} exited with ${result.status}`);
-  consoleTimes.push(Number(process.hrtime.bigint() - started) / 1e9);
+  return Number(process.hrtime.bigint() - started) / 1e9;
+}
+const consoleTimes = [];
+const oneCoreTimes = [];
+for (let i = 0; i < runs; ++i) {
+  consoleTimes.push(consoleTime([]));
+  oneCoreTimes.push(consoleTime(['taskset', '-c', '0']));
 }
 
 const { server, url } = await serve(site);
@@ -105,6 +112,8 @@ for (const bound of ['100', '1000000', '2147483647']) {
 
 console.log('| bound 10^7 | median of ' + runs + ' |\n|---|---:|');
 console.log(`| console program (${consoleTimes.map((t) => t.toFixed(2)).join(', ')} s) | ${median(consoleTimes).toFixed(2)} s |`);
+console.log(`| console program on one core (${oneCoreTimes.map((t) => t.toFixed(2)).join(', ')} s) | ` +
+  `${median(oneCoreTimes).toFixed(2)} s |`);
 console.log(`| page, button to verdict (${pageTimes.map((t) => t.toFixed(2)).join(', ')} s) | ${median(pageTimes).toFixed(2)} s |`);
 console.log(`| page / console | ${(median(pageTimes) / median(consoleTimes)).toFixed(2)} |\n`);
 console.log('| bound | first lines after the button |\n|---:|---:|');

@@ -242,15 +242,26 @@ function showCounts() {
   solutionsTitle.textContent = `Soluciones halladas: ${formatNumber(search.solutions.length)}`;
 }
 
-// The progress bar and its words, with the time left at the rate so far.
+// How far back the rate of the search is measured for the time left: the
+// sums cost less and less as the scan goes on (far less at the largest
+// bounds), so the recent rate guesses better than the rate so far.
+const RATE_WINDOW_MS = 10000;
+
+// The progress bar and its words, with the time left at the recent rate.
 function showProgress() {
   const share = search.share;
   progressBar.value = share;
-  const elapsed = (performance.now() - search.started) / 1000;
+  const now = performance.now();
+  const samples = search.samples;
+  samples.push({ now, share });
+  while (samples.length > 2 && samples[1].now < now - RATE_WINDOW_MS) samples.shift();
   let text = `Buscando hasta SM = ${formatNumber(search.bound)}: ${formatShare(share)}`;
   // The rate settles after the first moments; before that no guess is shown.
-  if (share > 0.01 && elapsed > 0.5) {
-    text += `, quedan unos ${formatDuration((elapsed * (1 - share)) / share)}`;
+  const [first] = samples;
+  if (share > 0.01 && now - search.started > 500 && share > first.share) {
+    const rate = (share - first.share) / (now - first.now);
+    const left = (1 - share) / rate / 1000;
+    text += left < 1 ? ', queda menos de un segundo' : `, quedan unos ${formatDuration(left)}`;
   }
   progressText.textContent = text;
 }
@@ -371,6 +382,7 @@ async function run() {
     condition1: 0,
     solutions: [],
     started: performance.now(),
+    samples: [], // {now, share} over the last RATE_WINDOW_MS, for the time left
   };
   const current = search;
   showCounts();
