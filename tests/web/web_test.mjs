@@ -99,6 +99,12 @@ groups.large = async ({ page, download }) => {
   assert.equal(shownText.split('Solucion posible!').length - 1, solutions.length);
 
   assert.equal(await download(), console, 'the saved file is the whole output');
+
+  // The map goes to 10^6 too: the pairs still solutions there are the console's solutions.
+  await page.waitForSelector('#map svg .bar', { timeout: 60000 });
+  const lasting = await page.$$eval('#map .bar.lasting', (bars) =>
+    bars.map((bar) => bar.getAttribute('aria-label').replace(/ \(w = .*/, '')).sort());
+  assert.deepEqual(lasting, solutions.slice().sort());
 };
 
 // Stop ends a search at the largest bound mid-way; the next search runs as usual.
