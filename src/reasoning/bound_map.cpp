@@ -119,13 +119,45 @@ std::int64_t condition1_from(const Knowledge& k, std::int64_t s) {
   return most == kNever ? kNever : 1 + std::max(s, most);
 }
 
+namespace {
+
+// The smallest prime factor of every number up to a limit: the members of one
+// sum's decompositions, factorised by lookup.
+class LeastFactors {
+ public:
+  explicit LeastFactors(std::int64_t limit) : least_(static_cast<std::size_t>(limit) + 1, 0) {
+    for (std::int64_t p = 2; p * p <= limit; ++p) {
+      if (least_[static_cast<std::size_t>(p)] != 0) continue;
+      for (std::int64_t m = p * p; m <= limit; m += p) {
+        std::uint32_t& least = least_[static_cast<std::size_t>(m)];
+        if (least == 0) least = static_cast<std::uint32_t>(p);
+      }
+    }
+  }
+
+  // The factorisation of 1 <= n <= limit.
+  Factorization factor(std::int64_t n) const {
+    Factorization f;
+    while (n > 1) {
+      const std::int64_t least = least_[static_cast<std::size_t>(n)];
+      const std::int64_t p = least == 0 ? n : least;
+      f.add(p, divide_out(n, p));
+    }
+    return f;
+  }
+
+ private:
+  std::vector<std::uint32_t> least_;  // 0 for primes
+};
+
+// condition2_until for the decomposition (i, j) whose product factorises as f.
 std::int64_t condition2_until(const Knowledge& k, std::int64_t i, std::int64_t j,
-                              std::int64_t floor) {
+                              const Factorization& f, std::int64_t floor) {
   const std::int64_t past = k.bound() + std::int64_t{1};
   // Every other pair of 2^a * q, q prime, has two even members: an even sum.
   if ((power_of_two(i) && k.prime(j)) || (power_of_two(j) && k.prime(i))) return past;
   std::vector<std::int64_t>& divisors = scratch_divisors();
-  list_divisors(merge(k.factor(i), k.factor(j)), divisors);
+  list_divisors(f, divisors);
   const std::int64_t n = i * j;
   // The sums that meet condition 1 at the limit, smallest first: their
   // thresholds grow roughly as twice the sum, and never fall below it.
@@ -146,6 +178,13 @@ std::int64_t condition2_until(const Knowledge& k, std::int64_t i, std::int64_t j
   return until;
 }
 
+}  // namespace
+
+std::int64_t condition2_until(const Knowledge& k, std::int64_t i, std::int64_t j,
+                              std::int64_t floor) {
+  return condition2_until(k, i, j, merge(k.factor(i), k.factor(j)), floor);
+}
+
 bool settle(const Knowledge& k, std::int64_t w, MapPair& pair, const FactorWindow* window) {
   if (w >= k.bound() || !k.condition1(w)) return false;
   int x = 0;
@@ -156,9 +195,11 @@ bool settle(const Knowledge& k, std::int64_t w, MapPair& pair, const FactorWindo
   std::int64_t u1 = first;
   std::int64_t u2 = first;
   std::int64_t best = 0;
+  const LeastFactors factors(w);
   for (std::int64_t i = 2; i < w - i; ++i) {
     // Only a value past u2 can change the two largest.
-    const std::int64_t until = condition2_until(k, i, w - i, u2);
+    const Factorization f = merge(factors.factor(i), factors.factor(w - i));
+    const std::int64_t until = condition2_until(k, i, w - i, f, u2);
     if (until > u1) {
       u2 = u1;
       u1 = until;
