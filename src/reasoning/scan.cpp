@@ -1,57 +1,9 @@
-// The scan's blocks, the worker threads that run them, and the tables grown ahead of them.
+// The scan's blocks, handed to the worker threads, and the tables grown ahead of them.
 #include "scan.h"
 
 #include <algorithm>
-#include <system_error>
 
 #include "knowledge.h"
-
-Workers::Workers(unsigned threads) {
-  try {
-    for (unsigned k = 0; k < threads; ++k) threads_.emplace_back([this] { work(); });
-  } catch (const std::system_error&) {
-    // Fewer threads (or none) only make the scan slower.
-  }
-}
-
-Workers::~Workers() {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    stopping_ = true;
-    jobs_.clear();
-  }
-  wake_.notify_all();
-  for (std::thread& t : threads_) t.join();
-}
-
-std::future<void> Workers::submit(std::function<void()> job) {
-  std::packaged_task<void()> task(std::move(job));
-  std::future<void> done = task.get_future();
-  if (threads_.empty()) {
-    task();
-    return done;
-  }
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    jobs_.push_back(std::move(task));
-  }
-  wake_.notify_one();
-  return done;
-}
-
-void Workers::work() {
-  for (;;) {
-    std::packaged_task<void()> task;
-    {
-      std::unique_lock<std::mutex> lock(mutex_);
-      wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-      if (stopping_) return;
-      task = std::move(jobs_.front());
-      jobs_.pop_front();
-    }
-    task();
-  }
-}
 
 Scan::Scan(int bound, unsigned threads)
     : knowledge_(std::make_unique<Knowledge>(bound)),
@@ -69,22 +21,6 @@ Scan::~Scan() {
   }
 }
 
-void Scan::grow_tables(std::int64_t to) {
-  std::vector<std::future<void>> done;
-  for (std::int64_t c = filled_; c < to; ++c) {
-    done.push_back(workers_.submit([this, c] { knowledge_->sieve_chunk(c); }));
-  }
-  for (auto& d : done) d.get();
-  knowledge_->set_primes_covered(to);
-  done.clear();
-  for (std::int64_t c = filled_; c < to; ++c) {
-    done.push_back(workers_.submit([this, c] { knowledge_->condition1_chunk(c); }));
-  }
-  for (auto& d : done) d.get();
-  knowledge_->set_condition1_covered(to);
-  filled_ = to;
-}
-
 void Scan::submit_block() {
   const std::int64_t lo = next_sum_;
   // Small blocks first, so that the first lines come at once; larger ones later.
@@ -96,7 +32,9 @@ void Scan::submit_block() {
   // The first growth covers small bounds whole at once.
   const std::int64_t needed =
       std::min(knowledge_->chunks(), std::max(kFirstChunks, (8 * hi) / Knowledge::kChunk + 1));
-  if (needed > filled_) grow_tables(std::min(knowledge_->chunks(), std::max(needed, 2 * filled_)));
+  const std::int64_t filled = knowledge_->filled_chunks();
+  if (needed > filled)
+    knowledge_->fill_tables(std::max(needed, 2 * filled), workers_.side_by_side());
   auto block = std::make_unique<Block>();
   std::vector<Finding>* findings = &block->findings;
   block->done = workers_.submit([this, lo, hi, findings] { work_out(lo, hi, *findings); });

@@ -3,47 +3,17 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <future>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <vector>
 
+#include "finding.h"
+#include "workers.h"
+
 class Knowledge;
-
-// A sum that meets condition 1, and what condition 3 makes of it.
-struct Finding {
-  int w = 0;
-  bool condition3 = false;
-  int x = 0;  // the pair that settles condition 3, when it holds
-  int y = 0;
-};
-
-// A few threads that run submitted jobs in the order given. With no threads
-// (or when none can be started) each job runs at once, inside submit.
-class Workers {
- public:
-  explicit Workers(unsigned threads);
-  ~Workers();
-  Workers(const Workers&) = delete;
-  Workers& operator=(const Workers&) = delete;
-
-  // Queues job; the future reports its end, or rethrows what it threw.
-  std::future<void> submit(std::function<void()> job);
-
- private:
-  void work();
-
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<std::packaged_task<void()>> jobs_;
-  bool stopping_ = false;
-  std::vector<std::thread> threads_;
-};
 
 // Every sum 5 <= w < bound that meets condition 1, with its answer to
 // condition 3, block after block in ascending order. Worker threads run a few
@@ -68,8 +38,6 @@ class Scan {
 
   // Sends the next block of sums to the workers, first growing the tables it needs.
   void submit_block();
-  // Fills both tables up to chunk `to`, the chunks side by side.
-  void grow_tables(std::int64_t to);
   // Works out the findings for the sums lo <= w < hi.
   void work_out(std::int64_t lo, std::int64_t hi, std::vector<Finding>& out) const;
 
@@ -81,7 +49,6 @@ class Scan {
   std::unique_ptr<Knowledge> knowledge_;
   std::int64_t end_;           // no sum from here on meets condition 1
   std::int64_t next_sum_ = 5;  // the first sum of the next block
-  std::int64_t filled_ = 0;    // chunks of both tables filled
   std::atomic<bool> stop_{false};
   std::deque<std::unique_ptr<Block>> blocks_;  // submitted, oldest first
   std::size_t ahead_;                          // how many blocks may be in flight
