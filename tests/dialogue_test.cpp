@@ -174,14 +174,14 @@ TEST(Output, RemembersTheFirstFailureAndWritesNothingMore) {
   EXPECT_EQ(sink.taken, "0123456789");
 }
 
-// How many blocks of findings the dialogue has asked for.
-int blocks_asked = 0;
-
-Findings counted_findings(int bound) {
-  Findings inner = puzzle_findings(bound);
-  return [inner](std::vector<Finding>& block) mutable {
-    ++blocks_asked;
-    return inner(block);
+// The program's own findings, counting in `asked` how many blocks the dialogue asks for.
+Reasoning counted_findings(int& asked) {
+  return [&asked](int bound) {
+    Findings inner = puzzle_findings(bound);
+    return Findings([&asked, inner](std::vector<Finding>& block) {
+      ++asked;
+      return inner(block);
+    });
   };
 }
 
@@ -191,11 +191,11 @@ TEST(Converse, StopsAtTheFirstFailedWrite) {
   // Room for the opening lines and a little more: the first block's lines fail.
   for (std::size_t room : {std::size_t{0}, prompt_end - 1, prompt_end + 10}) {
     SM = 200;
-    blocks_asked = 0;
+    int blocks_asked = 0;
     Sink sink(room);
     Output out(&sink);
     std::istringstream in("10000000\n");
-    EXPECT_FALSE(converse(in, out, &counted_findings)) << room;
+    EXPECT_FALSE(converse(in, out, counted_findings(blocks_asked))) << room;
     EXPECT_EQ(out.error(), ENOSPC) << room;
     EXPECT_EQ(sink.writes_after_failure, 0) << room;
     EXPECT_EQ(blocks_asked, room > prompt_end ? 1 : 0) << room;

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -111,10 +112,9 @@ TEST(Tables, Condition1FromTheTablesAsWorkedOutAfresh) {
   // Bounds whose last useful sum falls just past one chunk, and one with three chunks.
   for (int bound : {4194301, 4194304, 4194311, 10000000}) {
     Knowledge filled(bound);
-    for (std::int64_t c = 0; c < filled.chunks(); ++c) filled.sieve_chunk(c);
-    filled.set_primes_covered(filled.chunks());
-    for (std::int64_t c = 0; c < filled.chunks(); ++c) filled.condition1_chunk(c);
-    filled.set_condition1_covered(filled.chunks());
+    // In two steps, as the scan grows them.
+    filled.fill_tables(1);
+    filled.fill_tables(filled.chunks());
     const Knowledge direct(bound);
     // Sums on each side of every chunk's edge, of half the bound and of the last useful sum.
     std::vector<std::int64_t> centres = {bound / 2, filled.last_useful_sum()};
@@ -124,6 +124,36 @@ TEST(Tables, Condition1FromTheTablesAsWorkedOutAfresh) {
         EXPECT_EQ(filled.condition1(s), direct.condition1(s)) << s << " below " << bound;
       }
     }
+  }
+}
+
+struct FillStep {
+  std::int64_t asked;
+  std::int64_t filled;              // chunks filled afterwards
+  std::vector<std::size_t> rounds;  // jobs in each round run side by side
+};
+
+TEST(Tables, EachChunkFilledOnceAndNeverUnfilled) {
+  Knowledge k(10000000);
+  ASSERT_EQ(k.chunks(), 3);
+  EXPECT_EQ(k.filled_chunks(), 0);
+  std::vector<std::size_t> rounds;
+  const SideBySide counted = [&rounds](std::vector<std::function<void()>>& jobs) {
+    rounds.push_back(jobs.size());
+    one_after_another(jobs);
+  };
+  const FillStep steps[] = {
+      {1, 1, {1, 1}},  // primality, then condition 1, of chunk 0
+      {1, 1, {}},      // nothing left to fill
+      {0, 1, {}},      // never shrinks
+      {5, 3, {2, 2}},  // only the chunks there are
+      {3, 3, {}},
+  };
+  for (const FillStep& step : steps) {
+    rounds.clear();
+    k.fill_tables(step.asked, counted);
+    EXPECT_EQ(k.filled_chunks(), step.filled) << "asked " << step.asked;
+    EXPECT_EQ(rounds, step.rounds) << "asked " << step.asked;
   }
 }
 

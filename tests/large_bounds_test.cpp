@@ -20,28 +20,9 @@
 #include "findings.h"
 #include "knowledge.h"
 #include "witness_model.h"
+#include "workers.h"
 
 namespace {
-
-// Runs job(c) for every chunk c of k, on this thread and one more.
-template <typename Job>
-void each_chunk(const Knowledge& k, Job job) {
-  std::atomic<std::int64_t> next{0};
-  auto work = [&] {
-    for (std::int64_t c; (c = next++) < k.chunks();) job(c);
-  };
-  std::thread other(work);
-  work();
-  other.join();
-}
-
-// Fills both tables of k whole, in the order the scan grows them.
-void fill_tables(Knowledge& k) {
-  each_chunk(k, [&k](std::int64_t c) { k.sieve_chunk(c); });
-  k.set_primes_covered(k.chunks());
-  each_chunk(k, [&k](std::int64_t c) { k.condition1_chunk(c); });
-  k.set_condition1_covered(k.chunks());
-}
 
 // The tables for one bound, filled once for every test of its suite.
 template <int kBound>
@@ -49,7 +30,8 @@ class FilledTables : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     knowledge_ = std::make_unique<Knowledge>(kBound);
-    fill_tables(*knowledge_);
+    Workers two(2);
+    knowledge_->fill_tables(knowledge_->chunks(), two.side_by_side());
   }
   static void TearDownTestSuite() { knowledge_.reset(); }
   static const Knowledge& knowledge() { return *knowledge_; }

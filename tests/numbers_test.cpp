@@ -217,10 +217,7 @@ TEST(Tables, PrimesAndFactorsOfAKnowledgeMatchTrialDivision) {
   const std::vector<std::int64_t> numbers = numbers_across_chunks(k);
   // Before the tables are filled, and after.
   for (bool filled : {false, true}) {
-    if (filled) {
-      for (std::int64_t c = 0; c < k.chunks(); ++c) k.sieve_chunk(c);
-      k.set_primes_covered(k.chunks());
-    }
+    if (filled) k.fill_tables(k.chunks());
     for (std::int64_t n : numbers) {
       EXPECT_EQ(k.prime(n), prime_by_trial(n)) << n << (filled ? " filled" : " not filled");
       EXPECT_EQ(as_list(k.factor(n)), factors_by_trial(n))

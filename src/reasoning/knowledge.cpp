@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "puzzle.h"
-
 namespace {
 
 // The smallest prime p with 2p >= bound.
@@ -39,15 +37,41 @@ std::int64_t narrow_quotient(std::int64_t a, std::int64_t b) {
 
 }  // namespace
 
-OddBits::OddBits(std::int64_t limit) : words_(new std::uint64_t[words_below(limit)]) {}
+void OddBits::allocate(std::int64_t limit) {
+  if (!words_) words_.reset(new std::uint64_t[words_below(limit)]);
+}
+
+void one_after_another(std::vector<std::function<void()>>& jobs) {
+  for (std::function<void()>& job : jobs) job();
+}
 
 Knowledge::Knowledge(int bound)
     : bound_(bound),
       last_useful_sum_(prime_past_half(bound) + 1),
       table_end_((std::clamp<std::int64_t>(bound, 0, last_useful_sum_ + 1) / 128 + 1) * 128),
-      chunks_((table_end_ - 1) / kChunk + 1),
-      primes_(table_end_),
-      condition1_(table_end_) {}
+      chunks_((table_end_ - 1) / kChunk + 1) {}
+
+void Knowledge::fill_tables(std::int64_t chunks, const SideBySide& side_by_side) {
+  const std::int64_t from = filled_.load(std::memory_order_relaxed);
+  const std::int64_t to = std::min(chunks, chunks_);
+  if (to <= from) return;
+  // Readers look at the bits only below what is declared filled, which the
+  // release stores below publish together with the memory itself.
+  primes_.allocate(table_end_);
+  condition1_.allocate(table_end_);
+  // Condition 1 of a chunk reads the primality of every chunk up to its own,
+  // so all the primality goes first; each table is declared filled only once
+  // all its chunks are.
+  std::vector<std::function<void()>> jobs;
+  for (std::int64_t c = from; c < to; ++c) jobs.emplace_back([this, c] { sieve_chunk(c); });
+  side_by_side(jobs);
+  set_primes_covered(to);
+  jobs.clear();
+  for (std::int64_t c = from; c < to; ++c) jobs.emplace_back([this, c] { condition1_chunk(c); });
+  side_by_side(jobs);
+  set_condition1_covered(to);
+  filled_.store(to, std::memory_order_release);
+}
 
 void Knowledge::sieve_chunk(std::int64_t c) {
   const std::int64_t lo = c * kChunk;
@@ -329,10 +353,4 @@ int Knowledge::passing_decompositions(std::int64_t w, int& x, int& y,
   }
   // With exactly one, x and y hold it, whichever order found it.
   return passing;
-}
-
-Knowledge& knowledge() {
-  static std::unique_ptr<Knowledge> current;
-  if (!current || current->bound() != SM) current = std::make_unique<Knowledge>(SM);
-  return *current;
 }

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <vector>
 
 #include "knowledge.h"
@@ -11,6 +12,18 @@
 int SM = 200;
 int X = 0;
 int Y = 0;
+
+namespace {
+
+// The knowledge for the current SM, without tables; started afresh whenever
+// SM has changed. The direct questions below never need the tables.
+Knowledge& knowledge() {
+  static std::unique_ptr<Knowledge> current;
+  if (!current || current->bound() != SM) current = std::make_unique<Knowledge>(SM);
+  return *current;
+}
+
+}  // namespace
 
 // The candidate pairs are (i, j) with 2 <= i < j and i + j < SM. The
 // decompositions of a sum w below SM are (i, w - i) for 2 <= i < w - i; the
