@@ -9,7 +9,7 @@ Scan::Scan(int bound, unsigned threads)
     : knowledge_(std::make_unique<Knowledge>(bound)),
       ahead_(2 * std::max(threads, 1u) + 1),
       workers_(threads) {
-  // Every sum from p + 2 on fails condition 1 (see Knowledge).
+  // Every sum from p + 2 on fails condition 1 (see Knowledge::last_useful_sum).
   end_ = std::min<std::int64_t>(bound, knowledge_->last_useful_sum() + 1);
 }
 
@@ -45,7 +45,7 @@ void Scan::work_out(std::int64_t lo, std::int64_t hi, std::vector<Finding>& out)
   // Condition 3 walks the decompositions (i, w - i) from i = 2 and rarely goes
   // past a few thousand before a second product meets condition 2.
   const FactorWindow window(std::max<std::int64_t>(0, lo - kWindowReach), hi);
-  // Even sums fail condition 1 (see Knowledge::condition2_of_decomposition).
+  // Even sums fail condition 1 (see Knowledge::condition1).
   for (std::int64_t w = lo | 1; w < hi && !stop_.load(std::memory_order_relaxed); w += 2) {
     if (!knowledge_->condition1(w)) continue;
     Finding f;
