@@ -96,7 +96,7 @@ TEST(LargestBound, SmallSumsAnswerAsWithoutAnyBound) {
     if (f.w < 20000) sums.push_back(f.w);
   }
   EXPECT_EQ(sums, expected);
-  ASSERT_FALSE(found.empty());
+  ASSERT_GE(found.size(), 2u);
   ASSERT_EQ(found[1].w, 17);
   EXPECT_TRUE(found[1].condition3);
   EXPECT_EQ(std::make_pair(found[1].x, found[1].y), std::make_pair(4, 13));
@@ -115,6 +115,8 @@ TEST(Tables, Condition1FromTheTablesAsWorkedOutAfresh) {
     // In two steps, as the scan grows them.
     filled.fill_tables(1);
     filled.fill_tables(filled.chunks());
+    // Otherwise both would work every answer out afresh.
+    ASSERT_EQ(filled.filled_chunks(), filled.chunks()) << bound;
     const Knowledge direct(bound);
     // Sums on each side of every chunk's edge, of half the bound and of the last useful sum.
     std::vector<std::int64_t> centres = {bound / 2, filled.last_useful_sum()};

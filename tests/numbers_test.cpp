@@ -217,7 +217,10 @@ TEST(Tables, PrimesAndFactorsOfAKnowledgeMatchTrialDivision) {
   const std::vector<std::int64_t> numbers = numbers_across_chunks(k);
   // Before the tables are filled, and after.
   for (bool filled : {false, true}) {
-    if (filled) k.fill_tables(k.chunks());
+    if (filled) {
+      k.fill_tables(k.chunks());
+      ASSERT_EQ(k.filled_chunks(), k.chunks());
+    }
     for (std::int64_t n : numbers) {
       EXPECT_EQ(k.prime(n), prime_by_trial(n)) << n << (filled ? " filled" : " not filled");
       EXPECT_EQ(as_list(k.factor(n)), factors_by_trial(n))
