@@ -12,6 +12,7 @@
 #include "knowledge.h"
 #include "puzzle.h"
 #include "scan.h"
+#include "trial_division.h"
 
 namespace {
 
@@ -67,20 +68,13 @@ TEST(PublishedFacts, SolutionsAtLargerBounds) {
   }
 }
 
-bool is_prime_by_trial(std::int64_t p) {
-  for (std::int64_t d = 2; d * d <= p; ++d) {
-    if (p % d == 0) return false;
-  }
-  return p >= 2;
-}
-
 TEST(LargestBound, SmallSumsAnswerAsWithoutAnyBound) {
   // While a product 2k stays below 2^32 it has the factor pair (2, k) below
   // this bound, so for sums up to 2^17 condition 1 holds exactly when s is odd
   // and s - 2 is not prime, as in the puzzle without a bound.
   std::vector<int> expected;
   for (int w = 5; w < 20000; ++w) {
-    if (w % 2 == 1 && !is_prime_by_trial(w - 2)) expected.push_back(w);
+    if (w % 2 == 1 && !trial::is_prime(w - 2)) expected.push_back(w);
   }
   std::vector<Finding> found;
   {
@@ -175,7 +169,7 @@ class DivisorModel {
 
   bool condition1(std::int64_t s) const {
     for (std::int64_t i = 2; i < s - i; ++i) {
-      if ((is_prime_by_trial(i) && is_prime_by_trial(s - i)) || pairs(i * (s - i)).size() == 1) {
+      if ((trial::is_prime(i) && trial::is_prime(s - i)) || pairs(i * (s - i)).size() == 1) {
         return false;
       }
     }
