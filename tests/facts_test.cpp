@@ -12,6 +12,7 @@
 #include "knowledge.h"
 #include "puzzle.h"
 #include "scan.h"
+#include "trial_division.h"
 
 namespace {
 
@@ -67,20 +68,13 @@ TEST(PublishedFacts, SolutionsAtLargerBounds) {
   }
 }
 
-bool is_prime_by_trial(std::int64_t p) {
-  for (std::int64_t d = 2; d * d <= p; ++d) {
-    if (p % d == 0) return false;
-  }
-  return p >= 2;
-}
-
 TEST(LargestBound, SmallSumsAnswerAsWithoutAnyBound) {
   // While a product 2k stays below 2^32 it has the factor pair (2, k) below
   // this bound, so for sums up to 2^17 condition 1 holds exactly when s is odd
   // and s - 2 is not prime, as in the puzzle without a bound.
   std::vector<int> expected;
   for (int w = 5; w < 20000; ++w) {
-    if (w % 2 == 1 && !is_prime_by_trial(w - 2)) expected.push_back(w);
+    if (w % 2 == 1 && !trial::is_prime(w - 2)) expected.push_back(w);
   }
   std::vector<Finding> found;
   {
@@ -96,7 +90,7 @@ TEST(LargestBound, SmallSumsAnswerAsWithoutAnyBound) {
     if (f.w < 20000) sums.push_back(f.w);
   }
   EXPECT_EQ(sums, expected);
-  ASSERT_FALSE(found.empty());
+  ASSERT_GE(found.size(), 2u);
   ASSERT_EQ(found[1].w, 17);
   EXPECT_TRUE(found[1].condition3);
   EXPECT_EQ(std::make_pair(found[1].x, found[1].y), std::make_pair(4, 13));
@@ -115,6 +109,8 @@ TEST(Tables, Condition1FromTheTablesAsWorkedOutAfresh) {
     // In two steps, as the scan grows them.
     filled.fill_tables(1);
     filled.fill_tables(filled.chunks());
+    // Otherwise both would work every answer out afresh.
+    ASSERT_EQ(filled.filled_chunks(), filled.chunks()) << bound;
     const Knowledge direct(bound);
     // Sums on each side of every chunk's edge, of half the bound and of the last useful sum.
     std::vector<std::int64_t> centres = {bound / 2, filled.last_useful_sum()};
@@ -173,7 +169,7 @@ class DivisorModel {
 
   bool condition1(std::int64_t s) const {
     for (std::int64_t i = 2; i < s - i; ++i) {
-      if ((is_prime_by_trial(i) && is_prime_by_trial(s - i)) || pairs(i * (s - i)).size() == 1) {
+      if ((trial::is_prime(i) && trial::is_prime(s - i)) || pairs(i * (s - i)).size() == 1) {
         return false;
       }
     }

@@ -16,9 +16,9 @@
 #include <utility>
 #include <vector>
 
-#include "arithmetic/arithmetic.h"
 #include "findings.h"
 #include "knowledge.h"
+#include "trial_division.h"
 #include "witness_model.h"
 #include "workers.h"
 
@@ -205,15 +205,7 @@ void compare_with_the_model(const Knowledge& filled, const Draws& draws) {
 
 TEST(PreviousScan, SameFindingsAtOneMillion) {
   const int bound = 1000000;
-  std::vector<Finding> previous;
-  for (int w = 5; w < bound; ++w) {
-    if (!arithmetic::condition1(bound, w)) continue;
-    Finding f;
-    f.w = w;
-    f.condition3 = arithmetic::condition3(bound, w, f.x, f.y);
-    previous.push_back(f);
-  }
-  EXPECT_EQ(first_difference(scan_findings(bound), previous), "");
+  EXPECT_EQ(first_difference(scan_findings(bound), previous_findings(bound)), "");
 }
 
 using Bound10000000 = FilledTables<10000000>;

@@ -2,6 +2,7 @@
 #include "knowledge.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <vector>
 
@@ -259,8 +260,9 @@ Factorization Knowledge::factor_odd(std::int64_t n, std::int64_t q) const {
   return factor_from(n, static_cast<std::size_t>(past_q), f);
 }
 
-bool Knowledge::condition2_of_odd_decomposition(std::int64_t i, std::int64_t j,
-                                                const FactorWindow* window) const {
+bool Knowledge::condition2_of_decomposition(std::int64_t i, std::int64_t j,
+                                            const FactorWindow* window) const {
+  assert((i + j) % 2 == 1);
   // Exactly one member is even: even = 2^t * k with k odd. The pairs of
   // v = i * j with an odd sum are (2^t a, m / a) for the divisors a of the odd
   // part m = k * odd; the others have both members even. Away from the bound
@@ -304,26 +306,13 @@ bool Knowledge::condition2_of_odd_decomposition(std::int64_t i, std::int64_t j,
   return true;
 }
 
-bool Knowledge::condition2_of_decomposition(std::int64_t i, std::int64_t j,
-                                            const FactorWindow* window) const {
-  if ((i + j) % 2 == 1) return condition2_of_odd_decomposition(i, j, window);
-  std::vector<std::int64_t>& divisors = product_divisors();
-  list_divisors(merge(factor(i), factor(j)), divisors);
-  const std::int64_t n = i * j;
-  for (std::int64_t d : divisors) {
-    if (d < 2 || d >= n / d || d == i) continue;
-    const std::int64_t sum = d + n / d;
-    if (sum < bound_ && condition1(sum)) return false;
-  }
-  return true;
-}
-
 bool Knowledge::condition3(std::int64_t w, int& x, int& y, const FactorWindow* window) const {
   return passing_decompositions(w, x, y, window) == 1;
 }
 
 int Knowledge::passing_decompositions(std::int64_t w, int& x, int& y,
                                       const FactorWindow* window) const {
+  assert(w % 2 == 1);
   // The answer only asks whether exactly one decomposition passes, so the
   // likeliest ones are tried first. A decomposition of a power of 2 and a
   // prime p always passes: every other factor pair of 2^k p has two even

@@ -96,7 +96,9 @@ class Knowledge {
   // the pair at once: both members prime, or i * j has no other factor pair.
   bool forced(std::int64_t i, std::int64_t j) const;
 
-  // Condition 1 for a sum 5 <= s < B: no decomposition of s is forced.
+  // Condition 1 for a sum 5 <= s < B: no decomposition of s is forced. Every
+  // even sum fails: 6 has only (2, 4), and every even number from 8 to
+  // 4 * 10^18 splits into two distinct primes, a forced decomposition.
   bool condition1(std::int64_t s) const {
     if (s > last_useful_sum_) return false;
     if ((s & 1) && s < condition1_covered_.load(std::memory_order_acquire)) {
@@ -106,13 +108,14 @@ class Knowledge {
   }
 
   // Condition 2 for the product of a decomposition (i, j) of a sum that meets
-  // condition 1: no other factor pair of i * j has a sum meeting condition 1.
-  // window, when given, may hold i or j.
+  // condition 1, hence odd: no other factor pair of i * j has a sum meeting
+  // condition 1. window, when given, may hold i or j.
   bool condition2_of_decomposition(std::int64_t i, std::int64_t j,
                                    const FactorWindow* window = nullptr) const;
 
-  // Condition 3 for a sum w that meets condition 1: exactly one decomposition
-  // has a product meeting condition 2; on true, (x, y) is that decomposition.
+  // Condition 3 for a sum w that meets condition 1 (so w is odd): exactly one
+  // decomposition has a product meeting condition 2; on true, (x, y) is that
+  // decomposition.
   bool condition3(std::int64_t w, int& x, int& y, const FactorWindow* window = nullptr) const;
   // How many decompositions of such a sum have a product meeting condition 2,
   // counting no further than 2; with one, (x, y) is that decomposition.
@@ -142,9 +145,6 @@ class Knowledge {
   bool work_out_condition1(std::int64_t s) const;
   // Condition 1 by trying every decomposition of s.
   bool no_decomposition_forced(std::int64_t s) const;
-  // Condition 2 for a decomposition (i, j) of an odd sum.
-  bool condition2_of_odd_decomposition(std::int64_t i, std::int64_t j,
-                                       const FactorWindow* window) const;
   // The smallest odd prime factor of n >= 1, or 1 when n is a power of 2.
   std::int64_t least_odd_factor(std::int64_t n, const FactorWindow* window) const;
   // The factorisation of the odd number n > 1 whose smallest prime factor is q.

@@ -101,7 +101,8 @@ bool deprod(std::int64_t v, int& failing, int& l) {
 }
 
 // Condition 2 in full for every decomposition: callers see each tag and the
-// last passing pair in X and Y. The scan asks the cheaper question of scan.h.
+// last passing pair in X and Y. The scan asks Knowledge::condition3 instead,
+// which stops at the second passing decomposition.
 bool desum2(int w, int forced, int n) {
   if (forced != 0) std::cout << "error\n";
   int decompositions = 0;
