@@ -1,9 +1,10 @@
 # Runs a program with golden arguments and compares, or with UPDATE rewrites, what it prints.
-#   cmake -DPROGRAM=exe -DGOLDEN_DIR=dir [-DCASE=name] [-DUPDATE=ON] -P golden_args.cmake
+#   cmake -DPROGRAM=exe -DGOLDEN_DIR=dir [-DCASE=name] [-DUPDATE=ON] [-DLAUNCHER=wine]
+#         [-DCRLF=ON] -P golden_args.cmake
 # dir/NAME.args holds the arguments, one a line. NAME.out is the expected standard
 # output; NAME.err, when present, the expected standard error (else it must be
 # empty); NAME.status, when present, the exit status (else 0). Without CASE every
-# dir/*.args is run.
+# dir/*.args is run. CRLF accepts Windows line ends.
 if(CASE)
   set(cases ${CASE})
 else()
@@ -18,7 +19,7 @@ endif()
 set(failures 0)
 foreach(case IN LISTS cases)
   file(STRINGS ${GOLDEN_DIR}/${case}.args arguments)
-  execute_process(COMMAND ${PROGRAM} ${arguments}
+  execute_process(COMMAND ${LAUNCHER} ${PROGRAM} ${arguments}
     OUTPUT_VARIABLE output
     ERROR_VARIABLE errors
     RESULT_VARIABLE status)
@@ -36,6 +37,10 @@ foreach(case IN LISTS cases)
     endif()
     message(STATUS "wrote ${case}")
     continue()
+  endif()
+  if(CRLF)
+    string(REPLACE "\r\n" "\n" output "${output}")
+    string(REPLACE "\r\n" "\n" errors "${errors}")
   endif()
   file(READ ${GOLDEN_DIR}/${case}.out expected)
   set(expected_errors "")
