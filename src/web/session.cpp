@@ -1,0 +1,100 @@
+// The WebAssembly side of the page's worker: the console conversation on the text typed in the
+// page, its transcript and progress handed to the worker's script, and the map of every bound.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include "bound_map.h"
+#include "dialogue.h"
+#include "numbers.h"
+#include "output.h"
+#include "puzzle.h"
+#include "scan.h"
+#include "transcript.h"
+
+// The worker's script (worker.js) defines the Module.on... hooks these call.
+// Numbers that may pass 2^31 travel as doubles, exact below 2^53.
+EM_JS(void, js_piece, (double omitted, const char* text, std::size_t length),
+      { Module.onPiece(omitted, UTF8ToString(text, length)); });
+EM_JS(void, js_update_end,
+      (double tail_omitted, const char* tail, std::size_t tail_length, const char* whole,
+       std::size_t whole_length, int whole_dropped),
+      {
+        Module.onUpdate(tail_omitted, UTF8ToString(tail, tail_length),
+                        UTF8ToString(whole, whole_length), whole_dropped != 0);
+      });
+EM_JS(void, js_bound, (int bound), { Module.onBound(bound); });
+EM_JS(void, js_solution, (int x, int y), { Module.onSolution(x, y); });
+EM_JS(void, js_map_pair, (int x, int y, int from, int to, int lasting),
+      { Module.onMapPair(x, y, from, to, lasting != 0); });
+EM_JS(void, js_progress, (double share, double condition1),
+      { Module.onProgress(share, condition1); });
+
+namespace {
+
+// The smallest sum of two distinct integers greater than one: where the scan starts.
+constexpr std::int64_t kFirstSum = 5;
+
+// Hands each flush of the transcript to the worker's script.
+void publish(const TranscriptUpdate& update) {
+  for (const TranscriptPiece& piece : update.kept) {
+    js_piece(static_cast<double>(piece.omitted), piece.text.data(), piece.text.size());
+  }
+  js_update_end(static_cast<double>(update.tail_omitted), update.tail.data(), update.tail.size(),
+                update.whole.data(), update.whole.size(), update.whole_dropped ? 1 : 0);
+}
+
+// The scan on the worker's own thread (a plain static host offers no shared
+// memory for more), reporting after each block the share of sums done, how
+// many met condition 1, and each solution as it is found.
+Findings page_findings(int bound) {
+  // The scan ends at p + 2, p the smallest prime with 2p >= bound (see Knowledge).
+  std::int64_t p = (std::int64_t{bound} + 1) / 2;
+  while (!is_prime(p)) ++p;
+  const std::int64_t end = std::min<std::int64_t>(bound, p + 2);
+  js_bound(bound);
+  auto scan = std::make_shared<Scan>(bound, 0u);
+  auto condition1 = std::make_shared<std::int64_t>(0);
+  return [scan, condition1, end](std::vector<Finding>& block) {
+    if (!scan->next(block)) {
+      js_progress(1.0, static_cast<double>(*condition1));
+      return false;
+    }
+    *condition1 += static_cast<std::int64_t>(block.size());
+    for (const Finding& f : block) {
+      if (f.condition3) js_solution(f.x, f.y);
+    }
+    if (!block.empty()) {
+      const double share = static_cast<double>(block.back().w + 1 - kFirstSum) /
+                           static_cast<double>(std::max<std::int64_t>(1, end - kFirstSum));
+      js_progress(std::min(share, 1.0), static_cast<double>(*condition1));
+    }
+    return true;
+  };
+}
+
+}  // namespace
+
+// One whole conversation on the text typed in the page's field, read as the
+// console program reads its standard input. Each worker holds one: like the
+// console program, the conversation leaves the bound it read in SM.
+extern "C" EMSCRIPTEN_KEEPALIVE int web_converse(const char* typed) {
+  std::istringstream in(typed);
+  Transcript transcript(TranscriptLimits{}, publish);
+  Output out(&transcript);
+  return converse(in, out, &page_findings) ? 1 : 0;
+}
+
+// The map of every bound up to limit, pair after pair, on the worker's own thread.
+extern "C" EMSCRIPTEN_KEEPALIVE void web_map(int limit) {
+  for (const MapPair& pair : bound_map(limit, 0u)) {
+    js_map_pair(pair.x, pair.y, pair.from, pair.to, pair.lasting ? 1 : 0);
+  }
+}
+
+// The bound the conversation read (SM), or 200 when it could not read one.
+extern "C" EMSCRIPTEN_KEEPALIVE int web_bound() { return SM; }

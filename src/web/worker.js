@@ -1,0 +1,72 @@
+// The page's worker: loads the WebAssembly module, then holds one conversation (or works out the
+// map of every bound) and posts its transcript, progress and solutions (or the map) to the page.
+'use strict';
+
+importScripts('sumprod.js');
+
+// Kept pieces of the transcript gathered until the flush that ends them.
+let pieces = [];
+// The pairs of the map, as they come.
+let mapPairs = [];
+
+const ready = createSumprod({
+  onPiece(omitted, text) {
+    pieces.push({ omitted, text });
+  },
+  onUpdate(tailOmitted, tail, whole, wholeDropped) {
+    postMessage({ type: 'text', pieces, tailOmitted, tail, whole, wholeDropped });
+    pieces = [];
+  },
+  onBound(bound) {
+    postMessage({ type: 'bound', bound });
+  },
+  onSolution(x, y) {
+    postMessage({ type: 'solution', x, y });
+  },
+  onProgress(share, condition1) {
+    postMessage({ type: 'progress', share, condition1 });
+  },
+  onMapPair(x, y, from, to, lasting) {
+    mapPairs.push({ x, y, from, to, lasting });
+  },
+  onAbort(what) {
+    // Built without C++ exceptions, the module aborts with no reason when memory runs out.
+    postMessage({ type: 'failed', what: String(what || 'out of memory') });
+  },
+});
+
+// The conversation on the typed text, whatever its length (the stack holds little).
+function converse(module, typed) {
+  const length = module.lengthBytesUTF8(typed) + 1;
+  const text = module._malloc(length);
+  module.stringToUTF8(typed, text, length);
+  const ok = module._web_converse(text) === 1;
+  module._free(text);
+  return ok;
+}
+
+ready.then((module) => {
+  // A worker serves one request: the conversation leaves its bound in the
+  // module, as the console program leaves it in the process.
+  let served = false;
+  onmessage = (event) => {
+    if (served) return;
+    served = true;
+    const request = event.data;
+    if (request.type === 'converse') {
+      let ok;
+      try {
+        ok = converse(module, request.typed);
+      } catch (error) {
+        // After an abort, which onAbort has reported already.
+        postMessage({ type: 'failed', what: String(error) });
+        return;
+      }
+      postMessage({ type: 'done', ok, bound: module._web_bound() });
+    } else if (request.type === 'map') {
+      module._web_map(request.limit);
+      postMessage({ type: 'map', limit: request.limit, pairs: mapPairs });
+    }
+  };
+  postMessage({ type: 'ready' });
+});
