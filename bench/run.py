@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Whole-program benchmark: wall time and peak memory of sumprod and of the plain
-program for a list of bounds, printed as a Markdown table, and a log-log chart.
+"""Whole-program benchmark: wall time and peak memory of sumprod, of the map
+program and of the plain program for a list of bounds, printed as a Markdown
+table, and a log-log chart.
 
 Usage: bench/run.py [--plain-up-to N] [--chart PNG] [bound ...]
 Builds a Release tree in build-bench/ first. Each program reads its bound from
@@ -8,8 +9,10 @@ standard input and writes to /dev/null, under GNU time (Debian package `time`),
 which gives the wall time and the peak resident memory of the run. A run that
 took under half a second is repeated until half a second has passed in all, and
 the mean time is reported. The first row, /bin/true, is what merely starting a
-process costs on this machine. With --chart, gnuplot (Debian `gnuplot-nox`)
-draws sumprod's time against the bound on log-log axes.
+process costs on this machine. sumprod-mapa takes the bound as its limit (an
+argument) and maps every bound up to it; its columns are its whole run and how
+long its first pair took to reach a pipe. With --chart, gnuplot (Debian
+`gnuplot-nox`) draws sumprod's time against the bound on log-log axes.
 """
 import argparse
 import os
@@ -28,12 +31,15 @@ DEFAULT_BOUNDS = [100, 200, 300, 400, 500, 1000, 10000, 100000, 1000000, 1000000
 def build():
     subprocess.run(["cmake", "-S", str(ROOT), "-B", str(BUILD), "-DCMAKE_BUILD_TYPE=Release",
                     "-DSUMPROD_TESTS=OFF", "-DSUMPROD_BENCH=ON"], check=True, stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", str(BUILD), "-j2", "--target", "sumprod", "sumprod_plain"],
-                   check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--build", str(BUILD), "-j2", "--target", "sumprod", "sumprod-mapa",
+                    "sumprod_plain"], check=True, stdout=subprocess.DEVNULL)
 
 
 def run_once(command, bound):
-    """Runs command with bound on standard input; returns its standard error."""
+    """Runs command with bound on standard input (or as its argument, for the
+    map); returns its standard error."""
+    if command[-1].endswith("sumprod-mapa"):
+        command = command + [str(bound)]
     proc = subprocess.run(command, input=f"{bound}\n".encode(), stdout=subprocess.DEVNULL,
                           stderr=subprocess.PIPE)
     if proc.returncode != 0:
@@ -60,6 +66,20 @@ def measure(program, bound):
         elapsed += time.perf_counter() - start
         runs += 1
     return elapsed / runs, peak
+
+
+def first_pair(bound):
+    """Seconds until the map's first pair line reaches a pipe."""
+    start = time.perf_counter()
+    proc = subprocess.Popen([str(BUILD / "sumprod-mapa"), str(bound)], stdout=subprocess.PIPE)
+    seconds = None
+    for line in proc.stdout:
+        if line.startswith(b"x= "):
+            seconds = time.perf_counter() - start
+            break
+    proc.kill()
+    proc.wait()
+    return seconds
 
 
 def chart(points, path):
@@ -94,15 +114,20 @@ def main():
     if args.chart and not shutil.which("gnuplot"):
         sys.exit("needs gnuplot: apt-get install gnuplot-nox")
     build()
-    print("| bound | sumprod | peak | plain | peak | plain / sumprod |")
-    print("|---:|---:|---:|---:|---:|---:|")
+    print("| bound | sumprod | peak | sumprod-mapa | peak | mapa / sumprod | first pair "
+          "| plain | peak | plain / sumprod |")
+    print("|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|")
     floor, floor_mem = measure("/bin/true", 0)
-    print(f"| /bin/true | {floor:.4f} s | {floor_mem:.1f} MiB | | | |", flush=True)
+    print(f"| /bin/true | {floor:.4f} s | {floor_mem:.1f} MiB | | | | | | | |", flush=True)
     points = []
     for bound in args.bounds:
         fast, fast_mem = measure(BUILD / "sumprod", bound)
         points.append((bound, fast))
         row = f"| {bound} | {fast:.4f} s | {fast_mem:.1f} MiB |"
+        mapped, mapped_mem = measure(BUILD / "sumprod-mapa", bound)
+        first = first_pair(bound)
+        row += f" {mapped:.4f} s | {mapped_mem:.1f} MiB | {mapped / fast:.2f} |"
+        row += f" {first:.3f} s |" if first is not None else " |"
         if bound <= args.plain_up_to:
             plain, plain_mem = measure(BUILD / "bench" / "sumprod_plain", bound)
             row += f" {plain:.3f} s | {plain_mem:.1f} MiB | {plain / fast:,.0f} |"

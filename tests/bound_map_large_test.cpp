@@ -13,23 +13,11 @@
 #include "bound_map.h"
 #include "findings.h"
 #include "knowledge.h"
+#include "map_checks.h"
 
 namespace {
 
 using Pairs = std::vector<std::pair<int, int>>;
-
-// Whether w is a solution at bound with the map's pair, asked of a fresh knowledge.
-bool solution_at(int bound, const MapPair& p) {
-  const Knowledge k(bound);
-  int x = 0;
-  int y = 0;
-  return p.w < bound && k.condition1(p.w) && k.condition3(p.w, x, y) && x == p.x && y == p.y;
-}
-
-std::string describe(const MapPair& p) {
-  return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ") from " +
-         std::to_string(p.from) + " to " + std::to_string(p.to);
-}
 
 int lasting(const std::vector<MapPair>& map) {
   int n = 0;

@@ -12,6 +12,7 @@
 
 #include "findings.h"
 #include "knowledge.h"
+#include "map_checks.h"
 
 namespace {
 
@@ -34,20 +35,6 @@ Pairs map_solutions(const std::vector<MapPair>& map, int bound) {
     if (p.from <= bound && bound <= p.to) out.emplace_back(p.x, p.y);
   }
   return out;
-}
-
-// Whether w is a solution at bound, with the pair (x, y), asked of a fresh
-// knowledge without tables.
-bool solution_at(int bound, const MapPair& p) {
-  const Knowledge k(bound);
-  int x = 0;
-  int y = 0;
-  return p.w < bound && k.condition1(p.w) && k.condition3(p.w, x, y) && x == p.x && y == p.y;
-}
-
-std::string describe(const MapPair& p) {
-  return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ") from " +
-         std::to_string(p.from) + " to " + std::to_string(p.to) + (p.lasting ? " lasting" : "");
 }
 
 // The smallest sum of a factor pair of i * j other than (i, j), by trial

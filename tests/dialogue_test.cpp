@@ -89,6 +89,7 @@ TEST(Converse, VerdictForEveryBoundUpTo120) {
           << bound;
     }
     const std::string verdict = unique ? "es unica.\n\n\n" : "no existe.\n\n\n";
+    ASSERT_GE(output.size(), closing.size() + verdict.size()) << bound;
     EXPECT_EQ(output.substr(output.size() - closing.size() - verdict.size()), closing + verdict)
         << bound;
   }
@@ -97,8 +98,9 @@ TEST(Converse, VerdictForEveryBoundUpTo120) {
 TEST(Converse, BoundsOfFiveOrLessScanNothing) {
   for (const char* input : {"5\n", "1\n", "0\n", "-3\n", "-2147483648\n"}) {
     std::string output = converse_with(input);
-    auto prompt_end = output.find("SM = \n") + 6;
-    EXPECT_EQ(output.substr(prompt_end).find("La suma"), std::string::npos) << input;
+    const auto prompt = output.find("SM = \n");
+    ASSERT_NE(prompt, std::string::npos) << input;
+    EXPECT_EQ(output.substr(prompt + 6).find("La suma"), std::string::npos) << input;
     EXPECT_NE(output.find("no existe.\n"), std::string::npos) << input;
   }
 }
@@ -150,6 +152,7 @@ TEST(Output, OnlyWholeLinesLeaveWhenTheBufferFills) {
   }
   ASSERT_GT(sink.writes.size(), 2u);
   for (const std::string& w : sink.writes) {
+    ASSERT_FALSE(w.empty());
     EXPECT_EQ(w.back(), '\n');
   }
   // A line left unfinished is dropped when the program has to stop.
@@ -174,28 +177,30 @@ TEST(Output, RemembersTheFirstFailureAndWritesNothingMore) {
   EXPECT_EQ(sink.taken, "0123456789");
 }
 
-// How many blocks of findings the dialogue has asked for.
-int blocks_asked = 0;
-
-Findings counted_findings(int bound) {
-  Findings inner = puzzle_findings(bound);
-  return [inner](std::vector<Finding>& block) mutable {
-    ++blocks_asked;
-    return inner(block);
+// The program's own findings, counting in `asked` how many blocks the dialogue asks for.
+Reasoning counted_findings(int& asked) {
+  return [&asked](int bound) {
+    Findings inner = puzzle_findings(bound);
+    return Findings([&asked, inner](std::vector<Finding>& block) {
+      ++asked;
+      return inner(block);
+    });
   };
 }
 
 TEST(Converse, StopsAtTheFirstFailedWrite) {
   const std::string opening = converse_with("");  // the statement and prompt, then the verdict
-  const std::size_t prompt_end = opening.find("SM = \n") + 6;
+  const std::size_t prompt = opening.find("SM = \n");
+  ASSERT_NE(prompt, std::string::npos);
+  const std::size_t prompt_end = prompt + 6;
   // Room for the opening lines and a little more: the first block's lines fail.
   for (std::size_t room : {std::size_t{0}, prompt_end - 1, prompt_end + 10}) {
     SM = 200;
-    blocks_asked = 0;
+    int blocks_asked = 0;
     Sink sink(room);
     Output out(&sink);
     std::istringstream in("10000000\n");
-    EXPECT_FALSE(converse(in, out, &counted_findings)) << room;
+    EXPECT_FALSE(converse(in, out, counted_findings(blocks_asked))) << room;
     EXPECT_EQ(out.error(), ENOSPC) << room;
     EXPECT_EQ(sink.writes_after_failure, 0) << room;
     EXPECT_EQ(blocks_asked, room > prompt_end ? 1 : 0) << room;

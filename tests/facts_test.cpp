@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "knowledge.h"
 #include "puzzle.h"
 #include "scan.h"
+#include "trial_division.h"
 
 namespace {
 
@@ -66,20 +68,13 @@ TEST(PublishedFacts, SolutionsAtLargerBounds) {
   }
 }
 
-bool is_prime_by_trial(std::int64_t p) {
-  for (std::int64_t d = 2; d * d <= p; ++d) {
-    if (p % d == 0) return false;
-  }
-  return p >= 2;
-}
-
 TEST(LargestBound, SmallSumsAnswerAsWithoutAnyBound) {
   // While a product 2k stays below 2^32 it has the factor pair (2, k) below
   // this bound, so for sums up to 2^17 condition 1 holds exactly when s is odd
   // and s - 2 is not prime, as in the puzzle without a bound.
   std::vector<int> expected;
   for (int w = 5; w < 20000; ++w) {
-    if (w % 2 == 1 && !is_prime_by_trial(w - 2)) expected.push_back(w);
+    if (w % 2 == 1 && !trial::is_prime(w - 2)) expected.push_back(w);
   }
   std::vector<Finding> found;
   {
@@ -95,7 +90,7 @@ TEST(LargestBound, SmallSumsAnswerAsWithoutAnyBound) {
     if (f.w < 20000) sums.push_back(f.w);
   }
   EXPECT_EQ(sums, expected);
-  ASSERT_FALSE(found.empty());
+  ASSERT_GE(found.size(), 2u);
   ASSERT_EQ(found[1].w, 17);
   EXPECT_TRUE(found[1].condition3);
   EXPECT_EQ(std::make_pair(found[1].x, found[1].y), std::make_pair(4, 13));
@@ -111,10 +106,11 @@ TEST(Tables, Condition1FromTheTablesAsWorkedOutAfresh) {
   // Bounds whose last useful sum falls just past one chunk, and one with three chunks.
   for (int bound : {4194301, 4194304, 4194311, 10000000}) {
     Knowledge filled(bound);
-    for (std::int64_t c = 0; c < filled.chunks(); ++c) filled.sieve_chunk(c);
-    filled.set_primes_covered(filled.chunks());
-    for (std::int64_t c = 0; c < filled.chunks(); ++c) filled.condition1_chunk(c);
-    filled.set_condition1_covered(filled.chunks());
+    // In two steps, as the scan grows them.
+    filled.fill_tables(1);
+    filled.fill_tables(filled.chunks());
+    // Otherwise both would work every answer out afresh.
+    ASSERT_EQ(filled.filled_chunks(), filled.chunks()) << bound;
     const Knowledge direct(bound);
     // Sums on each side of every chunk's edge, of half the bound and of the last useful sum.
     std::vector<std::int64_t> centres = {bound / 2, filled.last_useful_sum()};
@@ -124,6 +120,36 @@ TEST(Tables, Condition1FromTheTablesAsWorkedOutAfresh) {
         EXPECT_EQ(filled.condition1(s), direct.condition1(s)) << s << " below " << bound;
       }
     }
+  }
+}
+
+struct FillStep {
+  std::int64_t asked;
+  std::int64_t filled;              // chunks filled afterwards
+  std::vector<std::size_t> rounds;  // jobs in each round run side by side
+};
+
+TEST(Tables, EachChunkFilledOnceAndNeverUnfilled) {
+  Knowledge k(10000000);
+  ASSERT_EQ(k.chunks(), 3);
+  EXPECT_EQ(k.filled_chunks(), 0);
+  std::vector<std::size_t> rounds;
+  const SideBySide counted = [&rounds](std::vector<std::function<void()>>& jobs) {
+    rounds.push_back(jobs.size());
+    one_after_another(jobs);
+  };
+  const FillStep steps[] = {
+      {1, 1, {1, 1}},  // primality, then condition 1, of chunk 0
+      {1, 1, {}},      // nothing left to fill
+      {0, 1, {}},      // never shrinks
+      {5, 3, {2, 2}},  // only the chunks there are
+      {3, 3, {}},
+  };
+  for (const FillStep& step : steps) {
+    rounds.clear();
+    k.fill_tables(step.asked, counted);
+    EXPECT_EQ(k.filled_chunks(), step.filled) << "asked " << step.asked;
+    EXPECT_EQ(rounds, step.rounds) << "asked " << step.asked;
   }
 }
 
@@ -143,7 +169,7 @@ class DivisorModel {
 
   bool condition1(std::int64_t s) const {
     for (std::int64_t i = 2; i < s - i; ++i) {
-      if ((is_prime_by_trial(i) && is_prime_by_trial(s - i)) || pairs(i * (s - i)).size() == 1) {
+      if ((trial::is_prime(i) && trial::is_prime(s - i)) || pairs(i * (s - i)).size() == 1) {
         return false;
       }
     }

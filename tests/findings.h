@@ -1,4 +1,5 @@
-// Test helper: the whole list of findings of a scan, and where two such lists first differ.
+// Test helper: the whole list of findings of a scan or of the previous release's scan, and where
+// two such lists first differ.
 #pragma once
 
 #include <algorithm>
@@ -6,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "arithmetic/arithmetic.h"
 #include "scan.h"
 
 // Every finding of the scan for bound, in the order the scan gives them.
@@ -16,6 +18,20 @@ inline std::vector<Finding> scan_findings(int bound,
   Scan scan(bound, threads);
   while (scan.next(block)) all.insert(all.end(), block.begin(), block.end());
   return all;
+}
+
+// The previous release's findings for bound: sums in ascending order, each one
+// meeting condition 1, with its answer to condition 3.
+inline std::vector<Finding> previous_findings(int bound) {
+  std::vector<Finding> found;
+  for (int w = 5; w < bound; ++w) {
+    if (!arithmetic::condition1(bound, w)) continue;
+    Finding f;
+    f.w = w;
+    f.condition3 = arithmetic::condition3(bound, w, f.x, f.y);
+    found.push_back(f);
+  }
+  return found;
 }
 
 // The pair only counts when condition 3 holds.

@@ -1,13 +1,17 @@
-# Runs the program on golden inputs and compares, or with UPDATE rewrites, the expected output.
+# Runs a program on golden cases and compares, or with UPDATE rewrites, what it prints.
 #   cmake -DPROGRAM=exe -DGOLDEN_DIR=dir [-DCASE=name] [-DUPDATE=ON] [-DLAUNCHER=wine]
 #         [-DCRLF=ON] [-DTRAILER=text] -P golden.cmake
-# Without CASE every dir/*.in is run. CRLF accepts Windows line ends; TRAILER is
-# text the host prints after the program's own output (its pause), checked as
-# the output's last line.
+# A case NAME is dir/NAME.in, fed to the program as standard input, or
+# dir/NAME.args, its arguments one a line (standard input then stays empty).
+# NAME.out is the expected standard output; NAME.err, when present, the
+# expected standard error (else it must be empty); NAME.status, when present,
+# the exit status (else 0). Without CASE every case of dir is run. CRLF accepts
+# Windows line ends; TRAILER is text the host prints after the program's own
+# output (its pause), checked as the output's last line.
 if(CASE)
   set(cases ${CASE})
 else()
-  file(GLOB inputs ${GOLDEN_DIR}/*.in)
+  file(GLOB inputs ${GOLDEN_DIR}/*.in ${GOLDEN_DIR}/*.args)
   set(cases)
   foreach(input IN LISTS inputs)
     get_filename_component(name ${input} NAME_WE)
@@ -17,18 +21,36 @@ endif()
 
 set(failures 0)
 foreach(case IN LISTS cases)
-  execute_process(COMMAND ${LAUNCHER} ${PROGRAM}
-    INPUT_FILE ${GOLDEN_DIR}/${case}.in
+  set(arguments)
+  set(input /dev/null)
+  if(EXISTS ${GOLDEN_DIR}/${case}.args)
+    file(STRINGS ${GOLDEN_DIR}/${case}.args arguments)
+  else()
+    set(input ${GOLDEN_DIR}/${case}.in)
+  endif()
+  execute_process(COMMAND ${LAUNCHER} ${PROGRAM} ${arguments}
+    INPUT_FILE ${input}
     OUTPUT_VARIABLE output
     ERROR_VARIABLE errors
     RESULT_VARIABLE status)
   if(UPDATE)
     file(WRITE ${GOLDEN_DIR}/${case}.out "${output}")
-    message(STATUS "wrote ${case}.out")
+    if(errors STREQUAL "")
+      file(REMOVE ${GOLDEN_DIR}/${case}.err)
+    else()
+      file(WRITE ${GOLDEN_DIR}/${case}.err "${errors}")
+    endif()
+    if(status EQUAL 0)
+      file(REMOVE ${GOLDEN_DIR}/${case}.status)
+    else()
+      file(WRITE ${GOLDEN_DIR}/${case}.status "${status}\n")
+    endif()
+    message(STATUS "wrote ${case}")
     continue()
   endif()
   if(CRLF)
     string(REPLACE "\r\n" "\n" output "${output}")
+    string(REPLACE "\r\n" "\n" errors "${errors}")
   endif()
   if(DEFINED TRAILER)
     # The host's text must close the output, white space aside.
@@ -47,11 +69,19 @@ foreach(case IN LISTS cases)
     string(SUBSTRING "${output}" 0 ${at} output)
   endif()
   file(READ ${GOLDEN_DIR}/${case}.out expected)
-  if(NOT status EQUAL 0)
-    message(SEND_ERROR "${case}: exit status ${status}, expected 0")
+  set(expected_errors "")
+  if(EXISTS ${GOLDEN_DIR}/${case}.err)
+    file(READ ${GOLDEN_DIR}/${case}.err expected_errors)
+  endif()
+  set(expected_status 0)
+  if(EXISTS ${GOLDEN_DIR}/${case}.status)
+    file(STRINGS ${GOLDEN_DIR}/${case}.status expected_status)
+  endif()
+  if(NOT status STREQUAL expected_status)
+    message(SEND_ERROR "${case}: exit status ${status}, expected ${expected_status}")
     math(EXPR failures "${failures} + 1")
-  elseif(NOT errors STREQUAL "")
-    message(SEND_ERROR "${case}: unexpected standard error:\n${errors}")
+  elseif(NOT errors STREQUAL expected_errors)
+    message(SEND_ERROR "${case}: standard error is\n${errors}\nexpected\n${expected_errors}")
     math(EXPR failures "${failures} + 1")
   elseif(NOT output STREQUAL expected)
     file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${case}.actual "${output}")

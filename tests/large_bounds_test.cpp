@@ -16,32 +16,13 @@
 #include <utility>
 #include <vector>
 
-#include "arithmetic/arithmetic.h"
 #include "findings.h"
 #include "knowledge.h"
+#include "trial_division.h"
 #include "witness_model.h"
+#include "workers.h"
 
 namespace {
-
-// Runs job(c) for every chunk c of k, on this thread and one more.
-template <typename Job>
-void each_chunk(const Knowledge& k, Job job) {
-  std::atomic<std::int64_t> next{0};
-  auto work = [&] {
-    for (std::int64_t c; (c = next++) < k.chunks();) job(c);
-  };
-  std::thread other(work);
-  work();
-  other.join();
-}
-
-// Fills both tables of k whole, in the order the scan grows them.
-void fill_tables(Knowledge& k) {
-  each_chunk(k, [&k](std::int64_t c) { k.sieve_chunk(c); });
-  k.set_primes_covered(k.chunks());
-  each_chunk(k, [&k](std::int64_t c) { k.condition1_chunk(c); });
-  k.set_condition1_covered(k.chunks());
-}
 
 // The tables for one bound, filled once for every test of its suite.
 template <int kBound>
@@ -49,7 +30,8 @@ class FilledTables : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     knowledge_ = std::make_unique<Knowledge>(kBound);
-    fill_tables(*knowledge_);
+    Workers two(2);
+    knowledge_->fill_tables(knowledge_->chunks(), two.side_by_side());
   }
   static void TearDownTestSuite() { knowledge_.reset(); }
   static const Knowledge& knowledge() { return *knowledge_; }
@@ -223,15 +205,7 @@ void compare_with_the_model(const Knowledge& filled, const Draws& draws) {
 
 TEST(PreviousScan, SameFindingsAtOneMillion) {
   const int bound = 1000000;
-  std::vector<Finding> previous;
-  for (int w = 5; w < bound; ++w) {
-    if (!arithmetic::condition1(bound, w)) continue;
-    Finding f;
-    f.w = w;
-    f.condition3 = arithmetic::condition3(bound, w, f.x, f.y);
-    previous.push_back(f);
-  }
-  EXPECT_EQ(first_difference(scan_findings(bound), previous), "");
+  EXPECT_EQ(first_difference(scan_findings(bound), previous_findings(bound)), "");
 }
 
 using Bound10000000 = FilledTables<10000000>;

@@ -13,35 +13,11 @@
 #include <vector>
 
 #include "knowledge.h"
+#include "trial_division.h"
 
 namespace {
 
-using Factors = std::vector<std::pair<std::int64_t, int>>;
-
-bool prime_by_trial(std::int64_t n) {
-  if (n < 2) return false;
-  for (std::int64_t d = 2; d <= n / d; ++d) {
-    if (n % d == 0) return false;
-  }
-  return true;
-}
-
-// Divides out each factor as it is found: quick whenever the second largest
-// prime factor is small, whatever the largest.
-Factors factors_by_trial(std::int64_t n) {
-  Factors found;
-  for (std::int64_t d = 2; d <= n / d; ++d) {
-    if (n % d != 0) continue;
-    int e = 0;
-    do {
-      n /= d;
-      ++e;
-    } while (n % d == 0);
-    found.emplace_back(d, e);
-  }
-  if (n > 1) found.emplace_back(n, 1);
-  return found;
-}
+using trial::Factors;
 
 Factors as_list(const Factorization& f) {
   Factors list;
@@ -50,13 +26,13 @@ Factors as_list(const Factorization& f) {
 }
 
 std::int64_t prime_below(std::int64_t n) {
-  while (!prime_by_trial(--n)) {
+  while (!trial::is_prime(--n)) {
   }
   return n;
 }
 
 std::int64_t prime_above(std::int64_t n) {
-  while (!prime_by_trial(++n)) {
+  while (!trial::is_prime(++n)) {
   }
   return n;
 }
@@ -77,9 +53,9 @@ std::vector<std::int64_t> numbers_near_powers_of_two() {
 
 TEST(Numbers, IsPrimeAndFactorizeMatchTrialDivisionNearPowersOfTwo) {
   for (std::int64_t n : numbers_near_powers_of_two()) {
-    EXPECT_EQ(is_prime(n), prime_by_trial(n)) << n;
+    EXPECT_EQ(is_prime(n), trial::is_prime(n)) << n;
     if (n >= 1) {
-      EXPECT_EQ(as_list(factorize(n)), factors_by_trial(n)) << n;
+      EXPECT_EQ(as_list(factorize(n)), trial::factors(n)) << n;
     }
   }
 }
@@ -138,7 +114,7 @@ TEST(Numbers, FactorizeFindsLargePrimeFactors) {
     const std::int64_t n = b.value();
     for (const auto& [p, e] : b.factors) {
       if (p != known62 && p != known63) {
-        ASSERT_TRUE(prime_by_trial(p)) << p;
+        ASSERT_TRUE(trial::is_prime(p)) << p;
       }
     }
     EXPECT_EQ(as_list(factorize(n)), b.factors) << n;
@@ -193,7 +169,7 @@ TEST(Numbers, DivisorsOfAProductAreExactlyTheDivisors) {
 TEST(Numbers, SmallPrimesAreEveryPrimeBelowTwoToTheSixteen) {
   std::vector<std::int32_t> expected;
   for (std::int32_t n = 2; n < (1 << 16); ++n) {
-    if (prime_by_trial(n)) expected.push_back(n);
+    if (trial::is_prime(n)) expected.push_back(n);
   }
   EXPECT_EQ(small_primes(), expected);
 }
@@ -218,24 +194,15 @@ TEST(Tables, PrimesAndFactorsOfAKnowledgeMatchTrialDivision) {
   // Before the tables are filled, and after.
   for (bool filled : {false, true}) {
     if (filled) {
-      for (std::int64_t c = 0; c < k.chunks(); ++c) k.sieve_chunk(c);
-      k.set_primes_covered(k.chunks());
+      k.fill_tables(k.chunks());
+      ASSERT_EQ(k.filled_chunks(), k.chunks());
     }
     for (std::int64_t n : numbers) {
-      EXPECT_EQ(k.prime(n), prime_by_trial(n)) << n << (filled ? " filled" : " not filled");
-      EXPECT_EQ(as_list(k.factor(n)), factors_by_trial(n))
+      EXPECT_EQ(k.prime(n), trial::is_prime(n)) << n << (filled ? " filled" : " not filled");
+      EXPECT_EQ(as_list(k.factor(n)), trial::factors(n))
           << n << (filled ? " filled" : " not filled");
     }
   }
-}
-
-// The smallest odd prime factor of n, or 0 when it has none.
-std::int64_t least_odd_by_trial(std::int64_t n) {
-  while (n % 2 == 0) n /= 2;
-  for (std::int64_t d = 3; d <= n / d; d += 2) {
-    if (n % d == 0) return d;
-  }
-  return n > 1 ? n : 0;
 }
 
 TEST(Tables, FactorWindowHoldsTheLeastOddFactor) {
@@ -249,7 +216,7 @@ TEST(Tables, FactorWindowHoldsTheLeastOddFactor) {
       ASSERT_TRUE(window.holds(n));
       // Only the odd primes up to the square root of hi are looked for: a
       // larger one is the odd part itself, a prime.
-      const std::int64_t least = least_odd_by_trial(n);
+      const std::int64_t least = trial::least_odd_factor(n);
       EXPECT_EQ(window.least_odd(n), least != 0 && least <= (hi - 1) / least ? least : 0) << n;
     }
   }

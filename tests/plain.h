@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "dialogue.h"
+#include "finding.h"
 
 // Same contracts as the functions of puzzle.h, on the same SM, X and Y: every
 // search walks the candidate pairs (i, j), 2 <= i < j, i + j < SM, by ascending

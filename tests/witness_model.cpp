@@ -2,57 +2,9 @@
 #include "witness_model.h"
 
 #include <algorithm>
+#include <vector>
 
-namespace trial {
-
-bool is_prime(std::int64_t n) {
-  if (n < 2) return false;
-  for (std::int64_t d = 2; d <= n / d; ++d) {
-    if (n % d == 0) return false;
-  }
-  return true;
-}
-
-std::vector<std::pair<std::int64_t, int>> factors(std::int64_t n) {
-  std::vector<std::pair<std::int64_t, int>> found;
-  for (std::int64_t d = 2; d <= n / d; ++d) {
-    if (n % d != 0) continue;
-    int e = 0;
-    do {
-      n /= d;
-      ++e;
-    } while (n % d == 0);
-    found.emplace_back(d, e);
-  }
-  if (n > 1) found.emplace_back(n, 1);
-  return found;
-}
-
-std::vector<std::int64_t> divisors_of_product(std::int64_t a, std::int64_t b) {
-  // The exponents of a and b added prime by prime.
-  std::vector<std::pair<std::int64_t, int>> both = factors(a);
-  for (const auto& [p, e] : factors(b)) {
-    auto at =
-        std::find_if(both.begin(), both.end(), [p = p](const auto& f) { return f.first == p; });
-    if (at == both.end()) {
-      both.emplace_back(p, e);
-    } else {
-      at->second += e;
-    }
-  }
-  std::vector<std::int64_t> divisors = {1};
-  for (const auto& [p, e] : both) {
-    const std::size_t before = divisors.size();
-    std::int64_t power = 1;
-    for (int k = 1; k <= e; ++k) {
-      power *= p;
-      for (std::size_t d = 0; d < before; ++d) divisors.push_back(divisors[d] * power);
-    }
-  }
-  return divisors;
-}
-
-}  // namespace trial
+#include "trial_division.h"
 
 bool WitnessModel::has_witness(std::int64_t i, std::int64_t j) const {
   // A factor 2 moved from one member to the other, where there is one to move.

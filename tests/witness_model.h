@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <unordered_map>
 #include <utility>
-#include <vector>
 
 // Written apart from the reasoning library, with nothing but trial division, as
 // the reference where the plain walks could never finish. Candidate pairs are
@@ -55,14 +54,3 @@ class WitnessModel {
   std::int64_t bound_;
   std::unordered_map<std::int64_t, bool> condition1_;
 };
-
-// Trial division, on its own.
-namespace trial {
-
-bool is_prime(std::int64_t n);
-// The prime factors of n >= 1, ascending, with their exponents.
-std::vector<std::pair<std::int64_t, int>> factors(std::int64_t n);
-// Every divisor of a * b, from the factors of a and of b.
-std::vector<std::int64_t> divisors_of_product(std::int64_t a, std::int64_t b);
-
-}  // namespace trial

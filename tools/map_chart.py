@@ -70,9 +70,11 @@ def main():
         steps.write_text("".join(f"{b} {n}\n" for b, n in counts(rows, args.limit)))
         n_gone = sum(1 for r in rows if r[5] is not None)
         script = f"""
-set terminal png size 900,900
+set terminal png size 900,1200
 set output '{pathlib.Path(args.output).resolve()}'
-set multiplot layout 2,1 title 'Solutions of the puzzle for every bound SM up to {args.limit}'
+set multiplot title 'Solutions of the puzzle for every bound SM up to {args.limit}'
+set size 1,0.68
+set origin 0,0.3
 set logscale x
 set format x '10^{{%L}}'
 set xrange [50:{args.limit * 1.5}]
@@ -81,7 +83,9 @@ set key top left
 set ylabel 'pairs, in the order they appear'
 set yrange [0:{len(rows) + 1}]
 plot '{lasting}' using 1:3:($2-$1):(0) with vectors nohead lc rgb '#1f5fa8' title 'still a solution at the limit ({len(rows) - n_gone})', \\
-     '{vanished}' using 1:3:($2-$1):(0) with vectors nohead lw 2 lc rgb '#d03020' title 'vanished again ({n_gone})'
+     '{vanished}' using 1:3:($2-$1):(0) with vectors nohead lc rgb '#d03020' title 'vanished again ({n_gone})'
+set size 1,0.3
+set origin 0,0
 set ylabel 'solutions at SM'
 set xlabel 'bound SM'
 set yrange [0:*]

@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <iostream>
 #include <memory>
+#include <utility>
 
 #include "puzzle.h"
+#include "scan.h"
 
 namespace {
 
@@ -110,5 +112,5 @@ bool converse(std::istream& in, Output& out, Reasoning reasoning) {
 
 bool converse(std::istream& in, Reasoning reasoning) {
   Output out(std::cout.rdbuf());
-  return converse(in, out, reasoning);
+  return converse(in, out, std::move(reasoning));
 }

@@ -5,15 +5,13 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
-#include <deque>
-#include <future>
 #include <limits>
 #include <memory>
 #include <vector>
 
 #include "knowledge.h"
 #include "numbers.h"
-#include "scan.h"
+#include "sum_blocks.h"
 
 // Why one interval per sum. Write C1_B(s) for condition 1 of the sum s at the
 // bound B. A decomposition (i, j) is forced at B when i * j has no other
@@ -119,13 +117,45 @@ std::int64_t condition1_from(const Knowledge& k, std::int64_t s) {
   return most == kNever ? kNever : 1 + std::max(s, most);
 }
 
+namespace {
+
+// The smallest prime factor of every number up to a limit: the members of one
+// sum's decompositions, factorised by lookup.
+class LeastFactors {
+ public:
+  explicit LeastFactors(std::int64_t limit) : least_(static_cast<std::size_t>(limit) + 1, 0) {
+    for (std::int64_t p = 2; p * p <= limit; ++p) {
+      if (least_[static_cast<std::size_t>(p)] != 0) continue;
+      for (std::int64_t m = p * p; m <= limit; m += p) {
+        std::uint32_t& least = least_[static_cast<std::size_t>(m)];
+        if (least == 0) least = static_cast<std::uint32_t>(p);
+      }
+    }
+  }
+
+  // The factorisation of 1 <= n <= limit.
+  Factorization factor(std::int64_t n) const {
+    Factorization f;
+    while (n > 1) {
+      const std::int64_t least = least_[static_cast<std::size_t>(n)];
+      const std::int64_t p = least == 0 ? n : least;
+      f.add(p, divide_out(n, p));
+    }
+    return f;
+  }
+
+ private:
+  std::vector<std::uint32_t> least_;  // 0 for primes
+};
+
+// condition2_until for the decomposition (i, j) whose product factorises as f.
 std::int64_t condition2_until(const Knowledge& k, std::int64_t i, std::int64_t j,
-                              std::int64_t floor) {
+                              const Factorization& f, std::int64_t floor) {
   const std::int64_t past = k.bound() + std::int64_t{1};
   // Every other pair of 2^a * q, q prime, has two even members: an even sum.
   if ((power_of_two(i) && k.prime(j)) || (power_of_two(j) && k.prime(i))) return past;
   std::vector<std::int64_t>& divisors = scratch_divisors();
-  list_divisors(merge(k.factor(i), k.factor(j)), divisors);
+  list_divisors(f, divisors);
   const std::int64_t n = i * j;
   // The sums that meet condition 1 at the limit, smallest first: their
   // thresholds grow roughly as twice the sum, and never fall below it.
@@ -146,6 +176,13 @@ std::int64_t condition2_until(const Knowledge& k, std::int64_t i, std::int64_t j
   return until;
 }
 
+}  // namespace
+
+std::int64_t condition2_until(const Knowledge& k, std::int64_t i, std::int64_t j,
+                              std::int64_t floor) {
+  return condition2_until(k, i, j, merge(k.factor(i), k.factor(j)), floor);
+}
+
 bool settle(const Knowledge& k, std::int64_t w, MapPair& pair, const FactorWindow* window) {
   if (w >= k.bound() || !k.condition1(w)) return false;
   int x = 0;
@@ -156,9 +193,11 @@ bool settle(const Knowledge& k, std::int64_t w, MapPair& pair, const FactorWindo
   std::int64_t u1 = first;
   std::int64_t u2 = first;
   std::int64_t best = 0;
+  const LeastFactors factors(w);
   for (std::int64_t i = 2; i < w - i; ++i) {
     // Only a value past u2 can change the two largest.
-    const std::int64_t until = condition2_until(k, i, w - i, u2);
+    const Factorization f = merge(factors.factor(i), factors.factor(w - i));
+    const std::int64_t until = condition2_until(k, i, w - i, f, u2);
     if (until > u1) {
       u2 = u1;
       u1 = until;
@@ -180,98 +219,32 @@ bool settle(const Knowledge& k, std::int64_t w, MapPair& pair, const FactorWindo
 
 }  // namespace thresholds
 
-// The sums are cut into blocks as in the scan; each block settles its sums on
-// a worker, and the blocks are handed back in order.
+namespace {
+
+// The pairs settled among the sums lo <= w < hi.
+void settle_block(const Knowledge& k, const FactorWindow& window, std::int64_t lo, std::int64_t hi,
+                  const std::atomic<bool>& stop, std::vector<MapPair>& out) {
+  for (std::int64_t w = lo | 1; w < hi && !stop.load(std::memory_order_relaxed); w += 2) {
+    MapPair pair;
+    if (thresholds::settle(k, w, pair, &window)) out.push_back(pair);
+  }
+}
+
+}  // namespace
+
+// The scan's blocks at the limit, each settling its own sums.
 struct BoundMap::State {
-  struct Block {
-    std::future<void> done;
-    std::vector<MapPair> pairs;
-    std::int64_t end;  // the block's sums lie below this
-  };
-
-  State(int limit, unsigned threads)
-      : knowledge(limit), ahead(2 * std::max(threads, 1u) + 1), workers(threads) {
-    end = std::min<std::int64_t>(limit, knowledge.last_useful_sum() + 1);
-  }
-
-  ~State() {
-    stop = true;
-    for (auto& block : blocks) {
-      if (block->done.valid()) block->done.wait();
-    }
-  }
-
-  // Fills both tables up to chunk `to`, the chunks side by side.
-  void grow_tables(std::int64_t to) {
-    std::vector<std::future<void>> done;
-    for (std::int64_t c = filled; c < to; ++c) {
-      done.push_back(workers.submit([this, c] { knowledge.sieve_chunk(c); }));
-    }
-    for (auto& d : done) d.get();
-    knowledge.set_primes_covered(to);
-    done.clear();
-    for (std::int64_t c = filled; c < to; ++c) {
-      done.push_back(workers.submit([this, c] { knowledge.condition1_chunk(c); }));
-    }
-    for (auto& d : done) d.get();
-    knowledge.set_condition1_covered(to);
-    filled = to;
-  }
-
-  void submit_block() {
-    const std::int64_t lo = next_sum;
-    const std::int64_t size = std::clamp<std::int64_t>(lo / 8, 1024, std::int64_t{1} << 17);
-    const std::int64_t hi = std::min(end, lo + size);
-    next_sum = hi;
-    const std::int64_t needed =
-        std::min(knowledge.chunks(), std::max<std::int64_t>(4, (8 * hi) / Knowledge::kChunk + 1));
-    if (needed > filled) grow_tables(std::min(knowledge.chunks(), std::max(needed, 2 * filled)));
-    auto block = std::make_unique<Block>();
-    block->end = hi;
-    std::vector<MapPair>* pairs = &block->pairs;
-    block->done = workers.submit([this, lo, hi, pairs] {
-      // The same window of least factors as the scan's blocks.
-      const FactorWindow window(std::max<std::int64_t>(0, lo - (std::int64_t{1} << 14)), hi);
-      for (std::int64_t w = lo | 1; w < hi && !stop.load(std::memory_order_relaxed); w += 2) {
-        MapPair pair;
-        if (thresholds::settle(knowledge, w, pair, &window)) pairs->push_back(pair);
-      }
-    });
-    blocks.push_back(std::move(block));
-  }
-
-  Knowledge knowledge;
-  std::int64_t end;
-  std::int64_t next_sum = 5;
-  std::int64_t filled = 0;
-  std::atomic<std::int64_t> handed{0};
-  std::atomic<bool> stop{false};
-  std::deque<std::unique_ptr<Block>> blocks;
-  std::size_t ahead;
-  Workers workers;
+  State(int limit, unsigned threads) : blocks(limit, threads, settle_block) {}
+  SumBlocks<MapPair> blocks;
 };
 
 BoundMap::BoundMap(int limit, unsigned threads) : state_(std::make_unique<State>(limit, threads)) {}
 
 BoundMap::~BoundMap() = default;
 
-bool BoundMap::next(std::vector<MapPair>& out) {
-  State& s = *state_;
-  while (s.blocks.size() < s.ahead && s.next_sum < s.end) s.submit_block();
-  if (s.blocks.empty()) return false;
-  State::Block& oldest = *s.blocks.front();
-  oldest.done.get();
-  out.swap(oldest.pairs);
-  s.handed = oldest.end;
-  s.blocks.pop_front();
-  return true;
-}
+bool BoundMap::next(std::vector<MapPair>& out) { return state_->blocks.next(out); }
 
-double BoundMap::progress() const {
-  const State& s = *state_;
-  if (s.end <= 5) return 1.0;
-  return static_cast<double>(s.handed.load()) / static_cast<double>(s.end);
-}
+double BoundMap::progress() const { return state_->blocks.progress(); }
 
 std::vector<MapPair> bound_map(int limit, unsigned threads) {
   std::vector<MapPair> all;

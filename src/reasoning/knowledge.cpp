@@ -2,10 +2,9 @@
 #include "knowledge.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <vector>
-
-#include "puzzle.h"
 
 namespace {
 
@@ -39,15 +38,41 @@ std::int64_t narrow_quotient(std::int64_t a, std::int64_t b) {
 
 }  // namespace
 
-OddBits::OddBits(std::int64_t limit) : words_(new std::uint64_t[words_below(limit)]) {}
+void OddBits::allocate(std::int64_t limit) {
+  if (!words_) words_.reset(new std::uint64_t[words_below(limit)]);
+}
+
+void one_after_another(std::vector<std::function<void()>>& jobs) {
+  for (std::function<void()>& job : jobs) job();
+}
 
 Knowledge::Knowledge(int bound)
     : bound_(bound),
       last_useful_sum_(prime_past_half(bound) + 1),
       table_end_((std::clamp<std::int64_t>(bound, 0, last_useful_sum_ + 1) / 128 + 1) * 128),
-      chunks_((table_end_ - 1) / kChunk + 1),
-      primes_(table_end_),
-      condition1_(table_end_) {}
+      chunks_((table_end_ - 1) / kChunk + 1) {}
+
+void Knowledge::fill_tables(std::int64_t chunks, const SideBySide& side_by_side) {
+  const std::int64_t from = filled_.load(std::memory_order_relaxed);
+  const std::int64_t to = std::min(chunks, chunks_);
+  if (to <= from) return;
+  // Readers look at the bits only below what is declared filled, which the
+  // release stores below publish together with the memory itself.
+  primes_.allocate(table_end_);
+  condition1_.allocate(table_end_);
+  // Condition 1 of a chunk reads the primality of every chunk up to its own,
+  // so all the primality goes first; each table is declared filled only once
+  // all its chunks are.
+  std::vector<std::function<void()>> jobs;
+  for (std::int64_t c = from; c < to; ++c) jobs.emplace_back([this, c] { sieve_chunk(c); });
+  side_by_side(jobs);
+  set_primes_covered(to);
+  jobs.clear();
+  for (std::int64_t c = from; c < to; ++c) jobs.emplace_back([this, c] { condition1_chunk(c); });
+  side_by_side(jobs);
+  set_condition1_covered(to);
+  filled_.store(to, std::memory_order_release);
+}
 
 void Knowledge::sieve_chunk(std::int64_t c) {
   const std::int64_t lo = c * kChunk;
@@ -235,8 +260,9 @@ Factorization Knowledge::factor_odd(std::int64_t n, std::int64_t q) const {
   return factor_from(n, static_cast<std::size_t>(past_q), f);
 }
 
-bool Knowledge::condition2_of_odd_decomposition(std::int64_t i, std::int64_t j,
-                                                const FactorWindow* window) const {
+bool Knowledge::condition2_of_decomposition(std::int64_t i, std::int64_t j,
+                                            const FactorWindow* window) const {
+  assert((i + j) % 2 == 1);
   // Exactly one member is even: even = 2^t * k with k odd. The pairs of
   // v = i * j with an odd sum are (2^t a, m / a) for the divisors a of the odd
   // part m = k * odd; the others have both members even. Away from the bound
@@ -280,26 +306,13 @@ bool Knowledge::condition2_of_odd_decomposition(std::int64_t i, std::int64_t j,
   return true;
 }
 
-bool Knowledge::condition2_of_decomposition(std::int64_t i, std::int64_t j,
-                                            const FactorWindow* window) const {
-  if ((i + j) % 2 == 1) return condition2_of_odd_decomposition(i, j, window);
-  std::vector<std::int64_t>& divisors = product_divisors();
-  list_divisors(merge(factor(i), factor(j)), divisors);
-  const std::int64_t n = i * j;
-  for (std::int64_t d : divisors) {
-    if (d < 2 || d >= n / d || d == i) continue;
-    const std::int64_t sum = d + n / d;
-    if (sum < bound_ && condition1(sum)) return false;
-  }
-  return true;
-}
-
 bool Knowledge::condition3(std::int64_t w, int& x, int& y, const FactorWindow* window) const {
   return passing_decompositions(w, x, y, window) == 1;
 }
 
 int Knowledge::passing_decompositions(std::int64_t w, int& x, int& y,
                                       const FactorWindow* window) const {
+  assert(w % 2 == 1);
   // The answer only asks whether exactly one decomposition passes, so the
   // likeliest ones are tried first. A decomposition of a power of 2 and a
   // prime p always passes: every other factor pair of 2^k p has two even
@@ -329,10 +342,4 @@ int Knowledge::passing_decompositions(std::int64_t w, int& x, int& y,
   }
   // With exactly one, x and y hold it, whichever order found it.
   return passing;
-}
-
-Knowledge& knowledge() {
-  static std::unique_ptr<Knowledge> current;
-  if (!current || current->bound() != SM) current = std::make_unique<Knowledge>(SM);
-  return *current;
 }

@@ -4,15 +4,18 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "numbers.h"
 
-// One bit for each odd number below a limit, written chunk by chunk.
+// One bit for each odd number below a limit, written chunk by chunk. Holds
+// no memory until allocate().
 class OddBits {
  public:
-  explicit OddBits(std::int64_t limit);
+  // Makes room for the odd numbers below limit, once.
+  void allocate(std::int64_t limit);
   bool test(std::int64_t n) const {
     const auto k = static_cast<std::uint64_t>(n) >> 1;
     return (words_[k >> 6] >> (k & 63)) & 1;
@@ -23,6 +26,13 @@ class OddBits {
   // Left uninitialised: pages no chunk has reached cost no memory.
   std::unique_ptr<std::uint64_t[]> words_;
 };
+
+// Runs every job of a list, possibly side by side, and returns once all have
+// ended; it may move the jobs out of the list.
+using SideBySide = std::function<void(std::vector<std::function<void()>>& jobs)>;
+
+// Runs the jobs one after another on the calling thread.
+void one_after_another(std::vector<std::function<void()>>& jobs);
 
 // The smallest odd prime factor of every number in [lo, hi): the numbers one
 // block of the scan factorises most, those just below its sums.
@@ -48,10 +58,11 @@ class FactorWindow {
 //
 // Every sum past p + 1, with p the smallest prime from B / 2 on, fails
 // condition 1, so the scan only meets numbers below p + 2. Below a limit that
-// the scan raises chunk by chunk (covered()), primality and condition 1 of
-// odd numbers are read from two bit tables; past it they are worked out
-// afresh. Reading is safe from any thread while another fills chunks past
-// the covered ones.
+// fill_tables() raises chunk by chunk, primality and condition 1 of odd
+// numbers are read from two bit tables; past it they are worked out afresh.
+// The tables take no memory until the first fill, so a knowledge that only
+// answers direct questions stays small. Reading is safe from any thread while
+// one other thread fills chunks past the filled ones.
 class Knowledge {
  public:
   explicit Knowledge(int bound);
@@ -66,18 +77,12 @@ class Knowledge {
   static constexpr std::int64_t kChunk = std::int64_t{1} << 21;
   // How many chunks reach every number the scan can meet.
   std::int64_t chunks() const { return chunks_; }
-  // Fills the primality of chunk c; needs nothing else.
-  void sieve_chunk(std::int64_t c);
-  // Declares the primality of chunks below c filled.
-  void set_primes_covered(std::int64_t c) {
-    primes_covered_.store(std::min(c * kChunk, table_end_), std::memory_order_release);
-  }
-  // Fills condition 1 of chunk c; needs the primality of chunks 0 ... c.
-  void condition1_chunk(std::int64_t c);
-  // Declares condition 1 of chunks below c filled.
-  void set_condition1_covered(std::int64_t c) {
-    condition1_covered_.store(std::min(c * kChunk, table_end_), std::memory_order_release);
-  }
+  // Fills both tables for every chunk below `chunks` (at most chunks()) not
+  // yet filled; the jobs of each table run through side_by_side. Never
+  // shrinks the tables; one thread at a time.
+  void fill_tables(std::int64_t chunks, const SideBySide& side_by_side = one_after_another);
+  // How many chunks of both tables are filled.
+  std::int64_t filled_chunks() const { return filled_.load(std::memory_order_acquire); }
 
   // Whether n is prime.
   bool prime(std::int64_t n) const {
@@ -91,7 +96,9 @@ class Knowledge {
   // the pair at once: both members prime, or i * j has no other factor pair.
   bool forced(std::int64_t i, std::int64_t j) const;
 
-  // Condition 1 for a sum 5 <= s < B: no decomposition of s is forced.
+  // Condition 1 for a sum 5 <= s < B: no decomposition of s is forced. Every
+  // even sum fails: 6 has only (2, 4), and every even number from 8 to
+  // 4 * 10^18 splits into two distinct primes, a forced decomposition.
   bool condition1(std::int64_t s) const {
     if (s > last_useful_sum_) return false;
     if ((s & 1) && s < condition1_covered_.load(std::memory_order_acquire)) {
@@ -101,13 +108,14 @@ class Knowledge {
   }
 
   // Condition 2 for the product of a decomposition (i, j) of a sum that meets
-  // condition 1: no other factor pair of i * j has a sum meeting condition 1.
-  // window, when given, may hold i or j.
+  // condition 1, hence odd: no other factor pair of i * j has a sum meeting
+  // condition 1. window, when given, may hold i or j.
   bool condition2_of_decomposition(std::int64_t i, std::int64_t j,
                                    const FactorWindow* window = nullptr) const;
 
-  // Condition 3 for a sum w that meets condition 1: exactly one decomposition
-  // has a product meeting condition 2; on true, (x, y) is that decomposition.
+  // Condition 3 for a sum w that meets condition 1 (so w is odd): exactly one
+  // decomposition has a product meeting condition 2; on true, (x, y) is that
+  // decomposition.
   bool condition3(std::int64_t w, int& x, int& y, const FactorWindow* window = nullptr) const;
   // How many decompositions of such a sum have a product meeting condition 2,
   // counting no further than 2; with one, (x, y) is that decomposition.
@@ -118,15 +126,25 @@ class Knowledge {
   Factorization factor(std::int64_t n) const;
 
  private:
+  // Fills the primality of chunk c; needs nothing else.
+  void sieve_chunk(std::int64_t c);
+  // Declares the primality of chunks below c filled.
+  void set_primes_covered(std::int64_t c) {
+    primes_covered_.store(std::min(c * kChunk, table_end_), std::memory_order_release);
+  }
+  // Fills condition 1 of chunk c; needs the primality of chunks 0 ... c.
+  void condition1_chunk(std::int64_t c);
+  // Declares condition 1 of chunks below c filled.
+  void set_condition1_covered(std::int64_t c) {
+    condition1_covered_.store(std::min(c * kChunk, table_end_), std::memory_order_release);
+  }
+
   // Whether i * j has a factor pair other than (i, j) with sum below the bound.
   bool has_other_factor_pair(std::int64_t i, std::int64_t j) const;
   // Condition 1 worked out without its table.
   bool work_out_condition1(std::int64_t s) const;
   // Condition 1 by trying every decomposition of s.
   bool no_decomposition_forced(std::int64_t s) const;
-  // Condition 2 for a decomposition (i, j) of an odd sum.
-  bool condition2_of_odd_decomposition(std::int64_t i, std::int64_t j,
-                                       const FactorWindow* window) const;
   // The smallest odd prime factor of n >= 1, or 1 when n is a power of 2.
   std::int64_t least_odd_factor(std::int64_t n, const FactorWindow* window) const;
   // The factorisation of the odd number n > 1 whose smallest prime factor is q.
@@ -144,10 +162,7 @@ class Knowledge {
   // Numbers below these have their bit in the tables.
   std::atomic<std::int64_t> primes_covered_{0};
   std::atomic<std::int64_t> condition1_covered_{0};
-  OddBits primes_;      // odd n: n is prime
-  OddBits condition1_;  // odd s: s meets condition 1
+  std::atomic<std::int64_t> filled_{0};  // chunks of both tables
+  OddBits primes_;                       // odd n: n is prime
+  OddBits condition1_;                   // odd s: s meets condition 1
 };
-
-// The knowledge for the current SM, without tables; started afresh whenever
-// SM has changed. It answers the five tests called directly.
-Knowledge& knowledge();

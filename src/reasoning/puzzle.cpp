@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <vector>
 
 #include "knowledge.h"
@@ -11,6 +12,18 @@
 int SM = 200;
 int X = 0;
 int Y = 0;
+
+namespace {
+
+// The knowledge for the current SM, without tables; started afresh whenever
+// SM has changed. The direct questions below never need the tables.
+Knowledge& knowledge() {
+  static std::unique_ptr<Knowledge> current;
+  if (!current || current->bound() != SM) current = std::make_unique<Knowledge>(SM);
+  return *current;
+}
+
+}  // namespace
 
 // The candidate pairs are (i, j) with 2 <= i < j and i + j < SM. The
 // decompositions of a sum w below SM are (i, w - i) for 2 <= i < w - i; the
@@ -88,7 +101,8 @@ bool deprod(std::int64_t v, int& failing, int& l) {
 }
 
 // Condition 2 in full for every decomposition: callers see each tag and the
-// last passing pair in X and Y. The scan asks the cheaper question of scan.h.
+// last passing pair in X and Y. The scan asks Knowledge::condition3 instead,
+// which stops at the second passing decomposition.
 bool desum2(int w, int forced, int n) {
   if (forced != 0) std::cout << "error\n";
   int decompositions = 0;

@@ -2,48 +2,11 @@
 // order.
 #pragma once
 
-#include <atomic>
-#include <condition_variable>
-#include <cstdint>
-#include <deque>
-#include <functional>
-#include <future>
-#include <memory>
-#include <mutex>
 #include <thread>
 #include <vector>
 
-class Knowledge;
-
-// A sum that meets condition 1, and what condition 3 makes of it.
-struct Finding {
-  int w = 0;
-  bool condition3 = false;
-  int x = 0;  // the pair that settles condition 3, when it holds
-  int y = 0;
-};
-
-// A few threads that run submitted jobs in the order given. With no threads
-// (or when none can be started) each job runs at once, inside submit.
-class Workers {
- public:
-  explicit Workers(unsigned threads);
-  ~Workers();
-  Workers(const Workers&) = delete;
-  Workers& operator=(const Workers&) = delete;
-
-  // Queues job; the future reports its end, or rethrows what it threw.
-  std::future<void> submit(std::function<void()> job);
-
- private:
-  void work();
-
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<std::packaged_task<void()>> jobs_;
-  bool stopping_ = false;
-  std::vector<std::thread> threads_;
-};
+#include "finding.h"
+#include "sum_blocks.h"
 
 // Every sum 5 <= w < bound that meets condition 1, with its answer to
 // condition 3, block after block in ascending order. Worker threads run a few
@@ -53,37 +16,12 @@ class Scan {
  public:
   // threads: how many worker threads; 0 works inside next().
   explicit Scan(int bound, unsigned threads = std::thread::hardware_concurrency());
-  ~Scan();
-  Scan(const Scan&) = delete;
-  Scan& operator=(const Scan&) = delete;
 
   // Replaces out with the findings of the next block; false when none is left.
-  bool next(std::vector<Finding>& out);
+  bool next(std::vector<Finding>& out) { return blocks_.next(out); }
+  // The share of the sums handed back so far, from 0 to 1.
+  double progress() const { return blocks_.progress(); }
 
  private:
-  struct Block {
-    std::future<void> done;
-    std::vector<Finding> findings;
-  };
-
-  // Sends the next block of sums to the workers, first growing the tables it needs.
-  void submit_block();
-  // Fills both tables up to chunk `to`, the chunks side by side.
-  void grow_tables(std::int64_t to);
-  // Works out the findings for the sums lo <= w < hi.
-  void work_out(std::int64_t lo, std::int64_t hi, std::vector<Finding>& out) const;
-
-  // How far below a block its window of factors reaches.
-  static constexpr std::int64_t kWindowReach = std::int64_t{1} << 14;
-  // The tables start with this many chunks (or all there are): 1 MiB in all.
-  static constexpr std::int64_t kFirstChunks = 4;
-
-  std::unique_ptr<Knowledge> knowledge_;
-  std::int64_t end_;           // no sum from here on meets condition 1
-  std::int64_t next_sum_ = 5;  // the first sum of the next block
-  std::int64_t filled_ = 0;    // chunks of both tables filled
-  std::atomic<bool> stop_{false};
-  std::deque<std::unique_ptr<Block>> blocks_;  // submitted, oldest first
-  std::size_t ahead_;                          // how many blocks may be in flight
-  Workers workers_;  // last: its threads end before anything they use goes
+  SumBlocks<Finding> blocks_;
 };

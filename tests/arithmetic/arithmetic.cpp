@@ -1,4 +1,5 @@
 // The previous fast scan: smallest-factor table, condition 1 remembered per sum.
+// Frozen copy of the previous release, a reference only: do not change it (see README.md here).
 #include "arithmetic.h"
 
 #include <algorithm>

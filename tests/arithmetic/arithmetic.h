@@ -1,4 +1,5 @@
 // The previous release's fast scan, kept as a reference: arithmetic and a smallest-factor table.
+// Frozen copy of the previous release, a reference only: do not change it (see README.md here).
 #pragma once
 
 #include <cstdint>

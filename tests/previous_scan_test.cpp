@@ -5,24 +5,9 @@
 #include <climits>
 #include <vector>
 
-#include "arithmetic/arithmetic.h"
 #include "findings.h"
 
 namespace {
-
-// The previous scan's findings for bound: sums in ascending order, each one
-// meeting condition 1, with its answer to condition 3.
-std::vector<Finding> previous_findings(int bound) {
-  std::vector<Finding> found;
-  for (int w = 5; w < bound; ++w) {
-    if (!arithmetic::condition1(bound, w)) continue;
-    Finding f;
-    f.w = w;
-    f.condition3 = arithmetic::condition3(bound, w, f.x, f.y);
-    found.push_back(f);
-  }
-  return found;
-}
 
 class SameFindingsAsThePreviousScan : public ::testing::TestWithParam<int> {};
 

@@ -1,0 +1,121 @@
+// The sums below a bound cut into blocks that worker threads work out side by side, handed back in
+// order: the engine under the scan and the map of every bound.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <future>
+#include <memory>
+#include <vector>
+
+#include "knowledge.h"
+#include "workers.h"
+
+// How the sums are cut and the tables grown, whatever the blocks produce.
+// Every sum from p + 2 on fails condition 1 (see Knowledge), so the blocks
+// stop there.
+class BlockPlan {
+ public:
+  explicit BlockPlan(int bound);
+
+  // The sums lo <= w < hi of the next block, with the tables grown ahead of
+  // them through side_by_side; false when no sum is left.
+  bool next_block(std::int64_t& lo, std::int64_t& hi, const SideBySide& side_by_side);
+  // The share of the sums below `sum` among those the blocks cover.
+  double share(std::int64_t sum) const;
+
+  const Knowledge& knowledge() const { return *knowledge_; }
+
+  // How far below a block its window of least factors reaches: condition 3
+  // rarely walks past a few thousand decompositions before it is settled.
+  static constexpr std::int64_t kWindowReach = std::int64_t{1} << 14;
+
+ private:
+  // The tables start with this many chunks (or all there are): 1 MiB in all.
+  static constexpr std::int64_t kFirstChunks = 4;
+
+  std::unique_ptr<Knowledge> knowledge_;
+  std::int64_t end_;           // no sum from here on meets condition 1
+  std::int64_t next_sum_ = 5;  // the first sum of the next block
+};
+
+// Works out the items of the sums lo <= w < hi into out, with the block's
+// window of least factors; it should end early once stop is set.
+template <typename Item>
+using BlockWork =
+    std::function<void(const Knowledge& k, const FactorWindow& window, std::int64_t lo,
+                       std::int64_t hi, const std::atomic<bool>& stop, std::vector<Item>& out)>;
+
+// The items of every block in ascending order of the sums. Worker threads run
+// a few blocks ahead of the reader; destroying it stops the work at once.
+template <typename Item>
+class SumBlocks {
+ public:
+  // threads: how many worker threads; 0 works inside next().
+  SumBlocks(int bound, unsigned threads, BlockWork<Item> work)
+      : plan_(bound),
+        work_(std::move(work)),
+        ahead_(2 * (threads > 0 ? threads : 1) + 1),
+        workers_(threads) {}
+
+  ~SumBlocks() {
+    stop_ = true;
+    // The blocks still running see stop_ and end; the workers then join.
+    for (auto& block : blocks_) {
+      if (block->done.valid()) block->done.wait();
+    }
+  }
+
+  SumBlocks(const SumBlocks&) = delete;
+  SumBlocks& operator=(const SumBlocks&) = delete;
+
+  // Replaces out with the items of the next block; false when none is left.
+  bool next(std::vector<Item>& out) {
+    while (blocks_.size() < ahead_ && submit_block()) {
+    }
+    if (blocks_.empty()) return false;
+    Block& oldest = *blocks_.front();
+    oldest.done.get();
+    out.swap(oldest.items);
+    handed_.store(oldest.hi, std::memory_order_relaxed);
+    blocks_.pop_front();
+    return true;
+  }
+
+  // The share of the sums handed back so far, from 0 to 1.
+  double progress() const { return plan_.share(handed_.load(std::memory_order_relaxed)); }
+
+ private:
+  struct Block {
+    std::future<void> done;
+    std::vector<Item> items;
+    std::int64_t hi = 0;
+  };
+
+  // Sends the next block to the workers; false when no sum is left.
+  bool submit_block() {
+    std::int64_t lo = 0;
+    std::int64_t hi = 0;
+    if (!plan_.next_block(lo, hi, workers_.side_by_side())) return false;
+    auto block = std::make_unique<Block>();
+    block->hi = hi;
+    std::vector<Item>* items = &block->items;
+    block->done = workers_.submit([this, lo, hi, items] {
+      const FactorWindow window(lo > BlockPlan::kWindowReach ? lo - BlockPlan::kWindowReach : 0,
+                                hi);
+      work_(plan_.knowledge(), window, lo, hi, stop_, *items);
+    });
+    blocks_.push_back(std::move(block));
+    return true;
+  }
+
+  BlockPlan plan_;
+  BlockWork<Item> work_;
+  std::atomic<bool> stop_{false};
+  std::atomic<std::int64_t> handed_{0};        // the sums below this are handed back
+  std::deque<std::unique_ptr<Block>> blocks_;  // submitted, oldest first
+  std::size_t ahead_;                          // how many blocks may be in flight
+  Workers workers_;  // last: its threads end before anything they use goes
+};
