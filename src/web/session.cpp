@@ -2,7 +2,6 @@
 // page, its transcript and progress handed to the worker's script, and the map of every bound.
 #include <emscripten.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <sstream>
@@ -10,7 +9,6 @@
 
 #include "bound_map.h"
 #include "dialogue.h"
-#include "numbers.h"
 #include "output.h"
 #include "puzzle.h"
 #include "scan.h"
@@ -36,9 +34,6 @@ EM_JS(void, js_progress, (double share, double condition1),
 
 namespace {
 
-// The smallest sum of two distinct integers greater than one: where the scan starts.
-constexpr std::int64_t kFirstSum = 5;
-
 // Hands each flush of the transcript to the worker's script.
 void publish(const TranscriptUpdate& update) {
   for (const TranscriptPiece& piece : update.kept) {
@@ -52,14 +47,10 @@ void publish(const TranscriptUpdate& update) {
 // memory for more), reporting after each block the share of sums done, how
 // many met condition 1, and each solution as it is found.
 Findings page_findings(int bound) {
-  // The scan ends at p + 2, p the smallest prime with 2p >= bound (see Knowledge).
-  std::int64_t p = (std::int64_t{bound} + 1) / 2;
-  while (!is_prime(p)) ++p;
-  const std::int64_t end = std::min<std::int64_t>(bound, p + 2);
   js_bound(bound);
   auto scan = std::make_shared<Scan>(bound, 0u);
   auto condition1 = std::make_shared<std::int64_t>(0);
-  return [scan, condition1, end](std::vector<Finding>& block) {
+  return [scan, condition1](std::vector<Finding>& block) {
     if (!scan->next(block)) {
       js_progress(1.0, static_cast<double>(*condition1));
       return false;
@@ -68,11 +59,7 @@ Findings page_findings(int bound) {
     for (const Finding& f : block) {
       if (f.condition3) js_solution(f.x, f.y);
     }
-    if (!block.empty()) {
-      const double share = static_cast<double>(block.back().w + 1 - kFirstSum) /
-                           static_cast<double>(std::max<std::int64_t>(1, end - kFirstSum));
-      js_progress(std::min(share, 1.0), static_cast<double>(*condition1));
-    }
+    js_progress(scan->progress(), static_cast<double>(*condition1));
     return true;
   };
 }
