@@ -2,7 +2,6 @@
 // error, a failing exit status, whole lines on standard output, and no hang.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -14,6 +13,8 @@
 #include <functional>
 #include <iterator>
 #include <string>
+
+#include "child.h"
 
 namespace {
 
@@ -58,8 +59,7 @@ struct Outcome {
 // this test; in_child arranges the rest between fork and exec.
 class Program {
  public:
-  Program(const std::string& input, const std::function<void()>& in_child)
-      : started_(std::chrono::steady_clock::now()) {
+  Program(const std::string& input, const std::function<void()>& in_child) : deadline_(kDeadline) {
     int in[2];
     int err[2];
     if (pipe2(in, O_CLOEXEC) != 0) return;
@@ -71,71 +71,41 @@ class Program {
     // The input fits in the pipe, so it can be written before the program runs.
     const bool written = write(in[1], input.data(), input.size()) == ssize_t(input.size());
     close(in[1]);
-    pid_ = written ? fork() : -1;
-    if (pid_ == 0) {
-      // The test runner may have left signals ignored or blocked; both survive exec.
-      for (int number = 1; number < NSIG; ++number) signal(number, SIG_DFL);
-      sigset_t none;
-      sigemptyset(&none);
-      sigprocmask(SIG_SETMASK, &none, nullptr);
-      const rlimit no_core{0, 0};
-      setrlimit(RLIMIT_CORE, &no_core);
+    const pid_t pid = written ? fork() : -1;
+    if (pid == 0) {
+      child::reset_signals_and_core_size();
       dup2(in[0], 0);
       dup2(err[1], 2);
       in_child();
-      execl(SUMPROD_PROGRAM, SUMPROD_PROGRAM, static_cast<char*>(nullptr));
-      _exit(127);
+      child::exec_program(SUMPROD_PROGRAM);
     }
+    process_.adopt(pid);
     close(in[0]);
     close(err[1]);
     errors_ = err[0];
   }
   ~Program() {
-    if (pid_ > 0 && !reaped_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
     if (errors_ >= 0) close(errors_);
   }
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
-  bool started() const { return pid_ > 0; }
-
-  // Milliseconds left before the deadline.
-  int time_left() const {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        started_ + kDeadline - std::chrono::steady_clock::now());
-    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
-  }
+  bool started() const { return process_.started(); }
+  const child::Deadline& deadline() const { return deadline_; }
 
   // Reads standard error to its end and waits for the exit, until the deadline.
   Outcome finish() {
     Outcome outcome;
-    char buffer[4096];
-    for (;;) {
-      pollfd p{errors_, POLLIN, 0};
-      if (poll(&p, 1, time_left()) <= 0) return outcome;
-      const ssize_t got = read(errors_, buffer, sizeof buffer);
-      if (got <= 0) break;
-      outcome.errors.append(buffer, static_cast<std::size_t>(got));
-    }
-    while (!reaped_ && time_left() > 0) {
-      if (waitpid(pid_, &outcome.status, WNOHANG) == pid_) {
-        reaped_ = true;
-      } else {
-        usleep(1000);
-      }
-    }
-    outcome.ended = reaped_;
+    if (!child::read_to_end(errors_, outcome.errors, deadline_)) return outcome;
+    outcome.ended = process_.wait(deadline_);
+    outcome.status = process_.status();
     return outcome;
   }
 
  private:
-  std::chrono::steady_clock::time_point started_;
-  pid_t pid_ = -1;
+  child::Deadline deadline_;
+  child::Process process_;
   int errors_ = -1;
-  bool reaped_ = false;
 };
 
 // A failing exit status and nothing on standard error but the one line given,
@@ -198,13 +168,7 @@ TEST(OutputFailure, ReaderLeavingDuringTheScanEndsIt) {
   close(ends[1]);
   ASSERT_TRUE(program.started());
   std::string seen;
-  char buffer[4096];
-  while (seen.size() < 65536) {
-    pollfd p{ends[0], POLLIN, 0};
-    if (poll(&p, 1, program.time_left()) <= 0) break;
-    const ssize_t got = read(ends[0], buffer, sizeof buffer);
-    if (got <= 0) break;
-    seen.append(buffer, static_cast<std::size_t>(got));
+  while (seen.size() < 65536 && child::read_some(ends[0], seen, program.deadline().left())) {
   }
   close(ends[0]);
   EXPECT_NE(seen.find("La suma w = 17 cumple la condicion 1.\n"), std::string::npos);
