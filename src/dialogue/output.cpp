@@ -86,7 +86,8 @@ std::string describe_write_error(int error) {
   if (why != nullptr) {
     line += why;
   } else {
-    line += "error " + std::to_string(error) + " (" + std::strerror(error) + ")";
+    // The system's own text would be in its language, not the program's.
+    line += "error del sistema " + std::to_string(error);
   }
   return line + ".\n";
 }

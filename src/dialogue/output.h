@@ -1,12 +1,14 @@
 // The program's standard output: a large buffer that notices the first failed write.
 #pragma once
 
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <streambuf>
 #include <string>
+#include <system_error>
 
 // Text gathered in a buffer and handed to a stream buffer (std::cout's, or a
 // test's) in large writes. The first write or flush that fails is remembered
@@ -23,10 +25,14 @@ class Output {
   Output& operator<<(const char* text) { return put(text, std::strlen(text)); }
   // Appends a number in decimal, with a leading minus sign when negative.
   Output& operator<<(std::int64_t n) {
-    if (kCapacity - used_ < 24) make_room();
-    used_ = static_cast<std::size_t>(
-        std::to_chars(buffer_.get() + used_, buffer_.get() + kCapacity, n).ptr - buffer_.get());
-    return *this;
+    char digits[20];  // any 64-bit number with its sign
+    const std::to_chars_result result = std::to_chars(digits, digits + sizeof digits, n);
+    // A number that did not fit would be missing from the text: nothing more may go out.
+    if (result.ec != std::errc()) {
+      if (error_ == 0) error_ = EOVERFLOW;
+      return *this;
+    }
+    return put(digits, static_cast<std::size_t>(result.ptr - digits));
   }
 
   // Writes out everything gathered and flushes the sink; false once any write failed.
