@@ -177,6 +177,14 @@ TEST(Output, RemembersTheFirstFailureAndWritesNothingMore) {
   EXPECT_EQ(sink.taken, "0123456789");
 }
 
+TEST(Output, WritesEveryNumberInFull) {
+  Sink sink;
+  Output out(&sink);
+  out << INT64_MIN << " " << INT64_MAX << " " << std::int64_t{0} << " " << std::int64_t{-1} << "\n";
+  EXPECT_TRUE(out.flush());
+  EXPECT_EQ(sink.taken, "-9223372036854775808 9223372036854775807 0 -1\n");
+}
+
 // The program's own findings, counting in `asked` how many blocks the dialogue asks for.
 Reasoning counted_findings(int& asked) {
   return [&asked](int bound) {
@@ -219,7 +227,9 @@ TEST(Output, DescribesWriteErrorsInSpanish) {
       {EPIPE, "quien leia la salida ya no la lee"},
       {EFBIG, "el archivo ha llegado al tamano maximo permitido"},
       {EIO, "error de entrada/salida"},
-      {EACCES, "error 13 (Permission denied)"},
+      // Without a text of the program's own, the system's number, never its English words.
+      {EACCES, "error del sistema 13"},
+      {9999, "error del sistema 9999"},
   };
   for (const ErrorText& c : cases) {
     EXPECT_EQ(describe_write_error(c.error),

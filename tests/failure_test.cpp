@@ -1,19 +1,28 @@
-// The whole program when its output cannot be written or memory runs out: one line on standard
-// error, a failing exit status, whole lines on standard output, and no hang.
+// Standard output written with system calls: in process, whole through short and interrupted
+// writes; and the whole program when its output cannot be written or memory runs out: one line
+// on standard error, a failing exit status, whole lines on standard output, and no hang.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <streambuf>
 #include <string>
+#include <thread>
+#include <vector>
+
+#include "child.h"
+#include "output.h"
 
 namespace {
 
@@ -58,8 +67,7 @@ struct Outcome {
 // this test; in_child arranges the rest between fork and exec.
 class Program {
  public:
-  Program(const std::string& input, const std::function<void()>& in_child)
-      : started_(std::chrono::steady_clock::now()) {
+  Program(const std::string& input, const std::function<void()>& in_child) : deadline_(kDeadline) {
     int in[2];
     int err[2];
     if (pipe2(in, O_CLOEXEC) != 0) return;
@@ -71,71 +79,41 @@ class Program {
     // The input fits in the pipe, so it can be written before the program runs.
     const bool written = write(in[1], input.data(), input.size()) == ssize_t(input.size());
     close(in[1]);
-    pid_ = written ? fork() : -1;
-    if (pid_ == 0) {
-      // The test runner may have left signals ignored or blocked; both survive exec.
-      for (int number = 1; number < NSIG; ++number) signal(number, SIG_DFL);
-      sigset_t none;
-      sigemptyset(&none);
-      sigprocmask(SIG_SETMASK, &none, nullptr);
-      const rlimit no_core{0, 0};
-      setrlimit(RLIMIT_CORE, &no_core);
+    const pid_t pid = written ? fork() : -1;
+    if (pid == 0) {
+      child::reset_signals_and_core_size();
       dup2(in[0], 0);
       dup2(err[1], 2);
       in_child();
-      execl(SUMPROD_PROGRAM, SUMPROD_PROGRAM, static_cast<char*>(nullptr));
-      _exit(127);
+      child::exec_program(SUMPROD_PROGRAM);
     }
+    process_.adopt(pid);
     close(in[0]);
     close(err[1]);
     errors_ = err[0];
   }
   ~Program() {
-    if (pid_ > 0 && !reaped_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
     if (errors_ >= 0) close(errors_);
   }
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
-  bool started() const { return pid_ > 0; }
-
-  // Milliseconds left before the deadline.
-  int time_left() const {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        started_ + kDeadline - std::chrono::steady_clock::now());
-    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
-  }
+  bool started() const { return process_.started(); }
+  const child::Deadline& deadline() const { return deadline_; }
 
   // Reads standard error to its end and waits for the exit, until the deadline.
   Outcome finish() {
     Outcome outcome;
-    char buffer[4096];
-    for (;;) {
-      pollfd p{errors_, POLLIN, 0};
-      if (poll(&p, 1, time_left()) <= 0) return outcome;
-      const ssize_t got = read(errors_, buffer, sizeof buffer);
-      if (got <= 0) break;
-      outcome.errors.append(buffer, static_cast<std::size_t>(got));
-    }
-    while (!reaped_ && time_left() > 0) {
-      if (waitpid(pid_, &outcome.status, WNOHANG) == pid_) {
-        reaped_ = true;
-      } else {
-        usleep(1000);
-      }
-    }
-    outcome.ended = reaped_;
+    if (!child::read_to_end(errors_, outcome.errors, deadline_)) return outcome;
+    outcome.ended = process_.wait(deadline_);
+    outcome.status = process_.status();
     return outcome;
   }
 
  private:
-  std::chrono::steady_clock::time_point started_;
-  pid_t pid_ = -1;
+  child::Deadline deadline_;
+  child::Process process_;
   int errors_ = -1;
-  bool reaped_ = false;
 };
 
 // A failing exit status and nothing on standard error but the one line given,
@@ -198,13 +176,7 @@ TEST(OutputFailure, ReaderLeavingDuringTheScanEndsIt) {
   close(ends[1]);
   ASSERT_TRUE(program.started());
   std::string seen;
-  char buffer[4096];
-  while (seen.size() < 65536) {
-    pollfd p{ends[0], POLLIN, 0};
-    if (poll(&p, 1, program.time_left()) <= 0) break;
-    const ssize_t got = read(ends[0], buffer, sizeof buffer);
-    if (got <= 0) break;
-    seen.append(buffer, static_cast<std::size_t>(got));
+  while (seen.size() < 65536 && child::read_some(ends[0], seen, program.deadline().left())) {
   }
   close(ends[0]);
   EXPECT_NE(seen.find("La suma w = 17 cumple la condicion 1.\n"), std::string::npos);
@@ -264,6 +236,153 @@ TEST(OutOfMemory, OneLineOnStandardErrorAndWholeLinesOnStandardOutput) {
   EXPECT_EQ(output.substr(0, opening.size()), opening);
   ASSERT_FALSE(output.empty());
   EXPECT_EQ(output.back(), '\n');
+}
+
+// How many write system calls this process has made, or -1 where the system does not say.
+long long write_calls() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  long long value = 0;
+  while (io >> key >> value) {
+    if (key == "syscw:") return value;
+  }
+  return -1;
+}
+
+// A stream buffer that takes everything and keeps the size of each write.
+class Pieces : public std::streambuf {
+ public:
+  std::vector<std::size_t> sizes;
+
+ protected:
+  std::streamsize xsputn(const char*, std::streamsize n) override {
+    sizes.push_back(static_cast<std::size_t>(n));
+    return n;
+  }
+};
+
+// Several buffers' worth of lines of different lengths.
+std::string many_lines() {
+  std::string text;
+  for (std::int64_t n = 0; text.size() < (std::size_t{7} << 19); ++n) {
+    text += "La suma w = " + std::to_string(n * n) + " cumple la condicion 1.\n";
+  }
+  return text;
+}
+
+TEST(DirectOutput, EachPieceIsOneSystemWrite) {
+  const std::string text = many_lines();
+  Pieces pieces;
+  Output to_pieces(&pieces);
+  to_pieces << text.c_str();
+  ASSERT_TRUE(to_pieces.flush());
+  ASSERT_GT(pieces.sizes.size(), 2u);
+
+  TempFile file;
+  const int descriptor = open(file.path().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  ASSERT_GE(descriptor, 0);
+  Output out = Output::to_descriptor(descriptor);
+  const long long before = write_calls();
+  if (before < 0) {
+    close(descriptor);
+    GTEST_SKIP() << "the system does not count write calls in /proc/self/io";
+  }
+  out << text.c_str();
+  const bool flushed = out.flush();
+  const long long calls = write_calls() - before;
+  close(descriptor);
+  ASSERT_TRUE(flushed) << out.error();
+  EXPECT_EQ(calls, static_cast<long long>(pieces.sizes.size()));
+  EXPECT_EQ(read_file(file.path()), text);
+}
+
+TEST(DirectOutput, WritesAtEachFlushAndNotBefore) {
+  int ends[2];
+  ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+  Output out = Output::to_descriptor(ends[1]);
+  std::string seen;
+  out << "SM = ";
+  EXPECT_FALSE(child::read_some(ends[0], seen, 0)) << seen;
+  EXPECT_TRUE(out.flush());
+  EXPECT_TRUE(child::read_some(ends[0], seen, 1000));
+  out << "\n" << std::int64_t{-17} << "\n";
+  EXPECT_TRUE(out.flush());
+  while (seen.size() < 10 && child::read_some(ends[0], seen, 1000)) {
+  }
+  EXPECT_EQ(seen, "SM = \n-17\n");
+  close(ends[0]);
+  close(ends[1]);
+}
+
+// Signals caught by on_user_signal.
+std::atomic<int> signals_caught{0};
+
+void on_user_signal(int) { ++signals_caught; }
+
+// What keeps the system from taking a whole piece in one write.
+struct Hindrance {
+  const char* name;
+  bool non_blocking;  // the descriptor answers EAGAIN when the pipe is full
+  bool interrupted;   // signals, caught without SA_RESTART, hit the writer while it waits
+};
+
+TEST(DirectOutput, EverythingArrivesThroughShortAndInterruptedWrites) {
+  const std::string text = many_lines();
+  const Hindrance hindrances[] = {
+      {"a non-blocking pipe", true, false},
+      {"signals while the pipe is full", false, true},
+  };
+  for (const Hindrance& hindrance : hindrances) {
+    SCOPED_TRACE(hindrance.name);
+    int ends[2];
+    ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+    if (hindrance.non_blocking) {
+      ASSERT_EQ(fcntl(ends[1], F_SETFL, O_NONBLOCK), 0);
+    }
+    struct sigaction action {};
+    struct sigaction previous {};
+    action.sa_handler = on_user_signal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGUSR1, &action, &previous);
+    signals_caught = 0;
+
+    // A slow reader keeps the pipe full most of the time.
+    std::string received;
+    std::thread reader([&received, &ends] {
+      char buffer[4096];
+      ssize_t got = 0;
+      while ((got = read(ends[0], buffer, sizeof buffer)) > 0) {
+        received.append(buffer, static_cast<std::size_t>(got));
+        usleep(20);
+      }
+    });
+    std::atomic<bool> done{false};
+    const pthread_t writer = pthread_self();
+    std::thread interrupter([&done, &hindrance, writer] {
+      while (hindrance.interrupted && !done) {
+        pthread_kill(writer, SIGUSR1);
+        usleep(100);
+      }
+    });
+
+    Output out = Output::to_descriptor(ends[1]);
+    out << text.c_str();
+    const bool flushed = out.flush();
+    done = true;
+    // Every signal sent is handled before the join returns here.
+    interrupter.join();
+    close(ends[1]);
+    reader.join();
+    close(ends[0]);
+    sigaction(SIGUSR1, &previous, nullptr);
+
+    EXPECT_TRUE(flushed) << out.error();
+    if (hindrance.interrupted) {
+      EXPECT_GT(signals_caught, 0);
+    }
+    EXPECT_EQ(received.size(), text.size());
+    EXPECT_TRUE(received == text) << "the text arrived changed";
+  }
 }
 
 }  // namespace

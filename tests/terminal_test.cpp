@@ -1,10 +1,8 @@
 // The final pause under a pseudo-terminal: it waits, one key ends it, the terminal is left as
 // found, and signals during the wait still end the program (or not) as they would without it.
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <pty.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -14,6 +12,7 @@
 #include <ostream>
 #include <string>
 
+#include "child.h"
 #include "pause.h"
 
 namespace {
@@ -28,17 +27,6 @@ enum class Child {
   // hold_console() in a fork of this test, which then reports on its signal dispositions.
   kPauseInProcess,
 };
-
-// The test runner may have left signals ignored or blocked, and both survive exec: every child
-// starts from the defaults, and a signal that dumps core leaves no file behind.
-void reset_signals_and_core_size() {
-  for (int number = 1; number < NSIG; ++number) signal(number, SIG_DFL);
-  sigset_t none;
-  sigemptyset(&none);
-  sigprocmask(SIG_SETMASK, &none, nullptr);
-  const rlimit no_core{0, 0};
-  setrlimit(RLIMIT_CORE, &no_core);
-}
 
 void on_user_signal(int) {}
 
@@ -70,26 +58,25 @@ int pause_and_report_dispositions() {
 class ProgramOnTerminal {
  public:
   explicit ProgramOnTerminal(Child child = Child::kProgram) {
-    pid_ = forkpty(&master_, nullptr, nullptr, nullptr);
-    if (pid_ != 0) return;
-    reset_signals_and_core_size();
-    if (child == Child::kPauseInProcess) _exit(pause_and_report_dispositions());
-    if (child == Child::kProgramIgnoringInterrupt) signal(SIGINT, SIG_IGN);
-    execl(SUMPROD_PROGRAM, SUMPROD_PROGRAM, static_cast<char*>(nullptr));
-    _exit(127);
+    const pid_t pid = forkpty(&master_, nullptr, nullptr, nullptr);
+    if (pid == 0) {
+      child::reset_signals_and_core_size();
+      if (child == Child::kPauseInProcess) _exit(pause_and_report_dispositions());
+      if (child == Child::kProgramIgnoringInterrupt) signal(SIGINT, SIG_IGN);
+      child::exec_program(SUMPROD_PROGRAM);
+    }
+    process_.adopt(pid);
   }
   ~ProgramOnTerminal() {
-    if (pid_ > 0 && !reaped_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
+    // The child goes first: closing its terminal would send it a hangup.
+    process_.kill_and_reap();
     if (master_ >= 0) close(master_);
   }
   ProgramOnTerminal(const ProgramOnTerminal&) = delete;
   ProgramOnTerminal& operator=(const ProgramOnTerminal&) = delete;
 
-  bool started() const { return pid_ > 0; }
-  pid_t pid() const { return pid_; }
+  bool started() const { return process_.started(); }
+  pid_t pid() const { return process_.pid(); }
 
   termios settings() const {
     termios t{};
@@ -107,9 +94,9 @@ class ProgramOnTerminal {
   // Reads the terminal until needle has appeared or two seconds have passed.
   std::string read_until(const std::string& needle) {
     std::string seen;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (seen.find(needle) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-      if (!read_some(seen, 100)) break;
+    const child::Deadline deadline(kPatience);
+    while (seen.find(needle) == std::string::npos && deadline.left() > 0) {
+      if (!child::read_some(master_, seen, 100)) break;
     }
     return seen;
   }
@@ -127,38 +114,25 @@ class ProgramOnTerminal {
   // Everything the terminal shows from now until the program has gone quiet.
   std::string drain() {
     std::string seen;
-    while (read_some(seen, 200)) {
+    while (child::read_some(master_, seen, 200)) {
     }
     return seen;
   }
 
-  bool still_running() {
-    if (!reaped_ && waitpid(pid_, &status_, WNOHANG) == pid_) reaped_ = true;
-    return !reaped_;
-  }
+  bool still_running() { return process_.running(); }
 
-  // Waits up to two seconds for the program to end; returns its wait status.
+  // Waits up to two seconds for the program to end; gives its wait status.
   bool wait_for_exit(int& status) {
-    for (int tries = 0; tries < 200 && still_running(); ++tries) usleep(10000);
-    status = status_;
-    return reaped_;
+    const bool ended = process_.wait(child::Deadline(kPatience));
+    status = process_.status();
+    return ended;
   }
 
  private:
-  bool read_some(std::string& into, int timeout_ms) {
-    pollfd p{master_, POLLIN, 0};
-    if (poll(&p, 1, timeout_ms) <= 0) return false;
-    char buffer[4096];
-    ssize_t got = read(master_, buffer, sizeof buffer);
-    if (got <= 0) return false;
-    into.append(buffer, static_cast<size_t>(got));
-    return true;
-  }
+  static constexpr std::chrono::seconds kPatience{2};
 
   int master_ = -1;
-  pid_t pid_ = -1;
-  int status_ = 0;
-  bool reaped_ = false;
+  child::Process process_;
 };
 
 // The settings that matter to a user of the terminal afterwards.

@@ -9,7 +9,7 @@
 #include "pause.h"
 
 int main() {
-  Output out(std::cout.rdbuf());
+  Output out = Output::to_standard_output();
   try {
     if (!converse(std::cin, out)) {
       // Nothing more can reach the user there; say why where it still can.

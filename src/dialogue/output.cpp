@@ -1,11 +1,128 @@
-// Buffered writes to standard output, and what a failed one is called in Spanish.
+// Buffered writes to standard output or a stream buffer, and their failures told in Spanish.
 #include "output.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <cstdlib>
+#else
+#include <poll.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+#ifdef _WIN32
+
+// Old consoles take a single write from a 64 KiB heap shared with everything else they hold.
+constexpr std::size_t kConsolePart = std::size_t{16} << 10;
+
+// The errno that says what WriteFile's error code says.
+int errno_from_windows(DWORD error) {
+  switch (error) {
+    // A pipe whose reading end has been closed, as Windows and Wine say it in different ways.
+    case ERROR_NO_DATA:
+    case ERROR_BROKEN_PIPE:
+    case ERROR_PIPE_NOT_CONNECTED:
+      return EPIPE;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return ENOSPC;
+    case ERROR_INVALID_HANDLE:
+      return EBADF;
+    case ERROR_FILE_TOO_LARGE:
+      return EFBIG;
+    case ERROR_ACCESS_DENIED:
+      return EACCES;
+    default:
+      return EIO;
+  }
+}
+
+// Writes length bytes to the handle in parts of at most `most` bytes; 0, or an errno.
+int write_all(HANDLE handle, const char* text, std::size_t length, std::size_t most) {
+  while (length > 0) {
+    const auto part = static_cast<DWORD>(std::min(length, most));
+    DWORD wrote = 0;
+    if (!WriteFile(handle, text, part, &wrote, nullptr)) return errno_from_windows(GetLastError());
+    // Nothing taken and no error: trying again would never end.
+    if (wrote == 0) return EIO;
+    text += wrote;
+    length -= wrote;
+  }
+  return 0;
+}
+
+#else
+
+// Writes length bytes to the descriptor in one write(2), and again only for what the system did
+// not take (a signal, a full pipe left non-blocking); 0, or the errno of the failure.
+int write_all(int descriptor, const char* text, std::size_t length) {
+  while (length > 0) {
+    const ssize_t wrote = write(descriptor, text, length);
+    if (wrote > 0) {
+      text += wrote;
+      length -= static_cast<std::size_t>(wrote);
+    } else if (wrote == 0) {
+      // Nothing taken and no error: trying again would never end.
+      return EIO;
+    } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      // Whoever opened the descriptor made it non-blocking: wait until it takes more.
+      pollfd ready{descriptor, POLLOUT, 0};
+      if (poll(&ready, 1, -1) < 0 && errno != EINTR) return errno;
+    } else if (errno != EINTR) {
+      return errno;
+    }
+  }
+  return 0;
+}
+
+#endif
+
+// Why the stream buffer's last write or flush failed, as far as errno says.
+int sink_error() {
+  const int error = errno != 0 ? errno : EIO;
+#ifdef _WIN32
+  // The C runtime calls a pipe whose reader has gone EINVAL; the system's own code says more.
+  if (error == EINVAL && errno_from_windows(_doserrno) == EPIPE) return EPIPE;
+#endif
+  return error;
+}
+
+}  // namespace
+
 Output::Output(std::streambuf* sink) : sink_(sink), buffer_(new char[kCapacity]) {}
+
+Output::Output(std::intptr_t destination)
+    : destination_(destination), buffer_(new char[kCapacity]) {
+#ifdef _WIN32
+  // Standard output is text on Windows: lines end in CR LF there, as the C runtime's text mode
+  // would write them.
+  crlf_ = true;
+  DWORD mode = 0;
+  console_ = GetConsoleMode(reinterpret_cast<HANDLE>(destination), &mode) != 0;
+#endif
+}
+
+Output Output::to_standard_output() {
+#ifdef _WIN32
+  return Output(reinterpret_cast<std::intptr_t>(GetStdHandle(STD_OUTPUT_HANDLE)));
+#else
+  return Output(std::intptr_t{STDOUT_FILENO});
+#endif
+}
+
+#ifndef _WIN32
+Output Output::to_descriptor(int descriptor) { return Output(std::intptr_t{descriptor}); }
+#endif
 
 std::size_t Output::whole_lines() const {
   std::size_t length = used_;
@@ -13,7 +130,7 @@ std::size_t Output::whole_lines() const {
   return length;
 }
 
-Output& Output::put(const char* text, std::size_t length) {
+void Output::append(const char* text, std::size_t length) {
   while (length > 0) {
     if (used_ == kCapacity) make_room();
     const std::size_t part = std::min(length, kCapacity - used_);
@@ -22,16 +139,45 @@ Output& Output::put(const char* text, std::size_t length) {
     text += part;
     length -= part;
   }
+}
+
+Output& Output::put(const char* text, std::size_t length) {
+  if (!crlf_) {
+    append(text, length);
+    return *this;
+  }
+  while (length > 0) {
+    const auto* end = static_cast<const char*>(std::memchr(text, '\n', length));
+    if (end == nullptr) {
+      append(text, length);
+      break;
+    }
+    const auto part = static_cast<std::size_t>(end - text);
+    append(text, part);
+    append("\r\n", 2);
+    text += part + 1;
+    length -= part + 1;
+  }
   return *this;
 }
 
-void Output::write_out(std::size_t length) {
-  if (error_ == 0 && length > 0) {
-    errno = 0;
-    const auto wanted = static_cast<std::streamsize>(length);
-    if (sink_->sputn(buffer_.get(), wanted) != wanted) error_ = errno != 0 ? errno : EIO;
+int Output::send(const char* text, std::size_t length) {
+  if (sink_ == nullptr) {
+#ifdef _WIN32
+    return write_all(reinterpret_cast<HANDLE>(destination_), text, length,
+                     console_ ? kConsolePart : length);
+#else
+    return write_all(static_cast<int>(destination_), text, length);
+#endif
   }
-  // After a failure the text is dropped: nothing more reaches the sink.
+  errno = 0;
+  const auto wanted = static_cast<std::streamsize>(length);
+  return sink_->sputn(text, wanted) == wanted ? 0 : sink_error();
+}
+
+void Output::write_out(std::size_t length) {
+  if (error_ == 0 && length > 0) error_ = send(buffer_.get(), length);
+  // After a failure the text is dropped: nothing more is written.
   std::memmove(buffer_.get(), buffer_.get() + length, used_ - length);
   used_ -= length;
 }
@@ -44,9 +190,10 @@ void Output::make_room() {
 
 bool Output::flush() {
   write_out(used_);
-  if (error_ == 0) {
+  // System writes are not buffered on the way: only a stream buffer has anything to flush.
+  if (error_ == 0 && sink_ != nullptr) {
     errno = 0;
-    if (sink_->pubsync() != 0) error_ = errno != 0 ? errno : EIO;
+    if (sink_->pubsync() != 0) error_ = sink_error();
   }
   return error_ == 0;
 }
@@ -86,7 +233,8 @@ std::string describe_write_error(int error, const char* program) {
   if (why != nullptr) {
     line += why;
   } else {
-    line += "error " + std::to_string(error) + " (" + std::strerror(error) + ")";
+    // The system's own text would be in its language, not the program's.
+    line += "error del sistema " + std::to_string(error);
   }
   return line + ".\n";
 }

@@ -1,21 +1,39 @@
 // The program's standard output: a large buffer that notices the first failed write.
 #pragma once
 
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <streambuf>
 #include <string>
+#include <system_error>
 
-// Text gathered in a buffer and handed to a stream buffer (std::cout's, or a
-// test's) in large writes. The first write or flush that fails is remembered
-// with its errno; from then on nothing more is written, and the dialogue
-// stops. Only whole lines leave the buffer when it fills up, so whatever ends
-// the program early leaves no line cut short behind it.
+// Text gathered in a buffer and written out in large pieces, either to a stream buffer (a
+// test's, or another front end's) or straight to the program's standard output. The first write
+// or flush that fails is remembered with its errno; from then on nothing more is written, and the
+// dialogue stops.
+//
+// Only whole lines leave the buffer when it fills up, and a flush that has to stop the program
+// drops a last unfinished line. Straight to standard output each piece goes out in one system
+// call (write(2), repeated only for what the system did not take; WriteFile, in parts of 16 KiB on
+// a console), so the program itself never leaves a line cut short. The system may: on Linux a
+// write(2) to a regular file stops at a page boundary when SIGKILL, or a signal whose default
+// action ends the process without a core dump (SIGTERM, SIGINT, SIGHUP, ...), arrives during it,
+// and a write to a pipe that waits for room (a piece larger than the room left, 64 KiB by default)
+// stops when any signal ends the process meanwhile. Either leaves the last line cut short.
 class Output {
  public:
+  // Writes to sink, and flushes it at each flush.
   explicit Output(std::streambuf* sink);
+  // Writes straight to the program's standard output: on Windows with WriteFile and Windows line
+  // ends, as the C runtime's text mode would have written them.
+  static Output to_standard_output();
+#ifndef _WIN32
+  // The same onto any descriptor open for writing.
+  static Output to_descriptor(int descriptor);
+#endif
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
 
@@ -23,9 +41,14 @@ class Output {
   Output& operator<<(const char* text) { return put(text, std::strlen(text)); }
   // Appends a number in decimal, with a leading minus sign when negative.
   Output& operator<<(std::int64_t n) {
-    if (kCapacity - used_ < 24) make_room();
-    used_ = static_cast<std::size_t>(
-        std::to_chars(buffer_.get() + used_, buffer_.get() + kCapacity, n).ptr - buffer_.get());
+    char digits[20];  // any 64-bit number with its sign
+    const std::to_chars_result result = std::to_chars(digits, digits + sizeof digits, n);
+    // A number that did not fit would be missing from the text: nothing more may go out.
+    if (result.ec != std::errc()) {
+      if (error_ == 0) error_ = EOVERFLOW;
+      return *this;
+    }
+    append(digits, static_cast<std::size_t>(result.ptr - digits));
     return *this;
   }
 
@@ -41,15 +64,28 @@ class Output {
  private:
   static constexpr std::size_t kCapacity = std::size_t{1} << 20;
 
+  // Writes to a descriptor, or on Windows to a HANDLE, with system calls.
+  explicit Output(std::intptr_t destination);
+
   Output& put(const char* text, std::size_t length);
+  // Appends text as it is.
+  void append(const char* text, std::size_t length);
   // How many bytes of the buffer make whole lines.
   std::size_t whole_lines() const;
   // Writes out the whole lines gathered, leaving room for more.
   void make_room();
-  // Hands the first length bytes of the buffer to the sink and keeps the rest.
+  // Hands the first length bytes of the buffer on and keeps the rest.
   void write_out(std::size_t length);
+  // Hands length bytes to the sink or the system; 0, or the errno of the failure.
+  int send(const char* text, std::size_t length);
 
-  std::streambuf* sink_;
+  std::streambuf* sink_ = nullptr;
+  // Without a sink, where the system writes go: a descriptor, or on Windows a HANDLE.
+  std::intptr_t destination_ = -1;
+  // Each '\n' goes out as "\r\n".
+  bool crlf_ = false;
+  // Windows consoles before Windows 8 refuse a single write much beyond 64 KiB.
+  bool console_ = false;
   std::unique_ptr<char[]> buffer_;
   std::size_t used_ = 0;
   int error_ = 0;

@@ -1,0 +1,124 @@
+// Test helper: child processes of a test, started clean, read and waited for with deadlines, and
+// never left running behind it.
+#pragma once
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+
+namespace child {
+
+// A moment some time ahead.
+class Deadline {
+ public:
+  explicit Deadline(std::chrono::milliseconds from_now)
+      : at_(std::chrono::steady_clock::now() + from_now) {}
+
+  // Milliseconds left, 0 once it has passed.
+  int left() const {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        at_ - std::chrono::steady_clock::now());
+    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+  }
+
+ private:
+  std::chrono::steady_clock::time_point at_;
+};
+
+// Between fork and exec. The test runner may have left signals ignored or blocked, and both
+// survive exec: every child starts from the defaults, and a signal that dumps core leaves no
+// file behind.
+inline void reset_signals_and_core_size() {
+  for (int number = 1; number < NSIG; ++number) signal(number, SIG_DFL);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  const rlimit no_core{0, 0};
+  setrlimit(RLIMIT_CORE, &no_core);
+}
+
+// Replaces the child with the program at path, run without arguments.
+[[noreturn]] inline void exec_program(const char* path) {
+  execl(path, path, static_cast<char*>(nullptr));
+  _exit(127);
+}
+
+// Appends what the descriptor gives within timeout_ms; false at its end, on an error, or when
+// nothing came in time.
+inline bool read_some(int descriptor, std::string& into, int timeout_ms) {
+  pollfd p{descriptor, POLLIN, 0};
+  if (poll(&p, 1, timeout_ms) <= 0) return false;
+  char buffer[4096];
+  const ssize_t got = read(descriptor, buffer, sizeof buffer);
+  if (got <= 0) return false;
+  into.append(buffer, static_cast<std::size_t>(got));
+  return true;
+}
+
+// Reads the descriptor until its end or the deadline; true when the end came first.
+inline bool read_to_end(int descriptor, std::string& into, const Deadline& deadline) {
+  for (;;) {
+    pollfd p{descriptor, POLLIN, 0};
+    if (poll(&p, 1, deadline.left()) <= 0) return false;
+    char buffer[4096];
+    const ssize_t got = read(descriptor, buffer, sizeof buffer);
+    if (got <= 0) return got == 0;
+    into.append(buffer, static_cast<std::size_t>(got));
+  }
+}
+
+// A child process, by its id; killed and reaped if the test has not seen it end.
+class Process {
+ public:
+  Process() = default;
+  ~Process() { kill_and_reap(); }
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+
+  // Takes charge of the child that fork (or forkpty) returned; a failed fork gives -1.
+  void adopt(pid_t pid) { pid_ = pid; }
+
+  bool started() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
+
+  // Whether it has not ended yet; reaps it once it has.
+  bool running() {
+    if (pid_ <= 0) return false;
+    if (!reaped_ && waitpid(pid_, &status_, WNOHANG) == pid_) reaped_ = true;
+    return !reaped_;
+  }
+
+  // Waits for the end until the deadline; true when it came.
+  bool wait(const Deadline& deadline) {
+    for (;;) {
+      if (!running()) return reaped_;
+      if (deadline.left() == 0) return false;
+      usleep(1000);
+    }
+  }
+
+  // Ends it at once, unless it has ended already.
+  void kill_and_reap() {
+    if (pid_ > 0 && !reaped_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, &status_, 0);
+      reaped_ = true;
+    }
+  }
+
+  // The wait status, once it has ended.
+  int status() const { return status_; }
+
+ private:
+  pid_t pid_ = -1;
+  int status_ = 0;
+  bool reaped_ = false;
+};
+
+}  // namespace child
