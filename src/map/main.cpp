@@ -2,7 +2,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <new>
 #include <string>
 
@@ -64,8 +63,8 @@ int main(int argc, char** argv) {
     std::fputs(map_usage(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
+  Output out = Output::to_standard_output();
   try {
-    Output out(std::cout.rdbuf());
     ProgressLine progress;
     const bool written = print_map(
         options, out, {[&](double share) { progress.update(share); }, [&] { progress.clear(); }});
@@ -75,6 +74,7 @@ int main(int argc, char** argv) {
       return EXIT_FAILURE;
     }
   } catch (const std::bad_alloc&) {
+    out.flush_whole_lines();
     std::fputs("sumprod-mapa: no hay memoria suficiente para seguir con el mapa.\n", stderr);
     return EXIT_FAILURE;
   }
