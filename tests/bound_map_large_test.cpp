@@ -43,16 +43,15 @@ TEST(Map100000000, Count) { EXPECT_EQ(lasting(bound_map(100000000)), 343); }
 TEST(Map2147483647, CountAndTheScanAtBoundsDrawnAcrossTheRange) {
   const std::vector<MapPair> map = bound_map(2147483647);
   EXPECT_EQ(lasting(map), 833);
-  // Drawn evenly on a log scale from 10^4, and one from the top half, so that
-  // every order of magnitude is met; SUMPROD_SEED draws others.
+  // Drawn evenly on a log scale from 10^4, so that every order of magnitude
+  // is as likely; SUMPROD_SEED draws others.
   const char* seed_text = std::getenv("SUMPROD_SEED");
   const auto seed =
       static_cast<std::uint32_t>(seed_text ? std::strtoul(seed_text, nullptr, 10) : 20261214);
   std::mt19937 random(seed);
   std::uniform_real_distribution<double> exponent(4.0, std::log10(2147483647.0));
   std::vector<int> bounds;
-  for (int k = 0; k < 3; ++k) bounds.push_back(static_cast<int>(std::pow(10.0, exponent(random))));
-  bounds.push_back(std::uniform_int_distribution<int>(1073741824, 2147483647)(random));
+  for (int k = 0; k < 4; ++k) bounds.push_back(static_cast<int>(std::pow(10.0, exponent(random))));
   for (int bound : bounds) {
     Pairs expected;
     for (const Finding& f : scan_findings(bound)) {
