@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -275,15 +276,16 @@ TEST(OutOfMemory, EvenForTheOutputBufferOneLineAndNoAbort) {
   EXPECT_GT(short_of_memory, 0) << "no limit left the program short of memory";
 }
 
-// How many write system calls this process has made, or -1 where the system does not say.
+// How many write system calls this process has made, or -1 where the system does not say. Read
+// with plain system calls: the sanitizers make writes of their own around some library calls.
 long long write_calls() {
-  std::ifstream io("/proc/self/io");
-  std::string key;
-  long long value = 0;
-  while (io >> key >> value) {
-    if (key == "syscw:") return value;
-  }
-  return -1;
+  const int io = open("/proc/self/io", O_RDONLY | O_CLOEXEC);
+  if (io < 0) return -1;
+  char text[1024] = {};
+  const ssize_t got = read(io, text, sizeof text - 1);
+  close(io);
+  const char* field = got > 0 ? std::strstr(text, "syscw: ") : nullptr;
+  return field != nullptr ? std::atoll(field + 7) : -1;
 }
 
 // A stream buffer that takes everything and keeps the size of each write.
