@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -238,15 +239,53 @@ TEST(OutOfMemory, OneLineOnStandardErrorAndWholeLinesOnStandardOutput) {
   EXPECT_EQ(output.back(), '\n');
 }
 
-// How many write system calls this process has made, or -1 where the system does not say.
-long long write_calls() {
-  std::ifstream io("/proc/self/io");
-  std::string key;
-  long long value = 0;
-  while (io >> key >> value) {
-    if (key == "syscw:") return value;
+TEST(OutOfMemory, EvenForTheOutputBufferOneLineAndNoAbort) {
+#ifdef SUMPROD_SANITIZED
+  GTEST_SKIP() << "the sanitizers reserve more address space than the limit";
+#endif
+  // Between the least address space the program can start in and a little more, its output
+  // buffer (1 MiB) no longer fits. Every limit must give either the whole output or the memory
+  // line, never an abort.
+  const std::string golden = read_file(SUMPROD_GOLDEN_DIR "/bound-100.out");
+  int short_of_memory = 0;
+  for (rlim_t limit = rlim_t{2} << 20; limit <= rlim_t{8} << 20; limit += rlim_t{128} << 10) {
+    SCOPED_TRACE("address space limited to " + std::to_string(limit >> 10) + " KiB");
+    TempFile out;
+    Program program("100\n", [&out, limit] {
+      const int file = open(out.path().c_str(), O_WRONLY | O_TRUNC);
+      dup2(file, 1);
+      const rlimit small{limit, limit};
+      setrlimit(RLIMIT_AS, &small);
+    });
+    ASSERT_TRUE(program.started());
+    const Outcome outcome = program.finish();
+    ASSERT_TRUE(outcome.ended);
+    ASSERT_TRUE(WIFEXITED(outcome.status)) << "ended by signal " << WTERMSIG(outcome.status);
+    // Too little to load the C library: the program never ran.
+    if (WEXITSTATUS(outcome.status) == 127) continue;
+    const std::string output = read_file(out.path());
+    if (WEXITSTATUS(outcome.status) == 0) {
+      EXPECT_EQ(outcome.errors, "");
+      EXPECT_EQ(output, golden);
+    } else {
+      expect_failure_with_one_line(outcome, kMemoryError);
+      EXPECT_TRUE(output.empty() || output.back() == '\n');
+      ++short_of_memory;
+    }
   }
-  return -1;
+  EXPECT_GT(short_of_memory, 0) << "no limit left the program short of memory";
+}
+
+// How many write system calls this process has made, or -1 where the system does not say. Read
+// with plain system calls: the sanitizers make writes of their own around some library calls.
+long long write_calls() {
+  const int io = open("/proc/self/io", O_RDONLY | O_CLOEXEC);
+  if (io < 0) return -1;
+  char text[1024] = {};
+  const ssize_t got = read(io, text, sizeof text - 1);
+  close(io);
+  const char* field = got > 0 ? std::strstr(text, "syscw: ") : nullptr;
+  return field != nullptr ? std::atoll(field + 7) : -1;
 }
 
 // A stream buffer that takes everything and keeps the size of each write.

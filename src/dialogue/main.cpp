@@ -8,8 +8,19 @@
 #include "output.h"
 #include "pause.h"
 
+namespace {
+
+const char kNoMemory[] = "sumprod: no hay memoria suficiente para seguir con la busqueda.\n";
+
+}  // namespace
+
 int main() {
   Output out = Output::to_standard_output();
+  // Even the output's own buffer may not fit in the memory the program is allowed.
+  if (out.failed()) {
+    std::fputs(kNoMemory, stderr);
+    return EXIT_FAILURE;
+  }
   try {
     if (!converse(std::cin, out)) {
       // Nothing more can reach the user there; say why where it still can.
@@ -18,7 +29,7 @@ int main() {
     }
   } catch (const std::bad_alloc&) {
     out.flush_whole_lines();
-    std::fputs("sumprod: no hay memoria suficiente para seguir con la busqueda.\n", stderr);
+    std::fputs(kNoMemory, stderr);
     return EXIT_FAILURE;
   }
   hold_console();

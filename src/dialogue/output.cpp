@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 #ifdef _WIN32
 #ifndef NOMINMAX
@@ -99,10 +101,15 @@ int sink_error() {
 
 }  // namespace
 
-Output::Output(std::streambuf* sink) : sink_(sink), buffer_(new char[kCapacity]) {}
+Output::Output(std::streambuf* sink)
+    : sink_(sink), buffer_(static_cast<char*>(std::malloc(kCapacity))) {
+  if (!buffer_) throw std::bad_alloc();
+}
 
-Output::Output(std::intptr_t destination)
-    : destination_(destination), buffer_(new char[kCapacity]) {
+Output::Output(std::intptr_t destination) noexcept
+    : destination_(destination), buffer_(static_cast<char*>(std::malloc(kCapacity))) {
+  // Without a buffer nothing is ever written: the program stops before its first line.
+  if (!buffer_) error_ = ENOMEM;
 #ifdef _WIN32
   // Standard output is text on Windows: lines end in CR LF there, as the C runtime's text mode
   // would write them.
@@ -112,7 +119,7 @@ Output::Output(std::intptr_t destination)
 #endif
 }
 
-Output Output::to_standard_output() {
+Output Output::to_standard_output() noexcept {
 #ifdef _WIN32
   return Output(reinterpret_cast<std::intptr_t>(GetStdHandle(STD_OUTPUT_HANDLE)));
 #else
@@ -121,16 +128,18 @@ Output Output::to_standard_output() {
 }
 
 #ifndef _WIN32
-Output Output::to_descriptor(int descriptor) { return Output(std::intptr_t{descriptor}); }
+Output Output::to_descriptor(int descriptor) noexcept { return Output(std::intptr_t{descriptor}); }
 #endif
 
 std::size_t Output::whole_lines() const {
   std::size_t length = used_;
-  while (length > 0 && buffer_[length - 1] != '\n') --length;
+  while (length > 0 && buffer_.get()[length - 1] != '\n') --length;
   return length;
 }
 
 void Output::append(const char* text, std::size_t length) {
+  // After a failure nothing more is written, so nothing more is kept either.
+  if (error_ != 0) return;
   while (length > 0) {
     if (used_ == kCapacity) make_room();
     const std::size_t part = std::min(length, kCapacity - used_);
@@ -176,7 +185,8 @@ int Output::send(const char* text, std::size_t length) {
 }
 
 void Output::write_out(std::size_t length) {
-  if (error_ == 0 && length > 0) error_ = send(buffer_.get(), length);
+  if (length == 0) return;
+  if (error_ == 0) error_ = send(buffer_.get(), length);
   // After a failure the text is dropped: nothing more is written.
   std::memmove(buffer_.get(), buffer_.get() + length, used_ - length);
   used_ -= length;

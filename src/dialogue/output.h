@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <streambuf>
@@ -28,11 +29,13 @@ class Output {
   // Writes to sink, and flushes it at each flush.
   explicit Output(std::streambuf* sink);
   // Writes straight to the program's standard output: on Windows with WriteFile and Windows line
-  // ends, as the C runtime's text mode would have written them.
-  static Output to_standard_output();
+  // ends, as the C runtime's text mode would have written them. When the buffer does not fit in
+  // memory, the output starts out failed with ENOMEM instead of throwing: so short of memory, the
+  // program may not even have room for an exception.
+  static Output to_standard_output() noexcept;
 #ifndef _WIN32
   // The same onto any descriptor open for writing.
-  static Output to_descriptor(int descriptor);
+  static Output to_descriptor(int descriptor) noexcept;
 #endif
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
@@ -65,8 +68,15 @@ class Output {
   static constexpr std::size_t kCapacity = std::size_t{1} << 20;
 
   // Writes to a descriptor, or on Windows to a HANDLE, with system calls.
-  explicit Output(std::intptr_t destination);
+  explicit Output(std::intptr_t destination) noexcept;
 
+  // The buffer comes from malloc, which answers null when memory is short; operator new would
+  // throw, and even its nothrow form throws and catches inside.
+  struct Free {
+    void operator()(char* memory) const { std::free(memory); }
+  };
+
+  // Appends text, each '\n' as "\r\n" where lines end so.
   Output& put(const char* text, std::size_t length);
   // Appends text as it is.
   void append(const char* text, std::size_t length);
@@ -86,7 +96,7 @@ class Output {
   bool crlf_ = false;
   // Windows consoles before Windows 8 refuse a single write much beyond 64 KiB.
   bool console_ = false;
-  std::unique_ptr<char[]> buffer_;
+  std::unique_ptr<char, Free> buffer_;
   std::size_t used_ = 0;
   int error_ = 0;
 };
