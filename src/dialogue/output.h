@@ -94,8 +94,10 @@ class Output {
   std::intptr_t destination_ = -1;
   // Each '\n' goes out as "\r\n".
   bool crlf_ = false;
+#ifdef _WIN32
   // Windows consoles before Windows 8 refuse a single write much beyond 64 KiB.
   bool console_ = false;
+#endif
   std::unique_ptr<char, Free> buffer_;
   std::size_t used_ = 0;
   int error_ = 0;
