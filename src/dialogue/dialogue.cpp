@@ -8,6 +8,7 @@
 
 #include "puzzle.h"
 #include "scan.h"
+#include "verdict.h"
 
 namespace {
 
@@ -50,15 +51,7 @@ bool print_solution(Output& out) {
 // Prints how many solutions the scan found below SM, and two line breaks,
 // each flushed, so that everything is on the console before the pause.
 bool print_verdict(Output& out, int solutions) {
-  out << "\nLa solucion w hasta SM = " << SM << " ";
-  if (solutions == 1) {
-    out << "es unica.\n";
-  } else if (solutions == 0) {
-    out << "no existe.\n";
-  } else {
-    out << "es multiple.\n";
-  }
-  out << "\n";
+  out << "\nLa solucion w hasta SM = " << SM << " " << verdict_words(solutions) << ".\n\n";
   if (!out.flush()) return false;
   out << "\n";
   return out.flush();

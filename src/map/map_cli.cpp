@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bound_map.h"
+#include "verdict.h"
 
 namespace {
 
@@ -84,16 +85,14 @@ void print_verdicts(Output& out, const std::vector<MapPair>& pairs, int limit) {
       most = std::max(most, counts[end].solutions);
       ++end;
     }
-    out << "De SM = " << from << " a SM = " << counts[end - 1].to << " la solucion ";
-    if (most == 0) {
-      out << "no existe.\n";
-    } else if (most == 1) {
-      out << "es unica.\n";
-    } else if (fewest == most) {
-      out << "es multiple (" << count_of_solutions(most).c_str() << ").\n";
-    } else {
-      out << "es multiple (de " << fewest << " a " << count_of_solutions(most).c_str() << ").\n";
+    out << "De SM = " << from << " a SM = " << counts[end - 1].to << " la solucion "
+        << verdict_words(most);
+    if (most > 1 && fewest == most) {
+      out << " (" << count_of_solutions(most).c_str() << ")";
+    } else if (most > 1) {
+      out << " (de " << fewest << " a " << count_of_solutions(most).c_str() << ")";
     }
+    out << ".\n";
     k = end;
   }
   const int at_limit = counts.empty() ? 0 : counts.back().solutions;

@@ -13,6 +13,7 @@
 #include "puzzle.h"
 #include "scan.h"
 #include "transcript.h"
+#include "verdict.h"
 
 // The worker's script (worker.js) defines the Module.on... hooks these call.
 // Numbers that may pass 2^31 travel as doubles, exact below 2^53.
@@ -85,3 +86,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void web_map(int limit) {
 
 // The bound the conversation read (SM), or 200 when it could not read one.
 extern "C" EMSCRIPTEN_KEEPALIVE int web_bound() { return SM; }
+
+// The words of the verdict for a count of solutions, as every program prints them.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* web_verdict_words(int solutions) {
+  return verdict_words(solutions);
+}
