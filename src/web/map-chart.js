@@ -98,23 +98,30 @@ export function createMapChart({ box, tip, onChoose }) {
     svg.appendChild(svgElement('rect', {
       x: margin.left, y: margin.top, width: plotWidth, height: plotHeight, class: 'plot',
     }));
-    // Decades along the bottom, their labels thinned where they would run into each other.
-    let labelsEnd = -Infinity;
+    // Decades along the bottom, every one labelled, or every second, third... where their labels
+    // would run into each other; the last decade always is.
+    const decades = [];
     for (let decade = LOW; decade <= limit; decade *= 10) {
       const x = scale(decade);
+      const words = formatNumber(decade);
+      decades.push({ x, words, half: (words.length * font * 0.62) / 2 });
       svg.appendChild(svgElement('line', {
         x1: x, x2: x, y1: margin.top, y2: margin.top + plotHeight, class: 'grid',
       }));
-      const words = formatNumber(decade);
-      const half = (words.length * font * 0.62) / 2;
-      if (x - half < labelsEnd + 8) continue;
-      labelsEnd = x + half;
-      const label = svgElement('text', {
-        x, y: height - 8, 'text-anchor': 'middle', class: 'axis', 'font-size': font,
-      });
-      label.textContent = words;
-      svg.appendChild(label);
     }
+    const last = decades.length - 1;
+    const fits = (step) => decades.every((d, i) => i < step || (last - i) % step !== 0 ||
+      decades[i - step].x + decades[i - step].half + 8 <= d.x - d.half);
+    let step = 1;
+    while (!fits(step)) step += 1;
+    decades.forEach((d, i) => {
+      if ((last - i) % step !== 0) return;
+      const label = svgElement('text', {
+        x: d.x, y: height - 8, 'text-anchor': 'middle', class: 'axis', 'font-size': font,
+      });
+      label.textContent = d.words;
+      svg.appendChild(label);
+    });
     const cursor = svgElement('line', {
       x1: 0, x2: 0, y1: margin.top, y2: margin.top + plotHeight, class: 'cursor',
       visibility: 'hidden',
