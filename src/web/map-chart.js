@@ -74,6 +74,7 @@ export function createMapChart({ box, tip, onChoose }) {
     tip.style.top = `${clientY - area.top + 16}px`;
   };
 
+  // Draws the chart of the sorted pairs at this width, keeping the focus on its bar if it had it.
   function render(limit, pairs, width) {
     const hadFocus = box.contains(document.activeElement);
     box.textContent = '';
@@ -168,10 +169,12 @@ export function createMapChart({ box, tip, onChoose }) {
     );
     box.appendChild(caption);
 
+    // Where the pointer is along the chart, in its own units.
     const pointIn = (event) => {
       const area = svg.getBoundingClientRect();
       return ((event.clientX - area.left) * width) / area.width;
     };
+    // The pair of the row under the pointer, if any.
     const pairAt = (event) => {
       const group = event.target.closest && event.target.closest('.pair');
       return group ? group.pair : null;
