@@ -8,6 +8,8 @@ importScripts('sumprod.js');
 let pieces = [];
 // The pairs of the map, as they come.
 let mapPairs = [];
+// The solutions found so far, for the verdict's words.
+let solutions = 0;
 
 const ready = createSumprod({
   onPiece(omitted, text) {
@@ -21,6 +23,7 @@ const ready = createSumprod({
     postMessage({ type: 'bound', bound });
   },
   onSolution(x, y) {
+    solutions += 1;
     postMessage({ type: 'solution', x, y });
   },
   onProgress(share, condition1) {
@@ -30,8 +33,9 @@ const ready = createSumprod({
     mapPairs.push({ x, y, from, to, lasting });
   },
   onAbort(what) {
-    // Built without C++ exceptions, the module aborts with no reason when memory runs out.
-    postMessage({ type: 'failed', what: String(what || 'out of memory') });
+    // Built without C++ exceptions, the module aborts with no reason when memory runs out;
+    // every other abort (a module that cannot load, say) gives one.
+    postMessage({ type: 'failed', kind: what ? 'program' : 'memory', what: String(what || '') });
   },
 });
 
@@ -59,10 +63,12 @@ ready.then((module) => {
         ok = converse(module, request.typed);
       } catch (error) {
         // After an abort, which onAbort has reported already.
-        postMessage({ type: 'failed', what: String(error) });
+        postMessage({ type: 'failed', kind: 'program', what: String(error) });
         return;
       }
-      postMessage({ type: 'done', ok, bound: module._web_bound() });
+      // The verdict in the words every program prints, from the program itself.
+      const words = module.UTF8ToString(module._web_verdict_words(solutions));
+      postMessage({ type: 'done', ok, bound: module._web_bound(), solutions, words });
     } else if (request.type === 'map') {
       module._web_map(request.limit);
       postMessage({ type: 'map', limit: request.limit, pairs: mapPairs });

@@ -1,7 +1,8 @@
 // The page in headless Chromium: golden transcripts, the console program's answers at 10^6, the
-// stop button, the map of every bound, and no error on the browser's console.
+// stop and save buttons, the map of every bound and its layout, and no error on the browser's console.
 //   node web_test.mjs --site DIR --golden DIR [--program SUMPROD] [--only GROUP] [--screenshot PNG]
-// Exits with 77 (CTest's skip) when the page, puppeteer-core or Chromium is missing.
+// When the page, puppeteer-core or Chromium is missing it exits with 77 (CTest's skip), or with 1
+// under CI (CI=true), where a missing tool must not pass unseen.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
@@ -24,10 +25,32 @@ const { values: options } = parseArgs({
 });
 const site = resolve(options.site || 'site');
 const why = missing(site);
-if (why) {
+if (why && process.env.CI === 'true') {
+  console.log(`FAIL: ${why}`);
+  process.exit(1);
+} else if (why) {
   console.log(`SKIP: ${why}`);
   process.exit(77);
 }
+
+// The contrast ratio of two CSS colours given as rgb(...), as WCAG defines it.
+function contrast(first, second) {
+  const luminance = (colour) => {
+    const [r, g, b] = colour.match(/[\d.]+/g).slice(0, 3).map((c) => {
+      const v = Number(c) / 255;
+      return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  };
+  const [light, dark] = [luminance(first), luminance(second)].sort((a, b) => b - a);
+  return (light + 0.05) / (dark + 0.05);
+}
+
+// Whether an element is on screen with some text: shown, not only in the DOM.
+const visibleText = (page, selector) => page.$eval(selector, (element) => {
+  const box = element.getBoundingClientRect();
+  return element.checkVisibility() && box.height > 0 ? element.textContent.trim() : '';
+});
 
 // Each group of checks, by name; --only runs one of them.
 const groups = {};
@@ -46,6 +69,10 @@ groups.golden = async ({ page, download }) => {
     await finished(page);
     const shown = await page.$eval('#transcript', (element) => element.textContent);
     assert.equal(shown, expected, `${name}: the transcript differs from ${name}.out`);
+    // The verdict in the program's own words, which the page takes from it.
+    const [, words] = expected.match(/^La solucion w hasta SM = -?\d+ (.*)\.$/m);
+    const verdict = await page.$eval('#verdict', (element) => element.textContent);
+    assert.ok(verdict.includes(`, la solución ${words}`), `${name}: ${verdict}`);
     if (name === 'bound-100' || name === 'not-a-number') {
       assert.equal(await download(), expected, `${name}: the saved file differs`);
     }
@@ -72,14 +99,27 @@ groups.large = async ({ page, download }) => {
 
   const solutions = [...console.matchAll(/^x= (\d+)\ty= (\d+)$/gm)].map((m) => `x = ${m[1]}, y = ${m[2]}`);
   const listed = await page.$$eval('#solutions li', (items) =>
-    items.map((item) => item.textContent.replace(/ \(.*/, '')));
+    items.map((item) => item.textContent.replace(/ \(.*/, '').replace(/\./g, '')));
   assert.deepEqual(listed, solutions);
   const condition1 = (console.match(/cumple la condicion 1\.$/gm) || []).length;
   const counts = await page.$eval('#counts', (element) => element.textContent);
   assert.equal(counts.replace(/ sumas? cumplen? .*/, '').replace(/\./g, ''), String(condition1));
-  assert.match(console, /La solucion w hasta SM = 1000000 es multiple\.\n\n\n$/);
+  const [, words] = console.match(/La solucion w hasta SM = 1000000 (es multiple)\.\n\n\n$/);
   const verdict = await page.$eval('#verdict', (element) => element.textContent);
-  assert.match(verdict, new RegExp(`es múltiple: ${solutions.length} pares`));
+  assert.equal(verdict, `Hasta SM = 1.000.000, la solución ${words}: ${solutions.length} pares.`);
+
+  // One format for every number the page shows: "." between groups from four digits on, as in
+  // 1.000 and 10.000 (the transcript is the console's own text, left out).
+  const shownNumbers = await page.evaluate(() => {
+    const main = document.querySelector('main').cloneNode(true);
+    main.querySelector('#transcript').remove();
+    const texts = [];
+    const walker = document.createTreeWalker(main, NodeFilter.SHOW_TEXT);
+    while (walker.nextNode()) texts.push(walker.currentNode.data);
+    return texts.join('\n');
+  });
+  assert.ok(shownNumbers.includes('1.000.000'), 'grouped numbers');
+  assert.doesNotMatch(shownNumbers, /\d{4}|\d \d{3}/, 'a number of four digits or more ungrouped');
 
   // Read in order with its omitted lines, the transcript spells the console's text.
   const pieces = await shownTranscript(page);
@@ -103,18 +143,44 @@ groups.large = async ({ page, download }) => {
   // The map goes to 10^6 too: the pairs still solutions there are the console's solutions.
   await page.waitForSelector('#map svg .bar', { timeout: 60000 });
   const lasting = await page.$$eval('#map .bar.lasting', (bars) =>
-    bars.map((bar) => bar.getAttribute('aria-label').replace(/ \(w = .*/, '')).sort());
+    bars.map((bar) => bar.getAttribute('aria-label').replace(/ \(w = .*/, '').replace(/\./g, ''))
+      .sort());
   assert.deepEqual(lasting, solutions.slice().sort());
 };
 
-// Stop ends a search at the largest bound mid-way; the next search runs as usual.
+// Stop ends a search at the largest bound mid-way, with an estimate of the time left shown long
+// before 1 %; the next search runs as usual. Saving waits for text, and says so on the page.
 groups.stop = async ({ page }) => {
+  // Nothing to save before a search, nor after one stopped before the program wrote anything:
+  // the button is disabled and the page says why, where touch and keyboard users see it too.
+  const saveState = () => page.evaluate(() => {
+    const save = document.getElementById('save');
+    return { disabled: save.disabled, describedBy: save.getAttribute('aria-describedby') };
+  });
+  const cannotSave = async (when) => {
+    assert.deepEqual(await saveState(), { disabled: true, describedBy: 'save-why' }, when);
+    assert.notEqual(await visibleText(page, '#save-why'), '', `no reason shown ${when}`);
+  };
+  await cannotSave('before any search');
+  await page.evaluate(() => {
+    document.getElementById('run').click();
+    document.getElementById('stop').click();
+  });
+  assert.equal(await page.$eval('#transcript', (element) => element.textContent), '');
+  await cannotSave('after an instant stop');
+
   await startSearch(page, '2147483647');
   await page.waitForFunction(
     () => document.getElementById('progress').value > 0 &&
       document.getElementById('transcript').textContent.includes('La suma w = '),
     { timeout: 60000, polling: 50 },
   );
+  await page.waitForFunction(
+    () => /, quedan? /.test(document.getElementById('progress-text').textContent),
+    { timeout: 60000, polling: 100 },
+  );
+  const early = await page.$eval('#progress', (bar) => bar.value);
+  assert.ok(early < 0.01, `the time left shows only at ${early * 100} %`);
   assert.equal(await page.$eval('#stop', (button) => button.disabled), false);
   await page.click('#stop');
   const state = await page.evaluate(() => ({
@@ -129,6 +195,9 @@ groups.stop = async ({ page }) => {
   );
   assert.match(state.progress, /^Detenida al [\d,]+ %\.$/);
   assert.match(state.verdict, /detenida/);
+  // What the stopped search wrote can be saved.
+  assert.equal((await saveState()).disabled, false);
+  assert.equal(await visibleText(page, '#save-why'), '');
   const before = await page.$eval('#transcript', (element) => element.textContent);
   // Whatever the stopped worker had in flight never reaches the page.
   await new Promise((done) => setTimeout(done, 500));
@@ -141,8 +210,10 @@ groups.stop = async ({ page }) => {
   assert.equal(shown, readFileSync(join(resolve(options.golden), 'bound-100.out'), 'utf8'));
 };
 
-// The map: one bar per pair with its stretch of bounds, a tip on hover and focus, arrows moving
-// between bars, and a chosen bound going to the field.
+// The map: one bar per pair with its stretch of bounds, lasting and vanished pairs told apart by
+// shape, a tip on hover and focus, a focus ring unlike the hover, arrows moving between bars, a
+// chosen bound going to the field; the summary pinned on a wide screen only, the map legible on a
+// phone.
 groups.map = async ({ page }) => {
   await page.waitForSelector('#map svg .bar', { timeout: 60000 });
   const bars = await page.$$eval('#map .bar', (elements) =>
@@ -151,10 +222,10 @@ groups.map = async ({ page }) => {
   // 1971, (16, 111) from 2523; (67, 82) from 4722 to 5486 and at no other bound.
   const facts = [
     'x = 4, y = 13 (w = 17): solución para SM de 66 a ',
-    'x = 4, y = 61 (w = 65): solución para SM de 1686 a ',
-    'x = 16, y = 73 (w = 89): solución para SM de 1971 a ',
-    'x = 16, y = 111 (w = 127): solución para SM de 2523 a ',
-    'x = 67, y = 82 (w = 149): solución para SM de 4722 a 5486',
+    'x = 4, y = 61 (w = 65): solución para SM de 1.686 a ',
+    'x = 16, y = 73 (w = 89): solución para SM de 1.971 a ',
+    'x = 16, y = 111 (w = 127): solución para SM de 2.523 a ',
+    'x = 67, y = 82 (w = 149): solución para SM de 4.722 a 5.486',
   ];
   assert.ok(bars[0].startsWith(facts[0]), bars[0]);
   assert.ok(bars[1].startsWith(facts[1]), bars[1]);
@@ -166,10 +237,54 @@ groups.map = async ({ page }) => {
   }
   assert.ok(bars.some((label) => label.includes('y más allá')), 'pairs lasting past the limit');
 
+  // Pairs still solutions at the map's limit end in an arrow past their bar, the others in a cap
+  // taller than theirs: told apart by shape, and by the colours of the README's chart.
+  const ends = await page.$$eval('#map .bar', (elements) => elements.map((bar) => {
+    const end = bar.nextElementSibling;
+    const [b, e] = [bar.getBBox(), end.getBBox()];
+    return {
+      label: bar.getAttribute('aria-label'),
+      lasting: bar.getAttribute('aria-label').endsWith('y más allá'),
+      shape: ['arrow', 'cap'].find((name) => end.classList.contains(name)),
+      past: e.x + e.width - (b.x + b.width),
+      taller: e.height - b.height,
+      fill: getComputedStyle(bar).fill,
+    };
+  }));
+  for (const end of ends) {
+    const expected = end.lasting
+      ? { shape: 'arrow', past: true, fill: 'rgb(31, 95, 168)' }
+      : { shape: 'cap', past: false, fill: 'rgb(208, 48, 32)' };
+    assert.deepEqual({ shape: end.shape, past: end.past >= 5, fill: end.fill }, expected, end.label);
+    if (!end.lasting) assert.ok(end.taller >= 4, `a cap as tall as its bar: ${end.label}`);
+  }
+  assert.ok(ends.some((end) => !end.lasting), 'pairs that vanish before the limit');
+
   // Keyboard: the map is one stop of the tab order; arrows move, Enter chooses the first bound.
   await page.$eval('#map .bar[tabindex="0"]', (bar) => bar.focus());
   assert.equal(await page.$eval('#map-tip', (tip) => tip.hidden), false);
   await page.keyboard.press('ArrowDown');
+  // The focused bar wears a ring of 3:1 or more against the plot; the bar under the pointer, at
+  // the same time, does not.
+  const hovered = await (await page.$$('#map .bar'))[3].boundingBox();
+  await page.mouse.move(hovered.x + hovered.width / 2, hovered.y + hovered.height / 2);
+  const looks = await page.evaluate(() => {
+    const focused = document.activeElement;
+    const other = document.querySelectorAll('#map .bar')[3];
+    const style = getComputedStyle(focused);
+    return {
+      focused: focused.getAttribute('aria-label').replace(/ \(.*/, ''),
+      ring: style.outlineStyle,
+      width: parseFloat(style.outlineWidth),
+      colour: style.outlineColor,
+      plot: getComputedStyle(document.querySelector('#map .plot')).fill,
+      hoveredRing: other.matches(':hover') && getComputedStyle(other).outlineStyle,
+    };
+  });
+  assert.equal(looks.focused, 'x = 4, y = 61');
+  assert.ok(looks.ring !== 'none' && looks.width >= 2, `focus ring: ${looks.ring} ${looks.width}`);
+  assert.ok(contrast(looks.colour, looks.plot) >= 3, `focus ring ${looks.colour} on ${looks.plot}`);
+  assert.equal(looks.hoveredRing, 'none');
   await page.keyboard.press('Enter');
   assert.equal(await page.$eval('#bound', (field) => field.value), '1686');
   assert.equal(await page.$$eval('#map .bar[tabindex="0"]', (found) => found.length), 1);
@@ -183,16 +298,49 @@ groups.map = async ({ page }) => {
   await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
   const chosen = Number(await page.$eval('#bound', (field) => field.value));
   assert.ok(chosen >= 66 && chosen <= 1685 * 10, `chosen bound ${chosen}`);
+
+  // On a wide screen the summary stays in view, and the skip link's target lands below it.
+  await page.setViewport({ width: 1280, height: 900 });
+  await page.evaluate(() => window.scrollTo(0, 0));
+  await page.focus('.skip');
+  await page.keyboard.press('Enter');
+  const wide = await page.evaluate(() => ({
+    summary: document.getElementById('summary').getBoundingClientRect().bottom,
+    heading: document.getElementById('transcript-title').getBoundingClientRect().top,
+    position: getComputedStyle(document.getElementById('summary')).position,
+  }));
+  assert.equal(wide.position, 'sticky');
+  assert.ok(wide.heading >= wide.summary, `heading at ${wide.heading}, summary to ${wide.summary}`);
+
+  // On a phone the summary scrolls with the page, and the map is drawn again with rows and
+  // labels to read and tap: bars 10 px high or more, rows 20, axis labels apart.
+  await page.setViewport({ width: 360, height: 740 });
+  await page.waitForFunction(() => document.querySelector('#map svg').getBoundingClientRect().width < 360);
+  const narrow = await page.evaluate(() => ({
+    position: getComputedStyle(document.getElementById('summary')).position,
+    bar: document.querySelector('#map .bar').getBoundingClientRect().height,
+    row: document.querySelector('#map .row-hit').getBoundingClientRect().height,
+    labels: [...document.querySelectorAll('#map .axis')].map((label) => {
+      const box = label.getBoundingClientRect();
+      return { left: box.left, right: box.right, height: box.height };
+    }),
+  }));
+  assert.ok(!['sticky', 'fixed'].includes(narrow.position), narrow.position);
+  assert.ok(narrow.bar >= 10 && narrow.row >= 20, `bar ${narrow.bar} px, row ${narrow.row} px`);
+  assert.ok(narrow.labels.length >= 3 && narrow.labels.every((label) => label.height >= 12),
+    JSON.stringify(narrow.labels));
+  narrow.labels.slice(1).forEach((label, i) => assert.ok(label.left > narrow.labels[i].right));
+
   if (options.screenshot) {
     // The whole page in one tall window after a search, the pointer on one of the map's bars.
-    await page.setViewport({ width: 1000, height: 2400 });
+    await page.setViewport({ width: 1280, height: 2400 });
     await startSearch(page, '100000');
     await finished(page);
     const height = await page.evaluate(() =>
       Math.ceil(document.querySelector('main').getBoundingClientRect().bottom));
     const bar = await (await page.$$('#map .bar'))[6].boundingBox();
     await page.mouse.move(bar.x + bar.width / 4, bar.y + bar.height / 2);
-    await page.screenshot({ path: options.screenshot, clip: { x: 0, y: 0, width: 1000, height } });
+    await page.screenshot({ path: options.screenshot, clip: { x: 0, y: 0, width: 1280, height } });
   }
 };
 
