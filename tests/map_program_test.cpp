@@ -223,7 +223,8 @@ TEST(MapProgress, StaysOnOneLineOfANarrowTerminal) {
     EXPECT_GE(line.history().size(), 3U);
     EXPECT_EQ(line.stray(), "");
     EXPECT_EQ(line.past_room(), 0);
-    const std::string start = std::string("sumprod-mapa: ").substr(0, columns - 1);
+    const std::string start =
+        std::string("sumprod-mapa: ").substr(0, static_cast<std::size_t>(columns - 1));
     for (const std::string& shown : line.history()) EXPECT_EQ(shown.substr(0, start.size()), start);
   }
 }
