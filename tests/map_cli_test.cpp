@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,15 +22,48 @@ struct ArgumentCase {
   const char* error;  // when refused
 };
 
+// Whether an error line stays one line of printable ASCII, short whatever the arguments.
+::testing::AssertionResult plain_short_line(const std::string& line) {
+  for (const char c : line) {
+    if (c < 0x20 || c > 0x7e) {
+      return ::testing::AssertionFailure() << "byte " << int(static_cast<unsigned char>(c));
+    }
+  }
+  if (line.size() > 120) return ::testing::AssertionFailure() << line.size() << " characters";
+  return ::testing::AssertionSuccess();
+}
+
 TEST(MapArguments, AcceptOrRefuseWithOneLine) {
+  const std::string long_text(100000, 'x');
+  const std::string long_number(60, '9');
+  const std::string negative_long_number = "-" + long_number;
+  const std::string forty = long_text.substr(0, 40);
+  const std::string forty_with_escape = long_text.substr(0, 39) + "\n";
   const ArgumentCase cases[] = {
       {{}, true, 1000000, false, false, ""},
       {{"6"}, true, 6, false, false, ""},
       {{"+2147483647"}, true, 2147483647, false, false, ""},
       {{"--csv", "100"}, true, 100, true, false, ""},
       {{"100", "--csv"}, true, 100, true, false, ""},
-      {{"--help", "abc"}, false, 0, false, false, "el limite 'abc' no es un numero entero"},
+      // --help before "--" wins over anything else, good or bad.
       {{"-h"}, true, 1000000, false, true, ""},
+      {{"--help", "abc"}, true, 1000000, false, true, ""},
+      {{"5", "--bad", "--help"}, true, 1000000, false, true, ""},
+      {{"--csv", "-h", "--", "x"}, true, 1000000, false, true, ""},
+      // After "--" every argument is the limit's.
+      {{"--"}, true, 1000000, false, false, ""},
+      {{"--", "6000"}, true, 6000, false, false, ""},
+      {{"--csv", "--", "+100"}, true, 100, true, false, ""},
+      {{"--", "--csv"}, false, 0, false, false, "el limite '--csv' no es un numero entero"},
+      {{"--", "--help"}, false, 0, false, false, "el limite '--help' no es un numero entero"},
+      {{"--", "--"}, false, 0, false, false, "el limite '--' no es un numero entero"},
+      {{"--", "-7"}, false, 0, false, false, "el limite debe estar entre 6 y 2147483647, no -7"},
+      {{"100", "--", "200"},
+       false,
+       0,
+       false,
+       false,
+       "sobra el argumento '200': solo se admite un limite"},
       {{"5"}, false, 0, false, false, "el limite debe estar entre 6 y 2147483647, no 5"},
       {{"-7"}, false, 0, false, false, "el limite debe estar entre 6 y 2147483647, no -7"},
       {{"2147483648"},
@@ -59,6 +93,58 @@ TEST(MapArguments, AcceptOrRefuseWithOneLine) {
        false,
        false,
        "opcion desconocida '--csv=1' (sumprod-mapa --help explica el uso)"},
+      // Whatever an argument holds, the line shows it escaped and cut short.
+      {{"a\nb\tc\r"}, false, 0, false, false, "el limite 'a\\nb\\tc\\r' no es un numero entero"},
+      {{"\x1b[2J\x7f"}, false, 0, false, false, "el limite '\\x1b[2J\\x7f' no es un numero entero"},
+      {{"n\xc3\xba"
+        "mero"},
+       false,
+       0,
+       false,
+       false,
+       "el limite 'n\\xc3\\xbamero' no es un numero entero"},
+      {{"C:\\x'"}, false, 0, false, false, "el limite 'C:\\\\x'' no es un numero entero"},
+      {{"--\x9b"
+        "31m"},
+       false,
+       0,
+       false,
+       false,
+       "opcion desconocida '--\\x9b31m' (sumprod-mapa --help explica el uso)"},
+      {{"100", "2\n"}, false, 0, false, false, "el limite '2\\n' no es un numero entero"},
+      {{long_text.c_str()},
+       false,
+       0,
+       false,
+       false,
+       "el limite 'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...' no es un numero entero"},
+      // 40 characters are shown whole; an escape that would pass them is left out whole.
+      {{forty.c_str()},
+       false,
+       0,
+       false,
+       false,
+       "el limite 'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx' no es un numero entero"},
+      {{forty_with_escape.c_str()},
+       false,
+       0,
+       false,
+       false,
+       "el limite 'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...' no es un numero entero"},
+      {{long_number.c_str()},
+       false,
+       0,
+       false,
+       false,
+       "el limite debe estar entre 6 y 2147483647, no "
+       "9999999999999999999999999999999999999999... (60 cifras)"},
+      {{negative_long_number.c_str()},
+       false,
+       0,
+       false,
+       false,
+       "el limite debe estar entre 6 y 2147483647, no "
+       "-999999999999999999999999999999999999999... (60 cifras)"},
   };
   for (const ArgumentCase& c : cases) {
     std::vector<const char*> argv = {"sumprod-mapa"};
@@ -67,7 +153,8 @@ TEST(MapArguments, AcceptOrRefuseWithOneLine) {
     std::string error;
     const bool accepted =
         parse_map_arguments(static_cast<int>(argv.size()), argv.data(), options, error);
-    const std::string shown = c.arguments.empty() ? "(none)" : c.arguments[0];
+    std::string shown;
+    for (const char* argument : c.arguments) shown += std::string(argument).substr(0, 50) + " ";
     ASSERT_EQ(accepted, c.accepted) << shown << ": " << error;
     if (accepted) {
       EXPECT_EQ(options.limit, c.limit) << shown;
@@ -75,7 +162,32 @@ TEST(MapArguments, AcceptOrRefuseWithOneLine) {
       EXPECT_EQ(options.help, c.help) << shown;
     } else {
       EXPECT_EQ(error, c.error) << shown;
+      EXPECT_TRUE(plain_short_line(error)) << shown;
     }
+  }
+}
+
+TEST(MapProgressText, FitsAnyWidthWithTheLastColumnFree) {
+  const struct {
+    double share;
+    int columns;
+    const char* text;
+  } cases[] = {
+      {0.0, 80, "sumprod-mapa:   0% de la obra"},
+      {0.4299, 80, "sumprod-mapa:  42% de la obra"},
+      {1.0, 30, "sumprod-mapa: 100% de la obra"},
+      {1.0, 29, "sumprod-mapa: 100% de la obr"},
+      {0.5, 20, "sumprod-mapa:  50% "},
+      {0.5, 2, "s"},
+      {0.5, 1, ""},
+      {0.5, 0, ""},
+      // An estimate out of its range shows as its nearest end.
+      {-0.5, 80, "sumprod-mapa:   0% de la obra"},
+      {1.5, 80, "sumprod-mapa: 100% de la obra"},
+      {std::nan(""), 80, "sumprod-mapa:   0% de la obra"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(map_progress_text(c.share, c.columns), c.text) << c.share << ", " << c.columns;
   }
 }
 
@@ -117,33 +229,61 @@ TEST(MapCsv, ReadsBackAsTheMap) {
   }
 }
 
-// A sink that takes the first `room` bytes and then refuses everything.
+// A sink that takes the first `room` bytes, refuses the write that goes past them, and counts
+// every write tried after that.
 class FullSink : public std::streambuf {
  public:
-  explicit FullSink(std::streamsize room) : room_(room) {}
+  explicit FullSink(std::size_t room) : room_(room) {}
   std::string taken;
+  bool refused = false;
+  int tried_after = 0;
 
  protected:
   std::streamsize xsputn(const char* s, std::streamsize n) override {
-    const std::streamsize part = std::min(n, room_);
-    taken.append(s, static_cast<std::size_t>(part));
-    room_ -= part;
-    return part;
+    if (refused) {
+      ++tried_after;
+      return 0;
+    }
+    const auto part = std::min(static_cast<std::size_t>(n), room_ - taken.size());
+    taken.append(s, part);
+    refused = part < static_cast<std::size_t>(n);
+    return static_cast<std::streamsize>(part);
+  }
+  int_type overflow(int_type c) override {
+    const char one = traits_type::to_char_type(c);
+    return xsputn(&one, 1) == 1 ? c : traits_type::eof();
   }
 
  private:
-  std::streamsize room_;
+  std::size_t room_;
 };
 
 TEST(MapOutput, StopsAtTheFirstFailedWrite) {
-  for (std::streamsize room : {0, 100, 300}) {
-    FullSink sink(room);
-    Output out(&sink);
+  for (const bool csv : {false, true}) {
     MapOptions options;
     options.limit = 100000;
-    EXPECT_FALSE(print_map(options, out)) << room;
-    EXPECT_TRUE(out.failed());
-    EXPECT_LE(sink.taken.size(), static_cast<std::size_t>(room));
+    options.csv = csv;
+    std::stringbuf whole_sink;
+    Output whole_out(&whole_sink);
+    ASSERT_TRUE(print_map(options, whole_out));
+    const std::string whole = whole_sink.str();
+    // At the heading, among the pairs, and at the last line.
+    for (const std::size_t room :
+         {std::size_t{0}, std::size_t{50}, whole.size() / 2, whole.size() - 1}) {
+      SCOPED_TRACE(std::string(csv ? "CSV" : "text") + ", room " + std::to_string(room));
+      FullSink sink(room);
+      Output out(&sink);
+      // The map shows its progress after each block; one more block after the failure
+      // would mean it went on working for nothing.
+      int blocks_after = 0;
+      const MapProgress progress{[&](double) { blocks_after += sink.refused ? 1 : 0; }, {}};
+      EXPECT_FALSE(print_map(options, out, progress));
+      EXPECT_TRUE(out.failed());
+      EXPECT_TRUE(sink.refused);
+      EXPECT_EQ(sink.tried_after, 0);
+      EXPECT_EQ(blocks_after, 0);
+      EXPECT_EQ(sink.taken, whole.substr(0, room));
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -16,17 +17,22 @@ namespace {
 constexpr int kSmallestLimit = 6;
 
 const char kUsage[] =
-    "Uso: sumprod-mapa [--csv] [LIMITE]\n"
+    "Uso: sumprod-mapa [--csv] [--] [LIMITE]\n"
+    "     sumprod-mapa --help\n"
     "\n"
     "Recorre todos los valores maximos SM de la suma, desde 6 hasta LIMITE, y dice\n"
     "para cuales de ellos es solucion cada par: el primer y el ultimo SM en que lo\n"
     "es, los tramos de SM en que la solucion no existe, es unica o es multiple, y\n"
     "cuantas soluciones hay con SM = LIMITE.\n"
     "\n"
-    "  LIMITE  el mayor SM del mapa, de 6 a 2147483647 (si falta, 1000000)\n"
-    "  --csv   solo los pares, en CSV: x,y,suma,producto,desde,hasta\n"
-    "          (hasta queda vacio si el par sigue siendo solucion en LIMITE)\n"
-    "  --help  muestra esta ayuda\n";
+    "  LIMITE      el mayor SM del mapa, de 6 a 2147483647 (si falta, 1000000)\n"
+    "  --csv       solo los pares, en CSV: x,y,suma,producto,desde,hasta\n"
+    "              (hasta queda vacio si el par sigue siendo solucion en LIMITE)\n"
+    "  -h, --help  muestra esta ayuda y nada mas, aunque haya otros argumentos\n"
+    "  --          fin de las opciones: lo que sigue es LIMITE, nunca una opcion\n";
+
+// How many characters of an argument an error line shows at most.
+constexpr std::size_t kShownLength = 40;
 
 // Whether text is an optional sign and decimal digits, read into value when
 // it fits in 64 bits (out of range otherwise).
@@ -44,6 +50,37 @@ bool read_integer(const char* text, bool& in_range, std::int64_t& value) {
   }
   if (negative) value = -value;
   return true;
+}
+
+// The argument as an error line may show it: printable ASCII as it is, a backslash doubled,
+// and every other byte as an escape (\n, \t, \r, \xNN), so that no argument can split the
+// line or reach the terminal as a control sequence. Bytes from 0x80 on are escaped as well: the
+// program's own texts are plain ASCII, and the console's code page decides what they would look
+// like. Past kShownLength characters the rest gives way to "...".
+std::string shown(const std::string& argument) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string text;
+  for (const char c : argument) {
+    const auto byte = static_cast<unsigned char>(c);
+    std::string piece;
+    if (c == '\\') {
+      piece = "\\\\";
+    } else if (byte >= 0x20 && byte < 0x7f) {
+      piece = std::string(1, c);
+    } else if (c == '\n') {
+      piece = "\\n";
+    } else if (c == '\t') {
+      piece = "\\t";
+    } else if (c == '\r') {
+      piece = "\\r";
+    } else {
+      piece = {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xf]};
+    }
+    // An escape is shown whole or not at all.
+    if (text.size() + piece.size() > kShownLength) return text + "...";
+    text += piece;
+  }
+  return text;
 }
 
 // "1 solucion", "2 soluciones".
@@ -105,35 +142,62 @@ const char* map_usage() { return kUsage; }
 
 bool parse_map_arguments(int argc, const char* const* argv, MapOptions& options,
                          std::string& error) {
+  // --help anywhere among the options wins over every other argument, good or bad.
+  for (int k = 1; k < argc; ++k) {
+    const std::string argument = argv[k];
+    if (argument == "--") break;
+    if (argument == "--help" || argument == "-h") {
+      options.help = true;
+      return true;
+    }
+  }
   bool limit_given = false;
+  bool options_ended = false;
   for (int k = 1; k < argc; ++k) {
     const std::string argument = argv[k];
     bool in_range = false;
     std::int64_t value = 0;
-    if (argument == "--help" || argument == "-h") {
-      options.help = true;
-    } else if (argument == "--csv") {
+    if (!options_ended && argument == "--") {
+      options_ended = true;
+    } else if (!options_ended && argument == "--csv") {
       options.csv = true;
     } else if (read_integer(argument.c_str(), in_range, value)) {
       if (limit_given) {
-        error = "sobra el argumento '" + argument + "': solo se admite un limite";
+        error = "sobra el argumento '" + shown(argument) + "': solo se admite un limite";
         return false;
       }
       if (!in_range || value < kSmallestLimit || value > INT_MAX) {
-        error = "el limite debe estar entre 6 y 2147483647, no " + argument;
+        error = "el limite debe estar entre 6 y 2147483647, no " + shown(argument);
+        // A number cut short says how long it was.
+        if (shown(argument) != argument) {
+          const bool sign = argument[0] == '+' || argument[0] == '-';
+          const std::size_t digits = argument.size() - (sign ? 1 : 0);
+          error += " (" + std::to_string(digits) + " cifras)";
+        }
         return false;
       }
       options.limit = static_cast<int>(value);
       limit_given = true;
-    } else if (argument.size() > 1 && argument[0] == '-') {
-      error = "opcion desconocida '" + argument + "' (sumprod-mapa --help explica el uso)";
+    } else if (!options_ended && argument.size() > 1 && argument[0] == '-') {
+      error = "opcion desconocida '" + shown(argument) + "' (sumprod-mapa --help explica el uso)";
       return false;
     } else {
-      error = "el limite '" + argument + "' no es un numero entero";
+      error = "el limite '" + shown(argument) + "' no es un numero entero";
       return false;
     }
   }
   return true;
+}
+
+std::string map_progress_text(double share, int columns) {
+  // Anything but a share from 0 to 1 (NaN too) shows as its nearest end.
+  const double clamped = share >= 0.0 ? (share <= 1.0 ? share : 1.0) : 0.0;
+  char text[64];
+  std::snprintf(text, sizeof text, "sumprod-mapa: %3d%% de la obra",
+                static_cast<int>(clamped * 100));
+  // The last column stays free: a character there makes some terminals wrap the line.
+  const std::size_t room = columns > 1 ? static_cast<std::size_t>(columns - 1) : 0;
+  return std::string(text).substr(0, room);
 }
 
 bool print_map(const MapOptions& options, Output& out, const MapProgress& progress) {

@@ -13,13 +13,19 @@ struct MapOptions {
   bool help = false;    // the usage text, and nothing else
 };
 
-// Reads the arguments after the program's name. On a bad one answers false
-// and leaves in error the line that says why (without its line break).
+// Reads the arguments after the program's name. --help (or -h) anywhere before "--" asks for
+// the usage alone, whatever else is there; after "--" every argument is the limit's. On a bad
+// argument answers false and leaves in error the line that says why (without its line break),
+// the argument shown escaped and cut short, so that the line stays one short line of plain text.
 bool parse_map_arguments(int argc, const char* const* argv, MapOptions& options,
                          std::string& error);
 
 // The usage text printed by --help.
 const char* map_usage();
+
+// The progress line's text for the given share of the work, cut to fit a terminal that many
+// columns wide with its last column free (empty when there is no room at all).
+std::string map_progress_text(double share, int columns);
 
 // Tells how far the map has got: show between blocks with the share of the
 // sums settled so far, hide before the map writes anything.

@@ -1,0 +1,253 @@
+// The whole map program where golden files cannot reach: output that cannot be written, arguments
+// no text file can hold, and its progress line on terminals of any width.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "child.h"
+
+namespace {
+
+constexpr auto kDeadline = std::chrono::seconds(30);
+
+// Replaces the child with the map program, run with the given arguments.
+[[noreturn]] void exec_map(const std::vector<std::string>& arguments) {
+  std::vector<char*> argv = {const_cast<char*>(SUMPROD_MAPA_PROGRAM)};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  execv(SUMPROD_MAPA_PROGRAM, argv.data());
+  _exit(127);
+}
+
+// What a run came to.
+struct Outcome {
+  bool ended = false;  // before the deadline
+  int status = 0;      // as waitpid gives it
+  std::string output;  // standard output, unless it went to /dev/full
+  std::string errors;  // standard error
+};
+
+// Runs the program with standard output to a pipe, or to /dev/full, and standard error to a pipe.
+Outcome run(const std::vector<std::string>& arguments, bool output_to_full_device) {
+  Outcome outcome;
+  int out[2];
+  int err[2];
+  if (pipe2(out, O_CLOEXEC) != 0) return outcome;
+  if (pipe2(err, O_CLOEXEC) != 0) {
+    close(out[0]);
+    close(out[1]);
+    return outcome;
+  }
+  child::Process process;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    child::reset_signals_and_core_size();
+    dup2(output_to_full_device ? open("/dev/full", O_WRONLY) : out[1], 1);
+    dup2(err[1], 2);
+    exec_map(arguments);
+  }
+  process.adopt(pid);
+  close(out[1]);
+  close(err[1]);
+  const child::Deadline deadline(kDeadline);
+  // What these runs write fits in the pipes, so each can be read to its end in turn.
+  if (child::read_to_end(err[0], outcome.errors, deadline) &&
+      child::read_to_end(out[0], outcome.output, deadline)) {
+    outcome.ended = process.wait(deadline);
+    outcome.status = process.status();
+  }
+  close(out[0]);
+  close(err[0]);
+  return outcome;
+}
+
+// Whether the run exited by itself with the given status.
+::testing::AssertionResult exited_with(const Outcome& outcome, int status) {
+  if (!outcome.ended) return ::testing::AssertionFailure() << "still running at the deadline";
+  if (!WIFEXITED(outcome.status)) {
+    return ::testing::AssertionFailure() << "ended by signal " << WTERMSIG(outcome.status);
+  }
+  if (WEXITSTATUS(outcome.status) != status) {
+    return ::testing::AssertionFailure() << "exit status " << WEXITSTATUS(outcome.status);
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST(MapProgram, UnwritableOutputIsToldInOneLine) {
+  const std::vector<std::string> cases[] = {{"--help"}, {"-h", "abc"}, {"100"}, {"--csv", "100"}};
+  for (const std::vector<std::string>& arguments : cases) {
+    SCOPED_TRACE(arguments[0]);
+    const Outcome outcome = run(arguments, true);
+    EXPECT_TRUE(exited_with(outcome, 1));
+    EXPECT_EQ(outcome.errors,
+              "sumprod-mapa: no se pudo escribir la salida: no queda espacio en el dispositivo.\n");
+  }
+}
+
+TEST(MapProgram, BadArgumentIsToldInOnePlainShortLine) {
+  const struct {
+    const char* name;
+    std::string argument;
+    const char* line;
+  } cases[] = {
+      {"line breaks", "6\n000\r\n",
+       "sumprod-mapa: el limite '6\\n000\\r\\n' no es un numero entero.\n"},
+      {"a terminal's escape", "\x1b]0;x\x07\x1b[2J",
+       "sumprod-mapa: el limite '\\x1b]0;x\\x07\\x1b[2J' no es un numero entero.\n"},
+      {"100 KB", std::string(100000, '7') + "x",
+       "sumprod-mapa: el limite '7777777777777777777777777777777777777777...' no es un numero "
+       "entero.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome outcome = run({"--csv", c.argument}, false);
+    EXPECT_TRUE(exited_with(outcome, 2));
+    EXPECT_EQ(outcome.output, "");
+    EXPECT_EQ(outcome.errors, c.line);
+  }
+}
+
+// Plays what the program writes on a terminal line `columns` wide, as a terminal would, and notes
+// anything that would leave the line behind: a line break, another control character, or a
+// character in the last column, where terminals wrap or wait to wrap.
+class TerminalLine {
+ public:
+  explicit TerminalLine(int columns) : cells_(static_cast<std::size_t>(columns), ' ') {}
+
+  void play(const std::string& bytes) {
+    for (const char c : bytes) {
+      if (c == '\r') {
+        if (!shown().empty()) history_.push_back(shown());
+        column_ = 0;
+        ++returns_;
+      } else if (c < 0x20 || c > 0x7e) {
+        stray_ += c;
+      } else if (column_ + 1 >= cells_.size()) {
+        ++past_room_;
+      } else {
+        cells_[column_++] = c;
+      }
+    }
+  }
+
+  // What the line shows, trailing blanks dropped.
+  std::string shown() const { return cells_.substr(0, cells_.find_last_not_of(' ') + 1); }
+  // What the line showed before each time it was begun anew, when not blank.
+  const std::vector<std::string>& history() const { return history_; }
+  // How many times the line was begun anew.
+  int returns() const { return returns_; }
+  // Control characters other than "\r".
+  const std::string& stray() const { return stray_; }
+  // Characters that would have reached the last column or beyond.
+  int past_room() const { return past_room_; }
+
+ private:
+  std::string cells_;
+  std::size_t column_ = 0;
+  int returns_ = 0;
+  std::vector<std::string> history_;
+  std::string stray_;
+  int past_room_ = 0;
+};
+
+// The map on a fresh pseudo-terminal `columns` wide, standard output to /dev/null, so that the
+// terminal shows standard error alone.
+class MapOnTerminal {
+ public:
+  MapOnTerminal(int columns, const char* limit) {
+    winsize size{};
+    size.ws_row = 24;
+    size.ws_col = static_cast<unsigned short>(columns);
+    const pid_t pid = forkpty(&master_, nullptr, nullptr, &size);
+    if (pid == 0) {
+      child::reset_signals_and_core_size();
+      dup2(open("/dev/null", O_WRONLY), 1);
+      exec_map({limit});
+    }
+    process_.adopt(pid);
+  }
+  ~MapOnTerminal() {
+    // The child goes first: closing its terminal would send it a hangup.
+    process_.kill_and_reap();
+    if (master_ >= 0) close(master_);
+  }
+  MapOnTerminal(const MapOnTerminal&) = delete;
+  MapOnTerminal& operator=(const MapOnTerminal&) = delete;
+
+  bool started() const { return process_.started(); }
+
+  // Reads the terminal into line until it has shown `updates` lines, the program has closed it,
+  // or the deadline has passed.
+  void watch(TerminalLine& line, std::size_t updates) {
+    const child::Deadline deadline(kDeadline);
+    std::string seen;
+    while (line.history().size() < updates && deadline.left() > 0) {
+      seen.clear();
+      const bool more = child::read_some(master_, seen, 100);
+      line.play(seen);
+      if (!more && !process_.running()) break;
+    }
+  }
+
+  // Waits for the program to end; true when it exited with status 0.
+  bool succeeded() {
+    return process_.wait(child::Deadline(kDeadline)) && WIFEXITED(process_.status()) &&
+           WEXITSTATUS(process_.status()) == 0;
+  }
+
+  // Ends the program at once.
+  void stop() { process_.kill_and_reap(); }
+
+ private:
+  int master_ = -1;
+  child::Process process_;
+};
+
+TEST(MapProgress, StaysOnOneLineOfANarrowTerminal) {
+  // A limit that keeps the map busy for seconds, ended once three updates have shown.
+  for (const int columns : {12, 20}) {
+    SCOPED_TRACE(std::to_string(columns) + " columns");
+    MapOnTerminal map(columns, "20000000");
+    ASSERT_TRUE(map.started());
+    TerminalLine line(columns);
+    map.watch(line, 3);
+    map.stop();
+    EXPECT_GE(line.history().size(), 3U);
+    EXPECT_EQ(line.stray(), "");
+    EXPECT_EQ(line.past_room(), 0);
+    const std::string start =
+        std::string("sumprod-mapa: ").substr(0, static_cast<std::size_t>(columns - 1));
+    for (const std::string& shown : line.history()) EXPECT_EQ(shown.substr(0, start.size()), start);
+  }
+}
+
+TEST(MapProgress, IsTakenAwayWhenTheMapEnds) {
+  // The whole line at 30 columns and more; none at all on a terminal one column wide.
+  for (const int columns : {1, 30, 80}) {
+    SCOPED_TRACE(std::to_string(columns) + " columns");
+    MapOnTerminal map(columns, "300000");
+    ASSERT_TRUE(map.started());
+    TerminalLine line(columns);
+    map.watch(line, std::size_t(-1));
+    EXPECT_TRUE(map.succeeded());
+    EXPECT_EQ(line.stray(), "");
+    EXPECT_EQ(line.past_room(), 0);
+    EXPECT_EQ(line.shown(), "");
+    if (columns == 1) {
+      EXPECT_EQ(line.returns(), 0);
+    } else {
+      ASSERT_FALSE(line.history().empty());
+      EXPECT_EQ(line.history()[0], "sumprod-mapa:   0% de la obra");
+    }
+  }
+}
+
+}  // namespace
