@@ -9,6 +9,7 @@
 
 #include "bound_map.h"
 #include "output.h"
+#include "support.h"
 
 namespace {
 
@@ -117,27 +118,9 @@ TEST(MapCsv, ReadsBackAsTheMap) {
   }
 }
 
-// A sink that takes the first `room` bytes and then refuses everything.
-class FullSink : public std::streambuf {
- public:
-  explicit FullSink(std::streamsize room) : room_(room) {}
-  std::string taken;
-
- protected:
-  std::streamsize xsputn(const char* s, std::streamsize n) override {
-    const std::streamsize part = std::min(n, room_);
-    taken.append(s, static_cast<std::size_t>(part));
-    room_ -= part;
-    return part;
-  }
-
- private:
-  std::streamsize room_;
-};
-
 TEST(MapOutput, StopsAtTheFirstFailedWrite) {
   for (std::streamsize room : {0, 100, 300}) {
-    FullSink sink(room);
+    LimitedSink sink(static_cast<std::size_t>(room));
     Output out(&sink);
     MapOptions options;
     options.limit = 100000;
