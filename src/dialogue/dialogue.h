@@ -40,7 +40,9 @@ struct Conversation {
 // the lines from its first line of stars to its last.
 class SolutionBlocks {
  public:
+  // A solution block begins at byte `at`.
   virtual void block_begins(std::int64_t at) = 0;
+  // The block begun last ends just before byte `at`.
   virtual void block_ends(std::int64_t at) = 0;
 
  protected:

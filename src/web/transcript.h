@@ -52,6 +52,7 @@ class Transcript : public std::streambuf, public SolutionBlocks {
 
   Transcript(TranscriptLimits limits, Publish publish);
 
+  // Where the conversation's solution blocks lie, each told before its text arrives.
   void block_begins(std::int64_t at) override;
   void block_ends(std::int64_t at) override;
 
@@ -92,8 +93,8 @@ class Transcript : public std::streambuf, public SolutionBlocks {
   std::int64_t received_ = 0;  // bytes taken so far
   // The blocks told of that the text has not yet passed, in order.
   std::deque<Block> blocks_;
-  std::string line_;  // the line being written, up to now
-  std::int64_t line_start_ = 0;
+  std::string line_;             // the line being written, up to now
+  std::int64_t line_start_ = 0;  // where line_ begins in the text
   // Complete lines past the head, not kept, the newest last: the tail is
   // drawn from them; waiting_dropped_ more were dropped before them.
   std::string waiting_;
