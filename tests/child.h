@@ -43,9 +43,9 @@ inline void reset_signals_and_core_size() {
   setrlimit(RLIMIT_CORE, &no_core);
 }
 
-// Replaces the child with the program at path, run without arguments.
-[[noreturn]] inline void exec_program(const char* path) {
-  execl(path, path, static_cast<char*>(nullptr));
+// Replaces the child with the program at path, run with the one argument given or with none.
+[[noreturn]] inline void exec_program(const char* path, const char* argument = nullptr) {
+  execl(path, path, argument, static_cast<char*>(nullptr));
   _exit(127);
 }
 

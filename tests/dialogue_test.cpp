@@ -7,14 +7,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <sstream>
 #include <streambuf>
 #include <string>
 #include <vector>
 
-#include "capture.h"
 #include "output.h"
 #include "puzzle.h"
+#include "support.h"
 
 namespace {
 
@@ -60,29 +61,20 @@ TEST(ReadBound, StoresOnlyWholeIntegers) {
   }
 }
 
-// Runs the whole conversation with the given input, from a fresh start.
-std::string converse_with(const std::string& input) {
-  SM = 200;
-  std::istringstream in(input);
-  CapturedOutput out;
-  converse(in);
-  return out.take();
-}
-
-// How many times needle occurs in text.
-int occurrences(const std::string& text, const std::string& needle) {
-  int count = 0;
-  for (auto at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) {
-    ++count;
-  }
-  return count;
-}
-
 TEST(Converse, VerdictForEveryBoundUpTo120) {
   for (int bound = 5; bound <= 120; ++bound) {
-    std::string output = converse_with(std::to_string(bound) + "\n");
+    const ConversationRun run = run_conversation(std::to_string(bound) + "\n");
+    const std::string& output = run.text;
     std::string closing = "\nLa solucion w hasta SM = " + std::to_string(bound) + " ";
     const bool unique = bound >= 66;
+    EXPECT_TRUE(run.found.written) << bound;
+    EXPECT_EQ(run.found.bound, bound);
+    ASSERT_EQ(run.found.solutions.size(), unique ? 1u : 0u) << bound;
+    if (unique) {
+      EXPECT_EQ(run.found.solutions[0].w, 17);
+      EXPECT_EQ(run.found.solutions[0].x, 4);
+      EXPECT_EQ(run.found.solutions[0].y, 13);
+    }
     EXPECT_EQ(occurrences(output, "Solucion posible!"), unique ? 1 : 0) << bound;
     if (unique) {
       EXPECT_EQ(occurrences(output, "x= 4\ty= 13\nLa suma w es = 17\ty el producto v = 52\n"), 1)
@@ -97,7 +89,7 @@ TEST(Converse, VerdictForEveryBoundUpTo120) {
 
 TEST(Converse, BoundsOfFiveOrLessScanNothing) {
   for (const char* input : {"5\n", "1\n", "0\n", "-3\n", "-2147483648\n"}) {
-    std::string output = converse_with(input);
+    std::string output = run_conversation(input).text;
     const auto prompt = output.find("SM = \n");
     ASSERT_NE(prompt, std::string::npos) << input;
     EXPECT_EQ(output.substr(prompt + 6).find("La suma"), std::string::npos) << input;
@@ -105,44 +97,114 @@ TEST(Converse, BoundsOfFiveOrLessScanNothing) {
   }
 }
 
-// A sink that takes `room` bytes, then fails every write with the given errno
-// (or, with no room given, takes everything).
-class Sink : public std::streambuf {
- public:
-  explicit Sink(std::size_t room = std::string::npos, int error = ENOSPC)
-      : room_(room), error_(error) {}
-
-  std::string taken;
-  std::vector<std::string> writes;  // each write as it came
-  int writes_after_failure = 0;
-
- protected:
-  std::streamsize xsputn(const char* text, std::streamsize n) override {
-    if (failed_) ++writes_after_failure;
-    const auto length = static_cast<std::size_t>(n);
-    writes.emplace_back(text, length);
-    const std::size_t fits = std::min(length, room_ - std::min(room_, taken.size()));
-    taken.append(text, fits);
-    if (fits < length) {
-      failed_ = true;
-      errno = error_;
-    }
-    return static_cast<std::streamsize>(fits);
+TEST(Converse, AnUnreadableBoundIs200WhateverCameBefore) {
+  for (const char* before : {"50\n", "1000\n"}) {
+    run_conversation(before);
+    const ConversationRun run = run_conversation("cien\n");
+    EXPECT_EQ(run.found.bound, 200) << before;
+    EXPECT_EQ(run.found.solutions.size(), 1u) << before;
+    EXPECT_NE(run.text.find("La solucion w hasta SM = 200 es unica.\n"), std::string::npos)
+        << before;
   }
-  int_type overflow(int_type c) override {
-    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-    const char one = traits_type::to_char_type(c);
-    return xsputn(&one, 1) == 1 ? c : traits_type::eof();
-  }
+}
+
+// Where the conversation said its solution blocks lie, and how much of the text its Output had
+// handed on at each word.
+struct BlocksHeard : SolutionBlocks {
+  explicit BlocksHeard(const LimitedSink& sink) : sink_(sink) {}
+
+  void block_begins(std::int64_t at) override { calls.push_back({true, at, sink_.taken.size()}); }
+  void block_ends(std::int64_t at) override { calls.push_back({false, at, sink_.taken.size()}); }
+
+  struct Call {
+    bool begins;
+    std::int64_t at;
+    std::size_t handed_on;
+  };
+  std::vector<Call> calls;
 
  private:
-  std::size_t room_;
-  int error_;
-  bool failed_ = false;
+  const LimitedSink& sink_;
 };
 
+TEST(Converse, TellsWhereEachSolutionBlockLies) {
+  // No solution, one, and three.
+  for (const char* input : {"60\n", "100\n", "2000\n"}) {
+    SCOPED_TRACE(input);
+    LimitedSink sink;
+    BlocksHeard heard(sink);
+    Output out(&sink);
+    std::istringstream in(input);
+    const Conversation found = converse(in, out, puzzle_findings, &heard);
+    ASSERT_TRUE(found.written);
+    const std::string& text = sink.taken;
+    ASSERT_EQ(heard.calls.size(), 2 * found.solutions.size());
+    std::string outside = text;  // the text with every block taken out
+    for (std::size_t k = 0; k < found.solutions.size(); ++k) {
+      const BlocksHeard::Call& begins = heard.calls[2 * k];
+      const BlocksHeard::Call& ends = heard.calls[2 * k + 1];
+      ASSERT_TRUE(begins.begins);
+      ASSERT_FALSE(ends.begins);
+      // Nothing at or after either place had been handed on when it was told.
+      EXPECT_LE(begins.handed_on, static_cast<std::size_t>(begins.at));
+      EXPECT_LE(ends.handed_on, static_cast<std::size_t>(ends.at));
+      const auto begin = static_cast<std::size_t>(begins.at);
+      const auto end = static_cast<std::size_t>(ends.at);
+      ASSERT_LT(begin, end);
+      ASSERT_LE(end, text.size());
+      const Finding& f = found.solutions[k];
+      const std::string pair = std::to_string(f.x) + "\ty= " + std::to_string(f.y) + "\n";
+      EXPECT_EQ(text.substr(begin, end - begin),
+                "La suma w = " + std::to_string(f.w) +
+                    " cumple la condicion 1.\n\n******\nSolucion posible!\nx= " + pair +
+                    "La suma w es = " + std::to_string(f.w) + "\ty el producto v = " +
+                    std::to_string(std::int64_t{f.x} * f.y) + "\n******\n");
+      EXPECT_EQ(text[begin - 1], '\n');
+      outside.replace(begin - (text.size() - outside.size()), end - begin, "");
+    }
+    EXPECT_EQ(outside.find("*****"), std::string::npos);
+    EXPECT_EQ(occurrences(outside, "cumple la condicion 1.\n"),
+              occurrences(outside, "no cumple la condicion 3.\n"));
+  }
+}
+
+TEST(Output, ReportsEveryStopInOneLine) {
+  struct Stop {
+    const char* name;
+    void (*cause)(Output& out);
+    const char* line;
+  };
+  const Stop stops[] = {
+      {"memory", [](Output& out) { out.stop_for_lack_of_memory(); },
+       "sumprod-mapa: no hay memoria suficiente para seguir con el mapa.\n"},
+      {"a failed write",
+       [](Output& out) {
+         out << "texto\n";
+         out.flush();
+       },
+       "sumprod-mapa: no se pudo escribir la salida: quien leia la salida ya no la lee.\n"},
+  };
+  for (const Stop& stop : stops) {
+    SCOPED_TRACE(stop.name);
+    LimitedSink sink(2, EPIPE);
+    Output out(&sink);
+    out << "a\nb";
+    stop.cause(out);
+    EXPECT_TRUE(out.failed());
+    EXPECT_EQ(sink.taken, "a\n");  // the whole lines it had
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    out.report_failure("sumprod-mapa", "el mapa", file);
+    std::rewind(file);
+    char line[256] = {};
+    const std::size_t got = std::fread(line, 1, sizeof line - 1, file);
+    std::fclose(file);
+    EXPECT_EQ(std::string(line, got), stop.line);
+  }
+}
+
 TEST(Output, OnlyWholeLinesLeaveWhenTheBufferFills) {
-  Sink sink;
+  LimitedSink sink;
   Output out(&sink);
   std::string expected;
   // Several buffers' worth of lines of different lengths, never flushed.
@@ -163,7 +225,7 @@ TEST(Output, OnlyWholeLinesLeaveWhenTheBufferFills) {
 }
 
 TEST(Output, RemembersTheFirstFailureAndWritesNothingMore) {
-  Sink sink(10, EPIPE);
+  LimitedSink sink(10, EPIPE);
   Output out(&sink);
   out << "0123456789abc\n";
   EXPECT_FALSE(out.flush());
@@ -178,7 +240,7 @@ TEST(Output, RemembersTheFirstFailureAndWritesNothingMore) {
 }
 
 TEST(Output, WritesEveryNumberInFull) {
-  Sink sink;
+  LimitedSink sink;
   Output out(&sink);
   out << INT64_MIN << " " << INT64_MAX << " " << std::int64_t{0} << " " << std::int64_t{-1} << "\n";
   EXPECT_TRUE(out.flush());
@@ -197,18 +259,18 @@ Reasoning counted_findings(int& asked) {
 }
 
 TEST(Converse, StopsAtTheFirstFailedWrite) {
-  const std::string opening = converse_with("");  // the statement and prompt, then the verdict
+  // The statement and prompt, then the verdict.
+  const std::string opening = run_conversation("").text;
   const std::size_t prompt = opening.find("SM = \n");
   ASSERT_NE(prompt, std::string::npos);
   const std::size_t prompt_end = prompt + 6;
   // Room for the opening lines and a little more: the first block's lines fail.
   for (std::size_t room : {std::size_t{0}, prompt_end - 1, prompt_end + 10}) {
-    SM = 200;
     int blocks_asked = 0;
-    Sink sink(room);
+    LimitedSink sink(room);
     Output out(&sink);
     std::istringstream in("10000000\n");
-    EXPECT_FALSE(converse(in, out, counted_findings(blocks_asked))) << room;
+    EXPECT_FALSE(converse(in, out, counted_findings(blocks_asked)).written) << room;
     EXPECT_EQ(out.error(), ENOSPC) << room;
     EXPECT_EQ(sink.writes_after_failure, 0) << room;
     EXPECT_EQ(blocks_asked, room > prompt_end ? 1 : 0) << room;

@@ -1,6 +1,7 @@
 // Standard output written with system calls: in process, whole through short and interrupted
-// writes; and the whole program when its output cannot be written or memory runs out: one line
-// on standard error, a failing exit status, whole lines on standard output, and no hang.
+// writes; and both whole programs, started with every signal at its default, when their output
+// cannot be written or memory runs out: one line on standard error, exit status 1, whole lines on
+// standard output, and no hang.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
@@ -24,6 +25,7 @@
 
 #include "child.h"
 #include "output.h"
+#include "support.h"
 
 namespace {
 
@@ -31,13 +33,55 @@ namespace {
 // program fails the test instead of stalling it.
 constexpr auto kDeadline = std::chrono::seconds(30);
 
-const char kWriteError[] = "sumprod: no se pudo escribir la salida: ";
-const char kMemoryError[] = "sumprod: no hay memoria suficiente para seguir con la busqueda.\n";
-
 std::string read_file(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
+
+// One of the two programs, and how it is run at a small bound and at the largest.
+struct Subject {
+  const char* path;
+  const char* memory_line;  // its whole line when memory runs out
+  const char* write_error;  // the start of its line when a write fails
+  // A small run: its argument (or none), standard input, and the golden file of its output.
+  const char* small_argument;
+  const char* small_input;
+  const char* small_golden;
+  // A run at the largest bound, whose output outgrows any pipe.
+  const char* large_argument;
+  const char* large_input;
+  // The first line the large run writes, and one it writes once its scan is under way.
+  const char* large_first_line;
+  const char* large_early_line;
+};
+
+const Subject kSumprod = {
+    SUMPROD_PROGRAM,
+    "sumprod: no hay memoria suficiente para seguir con la busqueda.\n",
+    "sumprod: no se pudo escribir la salida: ",
+    nullptr,
+    "100\n",
+    SUMPROD_GOLDEN_DIR "/bound-100.out",
+    nullptr,
+    "2147483647\n",
+    "Un profesor da al alumno S una suma w y al alumno P un producto v de nos numeros x,y ",
+    "La suma w = 17 cumple la condicion 1.\n",
+};
+
+const Subject kMap = {
+    SUMPROD_MAP_PROGRAM,
+    "sumprod-mapa: no hay memoria suficiente para seguir con el mapa.\n",
+    "sumprod-mapa: no se pudo escribir la salida: ",
+    "6000",
+    "",
+    SUMPROD_GOLDEN_MAP_DIR "/limit-6000.out",
+    "2147483647",
+    "",
+    "Mapa de las soluciones para cada SM desde 6 hasta 2147483647.\n",
+    "x= 4\ty= 13\tw= 17\tv= 52\tdesde SM = 66\thasta el limite\n",
+};
+
+const Subject* const kSubjects[] = {&kSumprod, &kMap};
 
 // A file in the build tree, removed when the test ends.
 class TempFile {
@@ -64,11 +108,13 @@ struct Outcome {
   std::string errors;  // standard error
 };
 
-// The program, reading input on standard input and writing standard error to
-// this test; in_child arranges the rest between fork and exec.
+// A program started with every signal at its default, reading input on standard input and
+// writing standard error to this test; in_child arranges the rest between fork and exec.
 class Program {
  public:
-  Program(const std::string& input, const std::function<void()>& in_child) : deadline_(kDeadline) {
+  Program(const char* path, const char* argument, const std::string& input,
+          const std::function<void()>& in_child)
+      : deadline_(kDeadline) {
     int in[2];
     int err[2];
     if (pipe2(in, O_CLOEXEC) != 0) return;
@@ -86,13 +132,17 @@ class Program {
       dup2(in[0], 0);
       dup2(err[1], 2);
       in_child();
-      child::exec_program(SUMPROD_PROGRAM);
+      child::exec_program(path, argument);
     }
     process_.adopt(pid);
     close(in[0]);
     close(err[1]);
     errors_ = err[0];
   }
+  // The subject's small run, or its run at the largest bound.
+  Program(const Subject& subject, bool large, const std::function<void()>& in_child)
+      : Program(subject.path, large ? subject.large_argument : subject.small_argument,
+                large ? subject.large_input : subject.small_input, in_child) {}
   ~Program() {
     if (errors_ >= 0) close(errors_);
   }
@@ -117,14 +167,20 @@ class Program {
   int errors_ = -1;
 };
 
-// A failing exit status and nothing on standard error but the one line given,
-// or one line starting with it when it does not end the line.
+// Exit status 1 and nothing on standard error but the one line given, or one
+// line starting with it when it does not end the line.
 void expect_failure_with_one_line(const Outcome& outcome, const std::string& line) {
   ASSERT_TRUE(outcome.ended) << "still running after " << kDeadline.count() << " s";
   ASSERT_TRUE(WIFEXITED(outcome.status)) << "ended by signal " << WTERMSIG(outcome.status);
-  EXPECT_NE(WEXITSTATUS(outcome.status), 0);
+  EXPECT_EQ(WEXITSTATUS(outcome.status), 1);
   EXPECT_EQ(outcome.errors.substr(0, line.size()), line) << outcome.errors;
   EXPECT_EQ(outcome.errors.find('\n'), outcome.errors.size() - 1) << outcome.errors;
+}
+
+// Standard output onto the file at path, opened afresh.
+void output_to_file(const std::string& path) {
+  const int file = open(path.c_str(), O_WRONLY | O_TRUNC);
+  dup2(file, 1);
 }
 
 // Where standard output goes when it cannot be written.
@@ -142,78 +198,131 @@ const Unwritable kUnwritable[] = {
      },
      "no queda espacio en el dispositivo.\n"},
     {"closed", [] { close(1); }, "la salida estandar esta cerrada.\n"},
-    // The reader has gone before the program starts; SIGPIPE ignored, each
-    // write fails with EPIPE instead of ending the program.
+    // The reader has gone before the program starts, and SIGPIPE is at its default: the program
+    // itself must keep it from ending the run unexplained.
     {"a pipe without reader",
      [] {
        int ends[2];
        if (pipe(ends) != 0) _exit(126);
        close(ends[0]);
        dup2(ends[1], 1);
-       signal(SIGPIPE, SIG_IGN);
      },
      "quien leia la salida ya no la lee.\n"},
 };
 
 TEST(OutputFailure, FailsAtOnceWithOneLineOnStandardError) {
-  for (const Unwritable& where : kUnwritable) {
-    for (const char* bound : {"100\n", "2147483647\n"}) {
-      SCOPED_TRACE(std::string("standard output to ") + where.name + ", input " + bound);
-      Program program(bound, where.in_child);
-      ASSERT_TRUE(program.started());
-      expect_failure_with_one_line(program.finish(), std::string(kWriteError) + where.why);
+  for (const Subject* subject : kSubjects) {
+    for (const Unwritable& where : kUnwritable) {
+      for (const bool large : {false, true}) {
+        SCOPED_TRACE(std::string(subject->path) + ", standard output to " + where.name +
+                     (large ? ", largest bound" : ", small bound"));
+        Program program(*subject, large, where.in_child);
+        ASSERT_TRUE(program.started());
+        expect_failure_with_one_line(program.finish(),
+                                     std::string(subject->write_error) + where.why);
+      }
     }
   }
 }
 
-TEST(OutputFailure, ReaderLeavingDuringTheScanEndsIt) {
+TEST(OutputFailure, ReaderLeavingDuringTheRunEndsIt) {
   // As `sumprod | head` does: the first lines are read, then the pipe closes.
-  int ends[2];
-  ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
-  Program program("2147483647\n", [&ends] {
-    dup2(ends[1], 1);
-    signal(SIGPIPE, SIG_IGN);
-  });
-  close(ends[1]);
-  ASSERT_TRUE(program.started());
-  std::string seen;
-  while (seen.size() < 65536 && child::read_some(ends[0], seen, program.deadline().left())) {
+  for (const Subject* subject : kSubjects) {
+    SCOPED_TRACE(subject->path);
+    int ends[2];
+    ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+    Program program(*subject, true, [&ends] { dup2(ends[1], 1); });
+    close(ends[1]);
+    ASSERT_TRUE(program.started());
+    std::string seen;
+    while (seen.find(subject->large_early_line) == std::string::npos &&
+           child::read_some(ends[0], seen, program.deadline().left())) {
+    }
+    close(ends[0]);
+    EXPECT_NE(seen.find(subject->large_early_line), std::string::npos) << seen.substr(0, 200);
+    expect_failure_with_one_line(program.finish(), std::string(subject->write_error) +
+                                                       "quien leia la salida ya no la lee.\n");
   }
-  close(ends[0]);
-  EXPECT_NE(seen.find("La suma w = 17 cumple la condicion 1.\n"), std::string::npos);
-  expect_failure_with_one_line(program.finish(),
-                               std::string(kWriteError) + "quien leia la salida ya no la lee.\n");
 }
 
-TEST(OutputFailure, FileSizeLimitReachedDuringTheScanEndsIt) {
-  TempFile out;
-  Program program("2147483647\n", [&out] {
-    const int file = open(out.path().c_str(), O_WRONLY | O_TRUNC);
-    dup2(file, 1);
-    const rlimit small{1 << 21, 1 << 21};
+const char kFileTooLarge[] = "el archivo ha llegado al tamano maximo permitido.\n";
+
+// Standard output onto the file at path, which may grow to `limit` bytes and no further.
+std::function<void()> output_to_file_up_to(const std::string& path, rlim_t limit) {
+  return [&path, limit] {
+    output_to_file(path);
+    const rlimit small{limit, limit};
     setrlimit(RLIMIT_FSIZE, &small);
-    signal(SIGXFSZ, SIG_IGN);
-  });
-  ASSERT_TRUE(program.started());
-  // The kernel cuts the last write short wherever the limit falls.
-  expect_failure_with_one_line(
-      program.finish(),
-      std::string(kWriteError) + "el archivo ha llegado al tamano maximo permitido.\n");
+  };
+}
+
+TEST(OutputFailure, FileSizeLimitLeavesWholeLines) {
+  // Byte counts that fall in the middle of a line, just before the end of the prompt and just
+  // after, where the map's first piece ends, and on a line's end.
+  const std::string sumprod = read_file(kSumprod.small_golden);
+  const std::size_t prompt_end = sumprod.find("SM = \n") + 5;
+  const std::string map = read_file(kMap.small_golden);
+  const std::size_t header_end = map.find("suma:\n") + 6;
+  const std::size_t first_pair_end = map.find('\n', header_end) + 1;
+  struct Limits {
+    const Subject* subject;
+    std::vector<std::size_t> limits;
+  };
+  const Limits cases[] = {
+      {&kSumprod, {100, prompt_end, prompt_end + 1, prompt_end + 2, 1500, sumprod.size() - 3}},
+      {&kMap, {30, header_end, header_end + 1, first_pair_end, map.size() - 3}},
+  };
+  for (const Limits& c : cases) {
+    const std::string full = read_file(c.subject->small_golden);
+    ASSERT_FALSE(full.empty());
+    for (const std::size_t limit : c.limits) {
+      SCOPED_TRACE(std::string(c.subject->path) + ", files up to " + std::to_string(limit) +
+                   " bytes");
+      TempFile out;
+      Program program(*c.subject, false, output_to_file_up_to(out.path(), limit));
+      ASSERT_TRUE(program.started());
+      expect_failure_with_one_line(program.finish(),
+                                   std::string(c.subject->write_error) + kFileTooLarge);
+      const std::string written = read_file(out.path());
+      EXPECT_LE(written.size(), limit);
+      EXPECT_EQ(full.compare(0, written.size(), written), 0) << written;
+      EXPECT_TRUE(written.empty() || written.back() == '\n') << written;
+    }
+  }
+}
+
+TEST(OutputFailure, FileSizeLimitReachedDuringTheLargestRunLeavesWholeLines) {
+  // The console's pieces of a whole buffer, and the map's of a few lines.
+  const std::pair<const Subject*, rlim_t> cases[] = {{&kSumprod, 1 << 21}, {&kMap, 1000}};
+  for (const auto& [subject, limit] : cases) {
+    SCOPED_TRACE(subject->path);
+    TempFile out;
+    Program program(*subject, true, output_to_file_up_to(out.path(), limit));
+    ASSERT_TRUE(program.started());
+    expect_failure_with_one_line(program.finish(),
+                                 std::string(subject->write_error) + kFileTooLarge);
+    const std::string written = read_file(out.path());
+    EXPECT_LE(written.size(), limit);
+    EXPECT_GT(written.size(), limit / 2);
+    EXPECT_EQ(written.rfind(subject->large_first_line, 0), 0u);
+    ASSERT_FALSE(written.empty());
+    EXPECT_EQ(written.back(), '\n');
+  }
 }
 
 TEST(OutputToAFile, IsTheGoldenOutput) {
-  TempFile out;
-  Program program("100\n", [&out] {
-    const int file = open(out.path().c_str(), O_WRONLY | O_TRUNC);
-    dup2(file, 1);
-  });
-  ASSERT_TRUE(program.started());
-  const Outcome outcome = program.finish();
-  ASSERT_TRUE(outcome.ended);
-  ASSERT_TRUE(WIFEXITED(outcome.status));
-  EXPECT_EQ(WEXITSTATUS(outcome.status), 0);
-  EXPECT_EQ(outcome.errors, "");
-  EXPECT_EQ(read_file(out.path()), read_file(SUMPROD_GOLDEN_DIR "/bound-100.out"));
+  for (const Subject* subject : kSubjects) {
+    SCOPED_TRACE(subject->path);
+    TempFile out;
+    Program program(*subject, false, [&out] { output_to_file(out.path()); });
+    ASSERT_TRUE(program.started());
+    const Outcome outcome = program.finish();
+    ASSERT_TRUE(outcome.ended);
+    ASSERT_TRUE(WIFEXITED(outcome.status));
+    EXPECT_EQ(WEXITSTATUS(outcome.status), 0);
+    EXPECT_EQ(outcome.errors, "");
+    EXPECT_EQ(read_file(out.path()), read_file(subject->small_golden));
+  }
 }
 
 TEST(OutOfMemory, OneLineOnStandardErrorAndWholeLinesOnStandardOutput) {
@@ -221,59 +330,60 @@ TEST(OutOfMemory, OneLineOnStandardErrorAndWholeLinesOnStandardOutput) {
   GTEST_SKIP() << "the sanitizers reserve more address space than the limit";
 #endif
   // The tables at the largest bound need about 128 MiB.
-  TempFile out;
-  Program program("2147483647\n", [&out] {
-    const int file = open(out.path().c_str(), O_WRONLY | O_TRUNC);
-    dup2(file, 1);
-    const rlimit limit{96 << 20, 96 << 20};
-    setrlimit(RLIMIT_AS, &limit);
-  });
-  ASSERT_TRUE(program.started());
-  expect_failure_with_one_line(program.finish(), kMemoryError);
-  const std::string output = read_file(out.path());
-  const std::string golden = read_file(SUMPROD_GOLDEN_DIR "/bound-100.out");
-  // Everything up to the prompt is the same whatever the bound.
-  const std::string opening = golden.substr(0, golden.find("SM = \n") + 6);
-  EXPECT_EQ(output.substr(0, opening.size()), opening);
-  ASSERT_FALSE(output.empty());
-  EXPECT_EQ(output.back(), '\n');
+  for (const Subject* subject : kSubjects) {
+    SCOPED_TRACE(subject->path);
+    TempFile out;
+    Program program(*subject, true, [&out] {
+      output_to_file(out.path());
+      const rlimit limit{96 << 20, 96 << 20};
+      setrlimit(RLIMIT_AS, &limit);
+    });
+    ASSERT_TRUE(program.started());
+    expect_failure_with_one_line(program.finish(), subject->memory_line);
+    const std::string output = read_file(out.path());
+    EXPECT_EQ(output.rfind(subject->large_first_line, 0), 0u);
+    ASSERT_FALSE(output.empty());
+    EXPECT_EQ(output.back(), '\n');
+  }
 }
 
 TEST(OutOfMemory, EvenForTheOutputBufferOneLineAndNoAbort) {
 #ifdef SUMPROD_SANITIZED
   GTEST_SKIP() << "the sanitizers reserve more address space than the limit";
 #endif
-  // Between the least address space the program can start in and a little more, its output
+  // Between the least address space a program can start in and a little more, its output
   // buffer (1 MiB) no longer fits. Every limit must give either the whole output or the memory
-  // line, never an abort.
-  const std::string golden = read_file(SUMPROD_GOLDEN_DIR "/bound-100.out");
-  int short_of_memory = 0;
-  for (rlim_t limit = rlim_t{2} << 20; limit <= rlim_t{8} << 20; limit += rlim_t{128} << 10) {
-    SCOPED_TRACE("address space limited to " + std::to_string(limit >> 10) + " KiB");
-    TempFile out;
-    Program program("100\n", [&out, limit] {
-      const int file = open(out.path().c_str(), O_WRONLY | O_TRUNC);
-      dup2(file, 1);
-      const rlimit small{limit, limit};
-      setrlimit(RLIMIT_AS, &small);
-    });
-    ASSERT_TRUE(program.started());
-    const Outcome outcome = program.finish();
-    ASSERT_TRUE(outcome.ended);
-    ASSERT_TRUE(WIFEXITED(outcome.status)) << "ended by signal " << WTERMSIG(outcome.status);
-    // Too little to load the C library: the program never ran.
-    if (WEXITSTATUS(outcome.status) == 127) continue;
-    const std::string output = read_file(out.path());
-    if (WEXITSTATUS(outcome.status) == 0) {
-      EXPECT_EQ(outcome.errors, "");
-      EXPECT_EQ(output, golden);
-    } else {
-      expect_failure_with_one_line(outcome, kMemoryError);
-      EXPECT_TRUE(output.empty() || output.back() == '\n');
-      ++short_of_memory;
+  // line, never an abort nor the words of a failed write.
+  for (const Subject* subject : kSubjects) {
+    const std::string golden = read_file(subject->small_golden);
+    int short_of_memory = 0;
+    for (rlim_t limit = rlim_t{2} << 20; limit <= rlim_t{8} << 20; limit += rlim_t{128} << 10) {
+      SCOPED_TRACE(std::string(subject->path) + ", address space limited to " +
+                   std::to_string(limit >> 10) + " KiB");
+      TempFile out;
+      Program program(*subject, false, [&out, limit] {
+        output_to_file(out.path());
+        const rlimit small{limit, limit};
+        setrlimit(RLIMIT_AS, &small);
+      });
+      ASSERT_TRUE(program.started());
+      const Outcome outcome = program.finish();
+      ASSERT_TRUE(outcome.ended);
+      ASSERT_TRUE(WIFEXITED(outcome.status)) << "ended by signal " << WTERMSIG(outcome.status);
+      // Too little to load the C library: the program never ran.
+      if (WEXITSTATUS(outcome.status) == 127) continue;
+      const std::string output = read_file(out.path());
+      if (WEXITSTATUS(outcome.status) == 0) {
+        EXPECT_EQ(outcome.errors, "");
+        EXPECT_EQ(output, golden);
+      } else {
+        expect_failure_with_one_line(outcome, subject->memory_line);
+        EXPECT_TRUE(output.empty() || output.back() == '\n');
+        ++short_of_memory;
+      }
     }
+    EXPECT_GT(short_of_memory, 0) << subject->path << ": no limit left it short of memory";
   }
-  EXPECT_GT(short_of_memory, 0) << "no limit left the program short of memory";
 }
 
 // How many write system calls this process has made, or -1 where the system does not say. Read
@@ -288,18 +398,6 @@ long long write_calls() {
   return field != nullptr ? std::atoll(field + 7) : -1;
 }
 
-// A stream buffer that takes everything and keeps the size of each write.
-class Pieces : public std::streambuf {
- public:
-  std::vector<std::size_t> sizes;
-
- protected:
-  std::streamsize xsputn(const char*, std::streamsize n) override {
-    sizes.push_back(static_cast<std::size_t>(n));
-    return n;
-  }
-};
-
 // Several buffers' worth of lines of different lengths.
 std::string many_lines() {
   std::string text;
@@ -311,11 +409,11 @@ std::string many_lines() {
 
 TEST(DirectOutput, EachPieceIsOneSystemWrite) {
   const std::string text = many_lines();
-  Pieces pieces;
+  LimitedSink pieces;
   Output to_pieces(&pieces);
   to_pieces << text.c_str();
   ASSERT_TRUE(to_pieces.flush());
-  ASSERT_GT(pieces.sizes.size(), 2u);
+  ASSERT_GT(pieces.writes.size(), 2u);
 
   TempFile file;
   const int descriptor = open(file.path().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
@@ -331,7 +429,7 @@ TEST(DirectOutput, EachPieceIsOneSystemWrite) {
   const long long calls = write_calls() - before;
   close(descriptor);
   ASSERT_TRUE(flushed) << out.error();
-  EXPECT_EQ(calls, static_cast<long long>(pieces.sizes.size()));
+  EXPECT_EQ(calls, static_cast<long long>(pieces.writes.size()));
   EXPECT_EQ(read_file(file.path()), text);
 }
 

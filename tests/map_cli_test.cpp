@@ -10,6 +10,7 @@
 
 #include "bound_map.h"
 #include "output.h"
+#include "support.h"
 
 namespace {
 
@@ -229,35 +230,6 @@ TEST(MapCsv, ReadsBackAsTheMap) {
   }
 }
 
-// A sink that takes the first `room` bytes, refuses the write that goes past them, and counts
-// every write tried after that.
-class FullSink : public std::streambuf {
- public:
-  explicit FullSink(std::size_t room) : room_(room) {}
-  std::string taken;
-  bool refused = false;
-  int tried_after = 0;
-
- protected:
-  std::streamsize xsputn(const char* s, std::streamsize n) override {
-    if (refused) {
-      ++tried_after;
-      return 0;
-    }
-    const auto part = std::min(static_cast<std::size_t>(n), room_ - taken.size());
-    taken.append(s, part);
-    refused = part < static_cast<std::size_t>(n);
-    return static_cast<std::streamsize>(part);
-  }
-  int_type overflow(int_type c) override {
-    const char one = traits_type::to_char_type(c);
-    return xsputn(&one, 1) == 1 ? c : traits_type::eof();
-  }
-
- private:
-  std::size_t room_;
-};
-
 TEST(MapOutput, StopsAtTheFirstFailedWrite) {
   for (const bool csv : {false, true}) {
     MapOptions options;
@@ -271,16 +243,16 @@ TEST(MapOutput, StopsAtTheFirstFailedWrite) {
     for (const std::size_t room :
          {std::size_t{0}, std::size_t{50}, whole.size() / 2, whole.size() - 1}) {
       SCOPED_TRACE(std::string(csv ? "CSV" : "text") + ", room " + std::to_string(room));
-      FullSink sink(room);
+      LimitedSink sink(room);
       Output out(&sink);
       // The map shows its progress after each block; one more block after the failure
       // would mean it went on working for nothing.
       int blocks_after = 0;
-      const MapProgress progress{[&](double) { blocks_after += sink.refused ? 1 : 0; }, {}};
+      const MapProgress progress{[&](double) { blocks_after += sink.failed() ? 1 : 0; }, {}};
       EXPECT_FALSE(print_map(options, out, progress));
       EXPECT_TRUE(out.failed());
-      EXPECT_TRUE(sink.refused);
-      EXPECT_EQ(sink.tried_after, 0);
+      EXPECT_TRUE(sink.failed());
+      EXPECT_EQ(sink.writes_after_failure, 0);
       EXPECT_EQ(blocks_after, 0);
       EXPECT_EQ(sink.taken, whole.substr(0, room));
     }

@@ -12,19 +12,9 @@
 #include "dialogue.h"
 #include "plain.h"
 #include "puzzle.h"
+#include "support.h"
 
 namespace {
-
-// A whole run's output for the given input, from the program's initial state.
-std::string run(const std::string& input, Reasoning reasoning) {
-  SM = 200;
-  X = 0;
-  Y = 0;
-  std::istringstream in(input);
-  CapturedOutput out;
-  converse(in, reasoning);
-  return out.take();
-}
 
 // Bounds 0 ... 300 in slices, so that ctest can run them side by side.
 class WholeRun : public ::testing::TestWithParam<int> {};
@@ -32,14 +22,17 @@ class WholeRun : public ::testing::TestWithParam<int> {};
 TEST_P(WholeRun, SameOutputAsThePlainWalks) {
   for (int bound = GetParam(); bound < GetParam() + 10 && bound <= 300; ++bound) {
     const std::string input = std::to_string(bound) + "\n";
-    ASSERT_EQ(run(input, &puzzle_findings), run(input, &plain::findings)) << "bound " << bound;
+    ASSERT_EQ(run_conversation(input, &puzzle_findings).text,
+              run_conversation(input, &plain::findings).text)
+        << "bound " << bound;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Bounds, WholeRun, ::testing::Range(0, 301, 10));
 
 TEST(WholeRunUnreadable, SameOutputAsThePlainWalks) {
-  EXPECT_EQ(run("doscientos\n", &puzzle_findings), run("doscientos\n", &plain::findings));
+  EXPECT_EQ(run_conversation("doscientos\n", &puzzle_findings).text,
+            run_conversation("doscientos\n", &plain::findings).text);
 }
 
 // One call's whole observable effect: answer, counts, tags and the pair left behind.

@@ -209,9 +209,11 @@ TEST_P(SignalDuringThePause, RestoresTheTerminalAndEndsTheProgramByThatSignal) {
   expect_same_settings(before, program.settings());
 }
 
+// Not SIGPIPE: the program ignores it from the start, so that a reader that has gone makes a
+// write fail instead of ending the program.
 const EndingSignal kEndingSignals[] = {
     {"TypedInterrupt", SIGINT, VINTR}, {"TypedQuit", SIGQUIT, VQUIT}, {"Hangup", SIGHUP, -1},
-    {"Termination", SIGTERM, -1},      {"Alarm", SIGALRM, -1},        {"BrokenPipe", SIGPIPE, -1},
+    {"Termination", SIGTERM, -1},      {"Alarm", SIGALRM, -1},        {"UserSignal", SIGUSR1, -1},
     {"RealTime", SIGRTMIN, -1},
 };
 

@@ -1,6 +1,7 @@
 // The program's whole conversation with the user, in Spanish, and every text of it.
 #include "dialogue.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <iostream>
 #include <memory>
@@ -34,9 +35,11 @@ const char kPrompt[] = "\nIntroduce valor maximo (se sugiere 100) de la suma SM 
 // The smallest sum of two distinct integers greater than one.
 constexpr int kFirstSum = 5;
 
-// Prints the block announcing the pair left in X and Y. Its two middle lines
-// are flushed, as the console shows them at once.
-bool print_solution(Output& out) {
+// Prints the line of the sum w and the block announcing the pair left in X and Y, telling blocks
+// where the block lies. Its two middle lines are flushed, as the console shows them at once.
+bool print_solution(Output& out, int w, SolutionBlocks* blocks) {
+  if (blocks != nullptr) blocks->block_begins(out.position());
+  out << "La suma w = " << w << " cumple la condicion 1.\n";
   out << "\n******\nSolucion posible!\n";
   out << "x= " << X << "\t"
       << "y= " << Y << "\n";
@@ -44,14 +47,18 @@ bool print_solution(Output& out) {
   out << "La suma w es = " << X + Y << "\t"
       << "y el producto v = " << std::int64_t{X} * Y << "\n";
   if (!out.flush()) return false;
-  out << "******\n\n";
+  out << "******\n";
+  if (blocks != nullptr) blocks->block_ends(out.position());
+  out << "\n";
   return true;
 }
 
-// Prints how many solutions the scan found below SM, and two line breaks,
+// Prints how many solutions the scan found below the bound, and two line breaks,
 // each flushed, so that everything is on the console before the pause.
-bool print_verdict(Output& out, int solutions) {
-  out << "\nLa solucion w hasta SM = " << SM << " " << verdict_words(solutions) << ".\n\n";
+bool print_verdict(Output& out, int bound, std::size_t solutions) {
+  // Past two, the count makes no difference to the words.
+  const auto count = static_cast<int>(std::min<std::size_t>(solutions, 2));
+  out << "\nLa solucion w hasta SM = " << bound << " " << verdict_words(count) << ".\n\n";
   if (!out.flush()) return false;
   out << "\n";
   return out.flush();
@@ -71,39 +78,42 @@ void read_bound(std::istream& in, int& bound) {
   if (in >> value) bound = value;
 }
 
-bool converse(std::istream& in, Output& out, Reasoning reasoning) {
+Conversation converse(std::istream& in, Output& out, Reasoning reasoning, SolutionBlocks* blocks) {
+  Conversation found;
   for (const char* paragraph : kStatement) out << paragraph;
   out << kPrompt;
   // The prompt must be on the console before the program waits for the bound.
-  if (!out.flush()) return false;
-  read_bound(in, SM);
+  if (!out.flush()) return found;
+  // Read afresh into the starting value: a conversation before this one leaves no trace in it.
+  read_bound(in, found.bound);
+  SM = found.bound;
   out << "\n";
-  if (!out.flush()) return false;
+  if (!out.flush()) return found;
 
-  int solutions = 0;
-  if (SM > kFirstSum) {
-    Findings findings = reasoning(SM);
+  if (found.bound > kFirstSum) {
+    Findings findings = reasoning(found.bound);
     std::vector<Finding> block;
     while (findings(block)) {
       for (const Finding& f : block) {
-        out << "La suma w = " << f.w << " cumple la condicion 1.\n";
         if (f.condition3) {
           X = f.x;
           Y = f.y;
-          if (!print_solution(out)) return false;
-          ++solutions;
+          found.solutions.push_back(f);
+          if (!print_solution(out, f.w, blocks)) return found;
         } else {
+          out << "La suma w = " << f.w << " cumple la condicion 1.\n";
           out << "La suma w = " << f.w << " no cumple la condicion 3.\n\n";
         }
       }
       // Each block goes out as soon as it is known, and a failed write ends the scan.
-      if (!out.flush()) return false;
+      if (!out.flush()) return found;
     }
   }
-  return print_verdict(out, solutions);
+  found.written = print_verdict(out, found.bound, found.solutions.size());
+  return found;
 }
 
-bool converse(std::istream& in, Reasoning reasoning) {
+Conversation converse(std::istream& in, Reasoning reasoning) {
   Output out(std::cout.rdbuf());
   return converse(in, out, std::move(reasoning));
 }

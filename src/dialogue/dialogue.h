@@ -1,8 +1,10 @@
 // The console conversation: statement, bound, scan over the sums, verdict.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <istream>
+#include <vector>
 
 #include "finding.h"
 #include "output.h"
@@ -18,9 +20,40 @@ using Reasoning = std::function<Findings(int bound)>;
 // The program's own reasoning: the scan of scan.h.
 Findings puzzle_findings(int bound);
 
-// Prints the statement, reads SM from in, scans every sum below it and prints
-// the verdict, all on out. Stops at the first failed write and answers false.
-bool converse(std::istream& in, Output& out, Reasoning reasoning = puzzle_findings);
+// The bound of a conversation that could not read one.
+constexpr int kUnreadBound = 200;
+
+// What a conversation found.
+struct Conversation {
+  // The whole conversation was written; false when a write failed and ended it.
+  bool written = false;
+  // The bound SM it read, or 200 when none could be read.
+  int bound = kUnreadBound;
+  // Every pair that meets condition 3 below the bound, in order of its sum.
+  std::vector<Finding> solutions;
+};
+
+// Told where each solution block lies in the conversation's text, by the block's first byte and
+// the byte after its closing line of stars, counted as Output::position() counts them. Each call
+// comes when the text has reached that byte and before anything after it is put: whatever the
+// Output has handed on by then lies before it. The block takes the sum's line, an empty line, and
+// the lines from its first line of stars to its last.
+class SolutionBlocks {
+ public:
+  // A solution block begins at byte `at`.
+  virtual void block_begins(std::int64_t at) = 0;
+  // The block begun last ends just before byte `at`.
+  virtual void block_ends(std::int64_t at) = 0;
+
+ protected:
+  ~SolutionBlocks() = default;
+};
+
+// Prints the statement, reads SM from in, scans every sum below it and prints the verdict, all on
+// out, telling blocks (when given) where each solution block lies. Stops at the first failed write.
+// Leaves the bound in SM and each solution in X and Y, as the five tests of puzzle.h expect.
+Conversation converse(std::istream& in, Output& out, Reasoning reasoning = puzzle_findings,
+                      SolutionBlocks* blocks = nullptr);
 
 // The same on std::cout.
-bool converse(std::istream& in, Reasoning reasoning = puzzle_findings);
+Conversation converse(std::istream& in, Reasoning reasoning = puzzle_findings);

@@ -1,5 +1,4 @@
 // Entry point: the conversation on the console, then the pause that keeps it open.
-#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <new>
@@ -8,28 +7,17 @@
 #include "output.h"
 #include "pause.h"
 
-namespace {
-
-const char kNoMemory[] = "sumprod: no hay memoria suficiente para seguir con la busqueda.\n";
-
-}  // namespace
-
 int main() {
+  // Even the output's own buffer may not fit in memory: then the conversation stops at once.
   Output out = Output::to_standard_output();
-  // Even the output's own buffer may not fit in the memory the program is allowed.
-  if (out.failed()) {
-    std::fputs(kNoMemory, stderr);
-    return EXIT_FAILURE;
-  }
   try {
-    if (!converse(std::cin, out)) {
-      // Nothing more can reach the user there; say why where it still can.
-      std::fputs(describe_write_error(out.error()).c_str(), stderr);
-      return EXIT_FAILURE;
-    }
+    converse(std::cin, out);
   } catch (const std::bad_alloc&) {
-    out.flush_whole_lines();
-    std::fputs(kNoMemory, stderr);
+    out.stop_for_lack_of_memory();
+  }
+  if (out.failed()) {
+    // Nothing more can reach the user there; say why where it still can.
+    out.report_failure("sumprod", "la busqueda");
     return EXIT_FAILURE;
   }
   hold_console();

@@ -105,16 +105,14 @@ int main(int argc, char** argv) {
   Output out = Output::to_standard_output();
   try {
     ProgressLine progress;
-    const bool written = print_map(
-        options, out, {[&](double share) { progress.update(share); }, [&] { progress.clear(); }});
+    print_map(options, out,
+              {[&](double share) { progress.update(share); }, [&] { progress.clear(); }});
     progress.clear();
-    if (!written) {
-      std::fputs(describe_write_error(out.error(), "sumprod-mapa").c_str(), stderr);
-      return EXIT_FAILURE;
-    }
   } catch (const std::bad_alloc&) {
-    out.flush_whole_lines();
-    std::fputs("sumprod-mapa: no hay memoria suficiente para seguir con el mapa.\n", stderr);
+    out.stop_for_lack_of_memory();
+  }
+  if (out.failed()) {
+    out.report_failure("sumprod-mapa", "el mapa");
     return EXIT_FAILURE;
   }
   return 0;

@@ -16,9 +16,15 @@
 
 #include <cstdlib>
 #else
+#include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
+
+#include <cstdio>
 
 namespace {
 
@@ -89,6 +95,48 @@ int write_all(int descriptor, const char* text, std::size_t length) {
 
 #endif
 
+// The words, after "no se pudo escribir la salida: ", that say why a write failed with error; null
+// for an error without words of the program's own.
+const char* write_error_words(int error) {
+  switch (error) {
+    case ENOSPC:
+      return "no queda espacio en el dispositivo";
+    case EBADF:
+      return "la salida estandar esta cerrada";
+    case EPIPE:
+      return "quien leia la salida ya no la lee";
+    case EFBIG:
+      return "el archivo ha llegado al tamano maximo permitido";
+#ifdef EDQUOT
+    case EDQUOT:
+      return "se ha agotado la cuota de disco";
+#endif
+    case EIO:
+      return "error de entrada/salida";
+    default:
+      return nullptr;
+  }
+}
+
+// One line on standard error, long enough for any program's name this project gives.
+struct FailureLine {
+  char text[256];
+};
+
+// The line that says, headed by program, why a write failed with error.
+FailureLine write_failure_line(int error, const char* program) {
+  FailureLine line;
+  if (const char* why = write_error_words(error)) {
+    std::snprintf(line.text, sizeof line.text, "%s: no se pudo escribir la salida: %s.\n", program,
+                  why);
+  } else {
+    // The system's own text would be in its language, not the program's.
+    std::snprintf(line.text, sizeof line.text,
+                  "%s: no se pudo escribir la salida: error del sistema %d.\n", program, error);
+  }
+  return line;
+}
+
 // Why the stream buffer's last write or flush failed, as far as errno says.
 int sink_error() {
   const int error = errno != 0 ? errno : EIO;
@@ -108,14 +156,20 @@ Output::Output(std::streambuf* sink)
 
 Output::Output(std::intptr_t destination) noexcept
     : destination_(destination), buffer_(static_cast<char*>(std::malloc(kCapacity))) {
-  // Without a buffer nothing is ever written: the program stops before its first line.
-  if (!buffer_) error_ = ENOMEM;
+  // Without a buffer nothing is ever written: the program stops at its first flush.
+  if (!buffer_) out_of_memory_ = true;
 #ifdef _WIN32
   // Standard output is text on Windows: lines end in CR LF there, as the C runtime's text mode
   // would write them.
   crlf_ = true;
   DWORD mode = 0;
   console_ = GetConsoleMode(reinterpret_cast<HANDLE>(destination), &mode) != 0;
+#else
+  struct stat status {};
+  const int descriptor = static_cast<int>(destination);
+  regular_file_ = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+  const int flags = fcntl(descriptor, F_GETFL);
+  appending_ = flags != -1 && (flags & O_APPEND) != 0;
 #endif
 }
 
@@ -123,6 +177,12 @@ Output Output::to_standard_output() noexcept {
 #ifdef _WIN32
   return Output(reinterpret_cast<std::intptr_t>(GetStdHandle(STD_OUTPUT_HANDLE)));
 #else
+  // Both signals would end the program in the middle of a write, with no word of why.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, nullptr);
+  sigaction(SIGXFSZ, &ignore, nullptr);
   return Output(std::intptr_t{STDOUT_FILENO});
 #endif
 }
@@ -139,7 +199,8 @@ std::size_t Output::whole_lines() const {
 
 void Output::append(const char* text, std::size_t length) {
   // After a failure nothing more is written, so nothing more is kept either.
-  if (error_ != 0) return;
+  if (failed()) return;
+  position_ += static_cast<std::int64_t>(length);
   while (length > 0) {
     if (used_ == kCapacity) make_room();
     const std::size_t part = std::min(length, kCapacity - used_);
@@ -176,7 +237,9 @@ int Output::send(const char* text, std::size_t length) {
     return write_all(reinterpret_cast<HANDLE>(destination_), text, length,
                      console_ ? kConsolePart : length);
 #else
-    return write_all(static_cast<int>(destination_), text, length);
+    const std::size_t fits = within_file_size_limit(text, length);
+    const int error = write_all(static_cast<int>(destination_), text, fits);
+    return error == 0 && fits < length ? EFBIG : error;
 #endif
   }
   errno = 0;
@@ -184,9 +247,33 @@ int Output::send(const char* text, std::size_t length) {
   return sink_->sputn(text, wanted) == wanted ? 0 : sink_error();
 }
 
+#ifndef _WIN32
+std::size_t Output::within_file_size_limit(const char* text, std::size_t length) const {
+  if (!regular_file_ || length == 0) return length;
+  rlimit limit{};
+  if (getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return length;
+  // Appended text goes to the end of the file wherever the offset stands.
+  off_t at = -1;
+  if (appending_) {
+    struct stat status {};
+    if (fstat(static_cast<int>(destination_), &status) == 0) at = status.st_size;
+  } else {
+    at = lseek(static_cast<int>(destination_), 0, SEEK_CUR);
+  }
+  if (at < 0) return length;
+  const auto offset = static_cast<std::uint64_t>(at);
+  const std::uint64_t room = limit.rlim_cur > offset ? limit.rlim_cur - offset : 0;
+  // An unfinished line (only the prompt is flushed so) needs room for its line break too.
+  if (length < room || (length == room && text[length - 1] == '\n')) return length;
+  auto whole = static_cast<std::size_t>(std::min<std::uint64_t>(room, length));
+  while (whole > 0 && text[whole - 1] != '\n') --whole;
+  return whole;
+}
+#endif
+
 void Output::write_out(std::size_t length) {
   if (length == 0) return;
-  if (error_ == 0) error_ = send(buffer_.get(), length);
+  if (!failed()) error_ = send(buffer_.get(), length);
   // After a failure the text is dropped: nothing more is written.
   std::memmove(buffer_.get(), buffer_.get() + length, used_ - length);
   used_ -= length;
@@ -201,11 +288,11 @@ void Output::make_room() {
 bool Output::flush() {
   write_out(used_);
   // System writes are not buffered on the way: only a stream buffer has anything to flush.
-  if (error_ == 0 && sink_ != nullptr) {
+  if (!failed() && sink_ != nullptr) {
     errno = 0;
     if (sink_->pubsync() != 0) error_ = sink_error();
   }
-  return error_ == 0;
+  return !failed();
 }
 
 void Output::flush_whole_lines() {
@@ -213,38 +300,23 @@ void Output::flush_whole_lines() {
   flush();
 }
 
-std::string describe_write_error(int error, const char* program) {
-  const char* why = nullptr;
-  switch (error) {
-    case ENOSPC:
-      why = "no queda espacio en el dispositivo";
-      break;
-    case EBADF:
-      why = "la salida estandar esta cerrada";
-      break;
-    case EPIPE:
-      why = "quien leia la salida ya no la lee";
-      break;
-    case EFBIG:
-      why = "el archivo ha llegado al tamano maximo permitido";
-      break;
-#ifdef EDQUOT
-    case EDQUOT:
-      why = "se ha agotado la cuota de disco";
-      break;
-#endif
-    case EIO:
-      why = "error de entrada/salida";
-      break;
-    default:
-      break;
-  }
-  std::string line = std::string(program) + ": no se pudo escribir la salida: ";
-  if (why != nullptr) {
-    line += why;
+void Output::stop_for_lack_of_memory() {
+  flush_whole_lines();
+  out_of_memory_ = true;
+}
+
+void Output::report_failure(const char* program, const char* task, std::FILE* to) const {
+  // On the stack and in one write, so that the line is whole even when memory is gone.
+  FailureLine line;
+  if (out_of_memory_) {
+    std::snprintf(line.text, sizeof line.text,
+                  "%s: no hay memoria suficiente para seguir con %s.\n", program, task);
   } else {
-    // The system's own text would be in its language, not the program's.
-    line += "error del sistema " + std::to_string(error);
+    line = write_failure_line(error_, program);
   }
-  return line + ".\n";
+  std::fputs(line.text, to);
+}
+
+std::string describe_write_error(int error, const char* program) {
+  return write_failure_line(error, program).text;
 }

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -14,24 +15,29 @@
 // Text gathered in a buffer and written out in large pieces, either to a stream buffer (a
 // test's, or another front end's) or straight to the program's standard output. The first write
 // or flush that fails is remembered with its errno; from then on nothing more is written, and the
-// dialogue stops.
+// dialogue stops. Running out of memory stops it the same way, and failed() and report_failure()
+// tell either stop, so that a program has one way to end when its output has ended.
 //
 // Only whole lines leave the buffer when it fills up, and a flush that has to stop the program
 // drops a last unfinished line. Straight to standard output each piece goes out in one system
 // call (write(2), repeated only for what the system did not take; WriteFile, in parts of 16 KiB on
-// a console), so the program itself never leaves a line cut short. The system may: on Linux a
-// write(2) to a regular file stops at a page boundary when SIGKILL, or a signal whose default
-// action ends the process without a core dump (SIGTERM, SIGINT, SIGHUP, ...), arrives during it,
-// and a write to a pipe that waits for room (a piece larger than the room left, 64 KiB by default)
-// stops when any signal ends the process meanwhile. Either leaves the last line cut short.
+// a console), so the program itself never leaves a line cut short: a regular file that would pass
+// the file-size limit (RLIMIT_FSIZE) takes only the whole lines that fit, and the write fails with
+// EFBIG. The system may cut a line: on Linux a write(2) to a regular file stops at a page boundary
+// when SIGKILL, or a signal whose default action ends the process without a core dump (SIGTERM,
+// SIGINT, SIGHUP, ...), arrives during it, and a write to a pipe that waits for room (a piece
+// larger than the room left, 64 KiB by default) stops when any signal ends the process meanwhile.
+// Either leaves the last line cut short.
 class Output {
  public:
   // Writes to sink, and flushes it at each flush.
   explicit Output(std::streambuf* sink);
   // Writes straight to the program's standard output: on Windows with WriteFile and Windows line
   // ends, as the C runtime's text mode would have written them. When the buffer does not fit in
-  // memory, the output starts out failed with ENOMEM instead of throwing: so short of memory, the
-  // program may not even have room for an exception.
+  // memory, the output starts out stopped for lack of memory instead of throwing: so short of
+  // memory, the program may not even have room for an exception. Elsewhere SIGPIPE and SIGXFSZ
+  // are ignored from then on: a reader that has gone and the file-size limit make the write fail
+  // (EPIPE, EFBIG), to be told like any other failure, instead of ending the program unexplained.
   static Output to_standard_output() noexcept;
 #ifndef _WIN32
   // The same onto any descriptor open for writing.
@@ -48,21 +54,34 @@ class Output {
     const std::to_chars_result result = std::to_chars(digits, digits + sizeof digits, n);
     // A number that did not fit would be missing from the text: nothing more may go out.
     if (result.ec != std::errc()) {
-      if (error_ == 0) error_ = EOVERFLOW;
+      if (!failed()) error_ = EOVERFLOW;
       return *this;
     }
     append(digits, static_cast<std::size_t>(result.ptr - digits));
     return *this;
   }
 
-  // Writes out everything gathered and flushes the sink; false once any write failed.
+  // Writes out everything gathered and flushes the sink; false once the output has stopped.
   bool flush();
   // Writes out the whole lines gathered and drops a last unfinished one.
   void flush_whole_lines();
+  // Writes out the whole lines gathered, then stops for good: memory has run out.
+  void stop_for_lack_of_memory();
 
-  bool failed() const { return error_ != 0; }
+  // How many bytes the text has taken so far, as the sink or the system receives them.
+  std::int64_t position() const { return position_; }
+
+  // Whether the output has stopped: a write failed, or memory ran out.
+  bool failed() const { return error_ != 0 || out_of_memory_; }
+  // Whether memory ran out (the buffer could not be had, or the program said so).
+  bool out_of_memory() const { return out_of_memory_; }
   // The errno of the first failed write, or 0.
   int error() const { return error_; }
+
+  // Says on standard error (or `to`), in one line headed by program, why the output stopped: that
+  // memory ran out, when it did, for going on with `task` ("la busqueda"), else why the write
+  // failed. Allocates nothing, since memory may be what ran out.
+  void report_failure(const char* program, const char* task, std::FILE* to = stderr) const;
 
  private:
   static constexpr std::size_t kCapacity = std::size_t{1} << 20;
@@ -88,6 +107,11 @@ class Output {
   void write_out(std::size_t length);
   // Hands length bytes to the sink or the system; 0, or the errno of the failure.
   int send(const char* text, std::size_t length);
+#ifndef _WIN32
+  // How many of length bytes a regular file under the file-size limit may take: all of them
+  // when they fit, else the whole lines among them that do.
+  std::size_t within_file_size_limit(const char* text, std::size_t length) const;
+#endif
 
   std::streambuf* sink_ = nullptr;
   // Without a sink, where the system writes go: a descriptor, or on Windows a HANDLE.
@@ -97,12 +121,17 @@ class Output {
 #ifdef _WIN32
   // Windows consoles before Windows 8 refuse a single write much beyond 64 KiB.
   bool console_ = false;
+#else
+  // The destination is a regular file, opened for appending or not: the file-size limit applies.
+  bool regular_file_ = false;
+  bool appending_ = false;
 #endif
   std::unique_ptr<char, Free> buffer_;
   std::size_t used_ = 0;
+  std::int64_t position_ = 0;
   int error_ = 0;
+  bool out_of_memory_ = false;
 };
 
-// One line, in Spanish, saying why the output could not be written, headed by
-// the program's name.
+// The line report_failure() gives for a write that failed with error, headed by the program's name.
 std::string describe_write_error(int error, const char* program = "sumprod");

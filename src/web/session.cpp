@@ -10,7 +10,6 @@
 #include "bound_map.h"
 #include "dialogue.h"
 #include "output.h"
-#include "puzzle.h"
 #include "scan.h"
 #include "transcript.h"
 #include "verdict.h"
@@ -34,6 +33,9 @@ EM_JS(void, js_progress, (double share, double condition1),
       { Module.onProgress(share, condition1); });
 
 namespace {
+
+// The bound the worker's last conversation read.
+int last_bound = kUnreadBound;
 
 // Hands each flush of the transcript to the worker's script.
 void publish(const TranscriptUpdate& update) {
@@ -68,13 +70,14 @@ Findings page_findings(int bound) {
 }  // namespace
 
 // One whole conversation on the text typed in the page's field, read as the
-// console program reads its standard input. Each worker holds one: like the
-// console program, the conversation leaves the bound it read in SM.
+// console program reads its standard input; 1 when all of it was written.
 extern "C" EMSCRIPTEN_KEEPALIVE int web_converse(const char* typed) {
   std::istringstream in(typed);
   Transcript transcript(TranscriptLimits{}, publish);
   Output out(&transcript);
-  return converse(in, out, &page_findings) ? 1 : 0;
+  const Conversation conversation = converse(in, out, &page_findings, &transcript);
+  last_bound = conversation.bound;
+  return conversation.written ? 1 : 0;
 }
 
 // The map of every bound up to limit, pair after pair, on the worker's own thread.
@@ -84,8 +87,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void web_map(int limit) {
   }
 }
 
-// The bound the conversation read (SM), or 200 when it could not read one.
-extern "C" EMSCRIPTEN_KEEPALIVE int web_bound() { return SM; }
+// The bound the last conversation read, or 200 when it could not read one.
+extern "C" EMSCRIPTEN_KEEPALIVE int web_bound() { return last_bound; }
 
 // The words of the verdict for a count of solutions, as every program prints them.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* web_verdict_words(int solutions) {

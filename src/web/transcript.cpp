@@ -4,17 +4,14 @@
 #include <algorithm>
 #include <bitset>
 #include <cstring>
+#include <limits>
 #include <string_view>
 #include <utility>
 
 namespace {
 
-// The line that opens and closes each solution block.
-const char kStars[] = "******\n";
-
-// A solution block starts two lines before its first star line: the sum's
-// line, then an empty one.
-constexpr std::size_t kLinesBeforeStars = 2;
+// The end of a block whose end the conversation has not told yet.
+constexpr std::int64_t kOpen = std::numeric_limits<std::int64_t>::max();
 
 // How many line breaks text holds, eight bytes at a time: past the head, a
 // search at a large bound counts every line it leaves out.
@@ -66,15 +63,16 @@ std::streamsize Transcript::xsputn(const char* text, std::streamsize count) {
   }
   const char* end = text + length;
   while (text < end) {
-    if (past_head_ && !in_block_ && line_.empty()) {
-      // Past the head, the whole lines before the next star (which only the
-      // stars of a solution block have) can only wait for the tail: in bulk.
-      const auto* star =
-          static_cast<const char*>(std::memchr(text, '*', static_cast<std::size_t>(end - text)));
-      const char* lines_end = star != nullptr ? star : end;
+    if (past_head_ && line_.empty() && !in_block(received_)) {
+      // Past the head, the whole lines before the next solution block can
+      // only wait for the tail: in bulk.
+      const std::int64_t before_block = next_block() - received_;
+      const char* lines_end = end - text <= before_block ? end : text + before_block;
       while (lines_end > text && lines_end[-1] != '\n') --lines_end;
       if (lines_end > text) {
-        wait(text, static_cast<std::size_t>(lines_end - text));
+        const auto taken = static_cast<std::size_t>(lines_end - text);
+        wait(text, taken);
+        received_ += static_cast<std::int64_t>(taken);
         text = lines_end;
         continue;
       }
@@ -95,14 +93,31 @@ Transcript::int_type Transcript::overflow(int_type c) {
   return c;
 }
 
+void Transcript::block_begins(std::int64_t at) { blocks_.push_back(Block{at, kOpen}); }
+
+void Transcript::block_ends(std::int64_t at) {
+  if (!blocks_.empty()) blocks_.back().end = at;
+}
+
+bool Transcript::in_block(std::int64_t at) {
+  // Text arrives in order: a block that ends here or before is done with.
+  while (!blocks_.empty() && blocks_.front().end <= at) blocks_.pop_front();
+  return !blocks_.empty() && blocks_.front().begin <= at;
+}
+
+std::int64_t Transcript::next_block() const {
+  return blocks_.empty() ? kOpen : blocks_.front().begin;
+}
+
 void Transcript::take(const char* text, std::size_t length, bool line_ends) {
+  if (line_.empty()) line_start_ = received_;
   line_.append(text, length);
+  received_ += static_cast<std::int64_t>(length);
   if (!past_head_) {
     // The head is kept as it comes, unfinished lines too: the prompt has no line break.
     keep(text, length, 0);
     head_size_ += length;
     if (line_ends) {
-      if (line_ == kStars) in_block_ = !in_block_;
       line_.clear();
       past_head_ = head_size_ >= limits_.head_bytes;
     }
@@ -115,24 +130,12 @@ void Transcript::take(const char* text, std::size_t length, bool line_ends) {
 }
 
 void Transcript::take_line_past_head(const std::string& line) {
-  const bool stars = line == kStars;
-  if (in_block_) {
-    keep(line.data(), line.size(), 0);
-    in_block_ = !stars;
-    return;
-  }
-  if (stars) {
-    // The block takes its opening lines back from those waiting for the tail.
-    std::size_t taken = 0;
-    const std::size_t start = last_lines(waiting_, kLinesBeforeStars, taken);
-    const std::int64_t omitted =
-        waiting_dropped_ + static_cast<std::int64_t>(waiting_lines_ - taken);
-    keep(waiting_.data() + start, waiting_.size() - start, omitted);
-    keep(line.data(), line.size(), 0);
+  if (in_block(line_start_)) {
+    // The block's first line carries the count of the lines left out before it.
+    keep(line.data(), line.size(), waiting_dropped_ + static_cast<std::int64_t>(waiting_lines_));
     waiting_.clear();
     waiting_lines_ = 0;
     waiting_dropped_ = 0;
-    in_block_ = true;
     return;
   }
   wait(line.data(), line.size());
@@ -140,9 +143,9 @@ void Transcript::take_line_past_head(const std::string& line) {
 
 void Transcript::wait(const char* lines, std::size_t length) {
   const std::size_t count = count_line_breaks(lines, length);
-  const std::size_t wanted = std::max(limits_.tail_lines, kLinesBeforeStars);
+  const std::size_t wanted = limits_.tail_lines;
   if (count >= wanted) {
-    // Only the last of these lines can still be shown or open a block.
+    // Only the last of these lines can still be shown.
     std::size_t found = 0;
     const std::size_t start = last_lines(std::string_view(lines, length), wanted, found);
     waiting_dropped_ += static_cast<std::int64_t>(waiting_lines_ + count - found);
@@ -158,8 +161,7 @@ void Transcript::wait(const char* lines, std::size_t length) {
 
 void Transcript::trim_waiting() {
   std::size_t found = 0;
-  const std::size_t start =
-      last_lines(waiting_, std::max(limits_.tail_lines, kLinesBeforeStars), found);
+  const std::size_t start = last_lines(waiting_, limits_.tail_lines, found);
   waiting_dropped_ += static_cast<std::int64_t>(waiting_lines_ - found);
   waiting_.erase(0, start);
   waiting_lines_ = found;
@@ -178,7 +180,7 @@ int Transcript::sync() {
     const std::size_t start = last_lines(waiting_, limits_.tail_lines, found);
     update_.tail.assign(waiting_, start, std::string::npos);
     // An unfinished line inside a block waits to be kept whole.
-    if (!in_block_) update_.tail += line_;
+    if (!line_.empty() && !in_block(line_start_)) update_.tail += line_;
     update_.tail_omitted = waiting_dropped_ + static_cast<std::int64_t>(waiting_lines_ - found);
   }
   publish_(update_);

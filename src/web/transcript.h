@@ -3,10 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <streambuf>
 #include <string>
 #include <vector>
+
+#include "dialogue.h"
 
 // How much of the conversation is kept.
 struct TranscriptLimits {
@@ -39,15 +42,19 @@ struct TranscriptUpdate {
   bool whole_dropped = false;
 };
 
-// A stream buffer to hand to Output: it sorts the text into kept pieces and a
-// tail, and publishes what changed at every flush. Memory stays bounded
-// whatever the length of the conversation: the head, the solution blocks (a
-// few lines for each solution) and a tail of bounded size.
-class Transcript : public std::streambuf {
+// A stream buffer to hand to Output, and the conversation's listener for where its solution
+// blocks lie: it sorts the text into kept pieces and a tail, and publishes what changed at every
+// flush. Memory stays bounded whatever the length of the conversation: the head, the solution
+// blocks (a few lines for each solution) and a tail of bounded size.
+class Transcript : public std::streambuf, public SolutionBlocks {
  public:
   using Publish = std::function<void(const TranscriptUpdate&)>;
 
   Transcript(TranscriptLimits limits, Publish publish);
+
+  // Where the conversation's solution blocks lie, each told before its text arrives.
+  void block_begins(std::int64_t at) override;
+  void block_ends(std::int64_t at) override;
 
  protected:
   std::streamsize xsputn(const char* text, std::streamsize count) override;
@@ -65,6 +72,16 @@ class Transcript : public std::streambuf {
   void trim_waiting();
   // Appends text to the last kept piece of the update, or starts one after `omitted` lines.
   void keep(const char* text, std::size_t length, std::int64_t omitted);
+  // Whether the byte at `at` lies in a solution block; forgets the blocks that end by then.
+  bool in_block(std::int64_t at);
+  // Where the next block told of begins; the largest int64 when none is.
+  std::int64_t next_block() const;
+
+  // A solution block, from its first byte up to the byte after it.
+  struct Block {
+    std::int64_t begin;
+    std::int64_t end;
+  };
 
   TranscriptLimits limits_;
   Publish publish_;
@@ -73,8 +90,11 @@ class Transcript : public std::streambuf {
   bool whole_dropped_ = false;
   std::size_t head_size_ = 0;
   bool past_head_ = false;
-  bool in_block_ = false;  // between the two star lines of a solution block
-  std::string line_;       // the line being written, up to now
+  std::int64_t received_ = 0;  // bytes taken so far
+  // The blocks told of that the text has not yet passed, in order.
+  std::deque<Block> blocks_;
+  std::string line_;             // the line being written, up to now
+  std::int64_t line_start_ = 0;  // where line_ begins in the text
   // Complete lines past the head, not kept, the newest last: the tail is
   // drawn from them; waiting_dropped_ more were dropped before them.
   std::string waiting_;

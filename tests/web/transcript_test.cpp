@@ -13,7 +13,7 @@
 
 #include "dialogue.h"
 #include "output.h"
-#include "puzzle.h"
+#include "support.h"
 
 namespace {
 
@@ -56,31 +56,19 @@ struct PageView {
 
 // The console program's whole text for the typed input.
 std::string console_text(const std::string& typed) {
-  SM = 200;
-  std::stringbuf sink;
-  Output out(&sink);
-  std::istringstream in(typed);
-  EXPECT_TRUE(converse(in, out));
-  return sink.str();
+  const ConversationRun run = run_conversation(typed);
+  EXPECT_TRUE(run.found.written);
+  return run.text;
 }
 
-// The same conversation as the page receives it.
+// The same conversation as the page receives it, the transcript told where each block lies.
 PageView page_view(const std::string& typed, TranscriptLimits limits) {
-  SM = 200;
   PageView view;
   Transcript transcript(limits, [&view](const TranscriptUpdate& update) { view.take(update); });
   Output out(&transcript);
   std::istringstream in(typed);
-  EXPECT_TRUE(converse(in, out));
+  EXPECT_TRUE(converse(in, out, puzzle_findings, &transcript).written);
   return view;
-}
-
-std::size_t occurrences(const std::string& text, const std::string& what) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
-    ++count;
-  }
-  return count;
 }
 
 // Read in order, each kept piece after its omitted lines, then the tail after
@@ -119,13 +107,12 @@ TEST(Transcript, KeepsSmallConversationsWholeForShowingAndSaving) {
 
 TEST(Transcript, ShowsThePromptBeforeTheBoundIsRead) {
   std::vector<std::string> first_texts;
-  SM = 200;
   Transcript transcript(TranscriptLimits{}, [&first_texts](const TranscriptUpdate& update) {
     if (first_texts.empty()) first_texts.push_back(update.kept.at(0).text);
   });
   Output out(&transcript);
   std::istringstream in("100\n");
-  ASSERT_TRUE(converse(in, out));
+  ASSERT_TRUE(converse(in, out, puzzle_findings, &transcript).written);
   const std::string prompt = "de la suma SM = ";
   ASSERT_EQ(first_texts.size(), 1u);
   EXPECT_EQ(first_texts[0].substr(first_texts[0].size() - prompt.size()), prompt);
@@ -206,6 +193,35 @@ TEST(Transcript, ShowsAnUnfinishedLineAtTheEndOfTheTail) {
   EXPECT_EQ(updates[1].tail, "b\nc\nd\n");
 }
 
+TEST(Transcript, KeepsTheBlocksItIsToldOfAndNoOthers) {
+  std::vector<TranscriptUpdate> updates;
+  TranscriptLimits limits;
+  limits.head_bytes = 1;
+  limits.tail_lines = 1;
+  Transcript transcript(limits, [&updates](const TranscriptUpdate& u) { updates.push_back(u); });
+  Output out(&transcript);
+  // Star lines alone make no block.
+  out << "h\na\n******\nb\n";
+  transcript.block_begins(out.position());
+  out << "c\nd\n";
+  ASSERT_TRUE(out.flush());
+  out << "e\n";
+  transcript.block_ends(out.position());
+  out << "f\ng\n";
+  ASSERT_TRUE(out.flush());
+  ASSERT_EQ(updates.size(), 2u);
+  ASSERT_EQ(updates[0].kept.size(), 2u);
+  EXPECT_EQ(updates[0].kept[0].text, "h\n");
+  EXPECT_EQ(updates[0].kept[1].omitted, 3);
+  EXPECT_EQ(updates[0].kept[1].text, "c\nd\n");
+  EXPECT_EQ(updates[0].tail, "");
+  ASSERT_EQ(updates[1].kept.size(), 1u);
+  EXPECT_EQ(updates[1].kept[0].omitted, 0);
+  EXPECT_EQ(updates[1].kept[0].text, "e\n");
+  EXPECT_EQ(updates[1].tail_omitted, 1);
+  EXPECT_EQ(updates[1].tail, "g\n");
+}
+
 TEST(Transcript, StaysBoundedAtLargeBounds) {
   // 15 MB of text.
   const std::string typed = "1000000\n";
@@ -213,7 +229,7 @@ TEST(Transcript, StaysBoundedAtLargeBounds) {
   const TranscriptLimits limits;
   const PageView view = page_view(typed, limits);
   expect_in_step(text, view);
-  const std::size_t solutions = occurrences(text, "Solucion posible!\n");
+  const auto solutions = static_cast<std::size_t>(occurrences(text, "Solucion posible!\n"));
   // The head, a few lines for each solution, and the notes of what was left out.
   EXPECT_LE(view.kept_text().size(), limits.head_bytes + 200 * solutions);
   EXPECT_LE(view.kept.size(), 1 + solutions);
