@@ -83,7 +83,7 @@ void Knowledge::sieve_chunk(std::int64_t c) {
     std::int64_t m = std::max(p * p, (lo + p - 1) / p * p);
     if ((m & 1) == 0) m += p;
     for (; m < hi; m += 2 * p) {
-      const auto k = static_cast<std::uint64_t>(m - lo) >> 1;
+      const auto k = static_cast<std::uint32_t>((m - lo) >> 1);  // below kChunk / 2
       words[k >> 6] &= ~(std::uint64_t{1} << (k & 63));
     }
   }
