@@ -78,13 +78,14 @@ constexpr std::int64_t trade_sum(std::int64_t i, std::int64_t j, std::int64_t q,
 // Whether n is 2^k with k >= 2.
 constexpr bool power_of_two(std::int64_t n) { return n >= 4 && (n & (n - 1)) == 0; }
 
-// A decomposition (2^k, q) or (q, 2^k), k >= 2 and q prime, of a sum that
-// meets condition 1 passes condition 2 at every bound: every other factor
-// pair of 2^k q has two even members, hence an even sum, which fails
-// condition 1.
+// A decomposition of a sum that meets condition 1 (so odd: one member even,
+// the other odd) passes condition 2 at every bound when its even member is
+// 2^k, k >= 2, and its odd member q is prime: every other factor pair of
+// 2^k q has two even members, hence an even sum, which fails condition 1.
 template <typename Prime>
 bool always_passes_condition2(std::int64_t i, std::int64_t j, const Prime& prime) {
-  return (power_of_two(i) && prime(j)) || (power_of_two(j) && prime(i));
+  const bool i_even = i % 2 == 0;
+  return power_of_two(i_even ? i : j) && prime(i_even ? j : i);
 }
 
 }  // namespace rules

@@ -196,20 +196,22 @@ Factorization Knowledge::factor_from(std::int64_t n, std::size_t from, Factoriza
 
 namespace {
 
-// The smallest odd prime factor of every number below 2^16 (0 for powers of
+// The smallest odd prime factor of every number below 2^16 (1 for powers of
 // 2): the small members of decompositions, looked up instead of divided.
-const LeastFactors& small_least_odd_factors() {
-  static const LeastFactors table(0, 1 << 16, 1 << 16, LeastFactors::kOdd);
+const std::vector<std::uint16_t>& small_least_odd_factors() {
+  static const std::vector<std::uint16_t> table = [] {
+    std::vector<std::uint16_t> least(1 << 16, 0);
+    LeastFactors::sieve(0, 1 << 16, 1 << 16, LeastFactors::kOdd, least.data());
+    for (std::size_t n = 1; n < least.size(); n *= 2) least[n] = 1;
+    return least;
+  }();
   return table;
 }
 
 }  // namespace
 
 std::int64_t Knowledge::least_odd_factor(std::int64_t n, const FactorWindow* window) const {
-  if (n < (1 << 16)) {
-    const std::uint32_t least = small_least_odd_factors().least(n);
-    return least != 0 ? least : 1;
-  }
+  if (n < (1 << 16)) return small_least_odd_factors()[static_cast<std::size_t>(n)];
   if (window != nullptr && window->holds(n)) {
     const std::uint32_t least = window->least(n);
     if (least != 0) return least;
@@ -270,9 +272,7 @@ bool Knowledge::condition2_of_decomposition(std::int64_t i, std::int64_t j,
     if (e + o < bound_ && condition1(e + o)) return false;
   }
   // The other pairs have both members even, so an even sum, which fails
-  // condition 1: every even number from 8 to 4 * 10^18 is the sum of two
-  // distinct primes (checked by computer, and again by the tests for every
-  // even number the scan can meet).
+  // condition 1 (rules::even_sum_fails).
   return true;
 }
 
@@ -305,8 +305,10 @@ int Knowledge::passing_decompositions(std::int64_t w, int& x, int& y,
   // Every other decomposition, in walk order, until the second that passes.
   for (std::int64_t i = 2; i < w - i; ++i) {
     const std::int64_t j = w - i;
-    // Those of a power of 2 and a prime were counted above.
-    const bool counted = rules::always_passes_condition2(i, j, is_prime_here);
+    // Those of a power of 2 and a prime were counted above: only i a power
+    // of 2, or j the one past w / 2, can be one.
+    const bool counted = (rules::power_of_two(i) || i == last_prime) &&
+                         rules::always_passes_condition2(i, j, is_prime_here);
     if (counted || !condition2_of_decomposition(i, j, window)) continue;
     if (passes(i, j)) return 2;
   }

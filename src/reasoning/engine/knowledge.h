@@ -55,9 +55,9 @@ class FactorWindow : public LeastFactors {
 //
 // Every sum past p + 1, with p the smallest prime from B / 2 on, fails
 // condition 1 (rules::last_useful_sum), so the scan only meets numbers below
-// p + 2. Below a limit that
-// fill_tables() raises chunk by chunk, primality and condition 1 of odd
-// numbers are read from two bit tables; past it they are worked out afresh.
+// p + 2. Below a limit that fill_tables() raises chunk by chunk, primality and
+// condition 1 of odd numbers are read from two bit tables; past it they are
+// worked out afresh.
 // The tables take no memory until the first fill, so a knowledge that only
 // answers direct questions stays small. Reading is safe from any thread while
 // one other thread fills chunks past the filled ones.

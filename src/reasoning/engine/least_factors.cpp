@@ -4,9 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-LeastFactors::LeastFactors(std::int64_t lo, std::int64_t hi, std::int64_t largest_prime,
-                           Primes primes)
-    : lo_(lo), hi_(hi), least_(static_cast<std::size_t>(hi - lo), 0) {
+void LeastFactors::sieve(std::int64_t lo, std::int64_t hi, std::int64_t largest_prime,
+                         Primes primes, std::uint16_t* least) {
   // Primes in ascending order, each marking the multiples it is the first to
   // reach. With every prime, a multiple below p^2 has a smaller factor; with
   // odd primes alone, 2p, 4p ... below p^2 may not.
@@ -16,8 +15,8 @@ LeastFactors::LeastFactors(std::int64_t lo, std::int64_t hi, std::int64_t larges
     if (p == 2 && primes == kOdd) continue;
     const std::int64_t first = primes == kAll ? p * p : p;
     for (std::int64_t m = std::max(first, (lo + p - 1) / p * p); m < hi; m += p) {
-      std::uint16_t& least = least_[static_cast<std::size_t>(m - lo)];
-      if (least == 0) least = static_cast<std::uint16_t>(p);
+      std::uint16_t& at = least[static_cast<std::size_t>(m - lo)];
+      if (at == 0) at = static_cast<std::uint16_t>(p);
     }
   }
 }

@@ -15,9 +15,20 @@ class LeastFactors {
  public:
   enum Primes { kAll, kOdd };
 
-  LeastFactors(std::int64_t lo, std::int64_t hi, std::int64_t largest_prime, Primes primes);
+  // Sieves [lo, hi) with the primes up to largest_prime, all or odd ones.
+  LeastFactors(std::int64_t lo, std::int64_t hi, std::int64_t largest_prime, Primes primes)
+      : lo_(lo), hi_(hi), least_(static_cast<std::size_t>(hi - lo), 0) {
+    sieve(lo, hi, largest_prime, primes, least_.data());
+  }
 
+  // The sieve itself, into least[n - lo] for every n in [lo, hi), all 0 at
+  // first: for tables that keep their own form.
+  static void sieve(std::int64_t lo, std::int64_t hi, std::int64_t largest_prime, Primes primes,
+                    std::uint16_t* least);
+
+  // Whether n is in [lo, hi).
   bool holds(std::int64_t n) const { return n >= lo_ && n < hi_; }
+  // The least factor of n found, or 0; n must be held.
   std::uint32_t least(std::int64_t n) const { return least_[static_cast<std::size_t>(n - lo_)]; }
 
   // The factorisation of 1 <= n < hi, for a sieve from 0 of all primes up to
