@@ -8,20 +8,24 @@
 namespace {
 
 // The cost model of progress, in instructions as callgrind counts them for
-// the scan at the bounds 10^6 and 10^7 (the map settles few enough sums that
-// its blocks cost about a sixth more, alike at every size). Both parts grow a
-// little faster than the numbers they cover:
+// the scan at the bounds 10^6 and 10^7 (fitted within 1 % at both; the map's
+// blocks, which also settle a few sums, cost about a sixth more at 10^7).
+// Both parts grow a little faster than the numbers they cover:
 //  - the tables (primality, then condition 1 of every odd number) for the
-//    numbers below x: about 32 x^1.13, 1.2 * 10^9 at 10^7, where they reach
-//    5 * 10^6;
+//    numbers below x: about 32 x^1.13, 1.2 * 10^9 at the bound 10^7, where
+//    they reach 5 * 10^6;
 //  - the blocks (the window, condition 1, and condition 3 for each sum that
 //    meets it) for the sums below x: about 306 x^1.095, 6.6 * 10^9 at 10^7.
-// So the tables are an eighth of the run at 10^7 and a sixth at 2^31, all of
-// it early: they run ahead of the blocks by doubling, and cover every sum once
-// the blocks reach an eighth of them.
+// So the tables are 15 % of the run at 10^7 and 18 % at 2^31 - 1, nearly all
+// of it early: they run ahead of the blocks by doubling, and cover every sum
+// once the blocks reach an eighth of them.
+
+// The work of the tables for the numbers below covered.
 double table_work(std::int64_t covered) {
   return 32.0 * std::pow(static_cast<double>(covered), 1.13);
 }
+
+// The work of the blocks for the sums below sum.
 double block_work(std::int64_t sum) {
   return 306.0 * std::pow(static_cast<double>(std::max<std::int64_t>(sum - 5, 0)), 1.095);
 }
