@@ -2,6 +2,7 @@
 // solutions at 10^7, 10^8 and 2^31 - 1, and the scan at bounds drawn across the whole range.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -25,17 +26,26 @@ int lasting(const std::vector<MapPair>& map) {
   return n;
 }
 
+// Bounds drawn evenly on a log scale, so that every order of magnitude is as
+// likely: four from 10^4, and one from the top decade, past 10^9, where the
+// tables are largest.
+std::vector<int> drawn_bounds(std::uint32_t seed) {
+  std::mt19937 random(seed);
+  const double top = std::log10(2147483647.0);
+  auto draw = [&random, top](double from) {
+    const double power = std::pow(10.0, std::uniform_real_distribution<double>(from, top)(random));
+    return static_cast<int>(std::min(power, 2147483647.0));
+  };
+  std::vector<int> bounds;
+  for (int k = 0; k < 4; ++k) bounds.push_back(draw(4.0));
+  bounds.push_back(draw(9.0));
+  return bounds;
+}
+
 TEST(Map10000000, EveryEndAndTheCount) {
   const std::vector<MapPair> map = bound_map(10000000);
   EXPECT_EQ(lasting(map), 135);
-  for (const MapPair& p : map) {
-    EXPECT_TRUE(solution_at(p.from, p)) << describe(p);
-    EXPECT_FALSE(solution_at(p.from - 1, p)) << describe(p);
-    EXPECT_TRUE(solution_at(p.to, p)) << describe(p);
-    if (!p.lasting) {
-      EXPECT_FALSE(solution_at(p.to + 1, p)) << describe(p);
-    }
-  }
+  expect_ends_hold(map, 10000000);
 }
 
 TEST(Map100000000, Count) { EXPECT_EQ(lasting(bound_map(100000000)), 343); }
@@ -43,16 +53,10 @@ TEST(Map100000000, Count) { EXPECT_EQ(lasting(bound_map(100000000)), 343); }
 TEST(Map2147483647, CountAndTheScanAtBoundsDrawnAcrossTheRange) {
   const std::vector<MapPair> map = bound_map(2147483647);
   EXPECT_EQ(lasting(map), 833);
-  // Drawn evenly on a log scale from 10^4, so that every order of magnitude
-  // is as likely; SUMPROD_SEED draws others.
   const char* seed_text = std::getenv("SUMPROD_SEED");
   const auto seed =
       static_cast<std::uint32_t>(seed_text ? std::strtoul(seed_text, nullptr, 10) : 20261214);
-  std::mt19937 random(seed);
-  std::uniform_real_distribution<double> exponent(4.0, std::log10(2147483647.0));
-  std::vector<int> bounds;
-  for (int k = 0; k < 4; ++k) bounds.push_back(static_cast<int>(std::pow(10.0, exponent(random))));
-  for (int bound : bounds) {
+  for (int bound : drawn_bounds(seed)) {
     Pairs expected;
     for (const Finding& f : scan_findings(bound)) {
       if (f.condition3) expected.emplace_back(f.x, f.y);

@@ -15,6 +15,7 @@
 #include "findings.h"
 #include "knowledge.h"
 #include "map_checks.h"
+#include "thresholds.h"
 
 namespace {
 
@@ -112,22 +113,7 @@ INSTANTIATE_TEST_SUITE_P(Slices, EveryBound,
                                            std::make_pair(16800, 18500),
                                            std::make_pair(18500, 20001)));
 
-// Each end of each stretch: a solution there, and not one bound further out.
-void expect_ends_hold(int limit) {
-  const std::vector<MapPair> map = bound_map(limit, 2);
-  ASSERT_FALSE(map.empty());
-  for (const MapPair& p : map) {
-    EXPECT_TRUE(solution_at(p.from, p)) << describe(p);
-    EXPECT_FALSE(solution_at(p.from - 1, p)) << describe(p);
-    EXPECT_TRUE(solution_at(p.to, p)) << describe(p);
-    EXPECT_EQ(p.lasting, p.to == limit) << describe(p);
-    if (!p.lasting) {
-      EXPECT_FALSE(solution_at(p.to + 1, p)) << describe(p);
-    }
-  }
-}
-
-TEST(Ends, EveryEndUpTo1000000) { expect_ends_hold(1000000); }
+TEST(Ends, EveryEndUpTo1000000) { expect_ends_hold(bound_map(1000000, 2), 1000000); }
 
 TEST(Facts, WhenTheFirstSolutionsComeAndGo) {
   const std::vector<MapPair> map = bound_map(6000, 0);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "knowledge.h"
+#include "least_factors.h"
 #include "trial_division.h"
 
 namespace {
@@ -217,8 +218,24 @@ TEST(Tables, FactorWindowHoldsTheLeastOddFactor) {
       // Only the odd primes up to the square root of hi are looked for: a
       // larger one is the odd part itself, a prime.
       const std::int64_t least = trial::least_odd_factor(n);
-      EXPECT_EQ(window.least_odd(n), least != 0 && least <= (hi - 1) / least ? least : 0) << n;
+      EXPECT_EQ(window.least(n), least != 0 && least <= (hi - 1) / least ? least : 0) << n;
     }
+  }
+}
+
+TEST(Tables, LeastFactorsOfEveryPrimeFactoriseLikeTrialDivision) {
+  // The map's sieve for one sum: every number below it, squares of primes and
+  // primes just past the square root included.
+  for (std::int64_t hi :
+       {std::int64_t{2}, std::int64_t{50}, std::int64_t{10007}, std::int64_t{10202}}) {
+    const LeastFactors sieve(0, hi, square_root(hi - 1), LeastFactors::kAll);
+    for (std::int64_t n = 1; n < hi; ++n) {
+      EXPECT_EQ(as_list(sieve.factor(n)), trial::factors(n)) << n << " below " << hi;
+    }
+  }
+  for (std::int64_t n : {0, 1, 3, 4, 99, 100, 101, 2147483646, 2147483647}) {
+    EXPECT_EQ(square_root(n) * square_root(n) <= n, true) << n;
+    EXPECT_GT((square_root(n) + 1) * (square_root(n) + 1), n) << n;
   }
 }
 

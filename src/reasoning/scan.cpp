@@ -1,25 +1,35 @@
-// What the scan finds in one block of sums: condition 1, then condition 3 where it holds.
+// What the scan finds for one sum: condition 1, then condition 3 where it holds.
 #include "scan.h"
 
-#include <atomic>
 #include <cstdint>
+#include <optional>
+
+#include "knowledge.h"
+#include "sum_blocks.h"
 
 namespace {
 
-// The findings for the sums lo <= w < hi.
-void find_in_block(const Knowledge& k, const FactorWindow& window, std::int64_t lo, std::int64_t hi,
-                   const std::atomic<bool>& stop, std::vector<Finding>& out) {
-  // Even sums fail condition 1: every one the scan meets splits into two
-  // distinct primes (see Knowledge::work_out_condition1).
-  for (std::int64_t w = lo | 1; w < hi && !stop.load(std::memory_order_relaxed); w += 2) {
-    if (!k.condition1(w)) continue;
-    Finding f;
-    f.w = static_cast<int>(w);
-    f.condition3 = k.condition3(w, f.x, f.y, &window);
-    out.push_back(f);
-  }
+// The finding for the odd sum w, when it meets condition 1.
+std::optional<Finding> finding_at(const Knowledge& k, const FactorWindow& window, std::int64_t w) {
+  if (!k.condition1(w)) return std::nullopt;
+  Finding f;
+  f.w = static_cast<int>(w);
+  f.condition3 = k.condition3(w, f.x, f.y, &window);
+  return f;
 }
 
 }  // namespace
 
-Scan::Scan(int bound, unsigned threads) : blocks_(bound, threads, find_in_block) {}
+// The blocks of the bound, each finding its own sums.
+struct Scan::State {
+  State(int bound, unsigned threads) : blocks(bound, threads) {}
+  SumBlocks<Finding, finding_at> blocks;
+};
+
+Scan::Scan(int bound, unsigned threads) : state_(std::make_unique<State>(bound, threads)) {}
+
+Scan::~Scan() = default;
+
+bool Scan::next(std::vector<Finding>& out) { return state_->blocks.next(out); }
+
+double Scan::progress() const { return state_->blocks.progress(); }

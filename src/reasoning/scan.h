@@ -2,11 +2,11 @@
 // order.
 #pragma once
 
+#include <memory>
 #include <thread>
 #include <vector>
 
 #include "finding.h"
-#include "sum_blocks.h"
 
 // Every sum 5 <= w < bound that meets condition 1, with its answer to
 // condition 3, block after block in ascending order. Worker threads run a few
@@ -14,14 +14,19 @@
 // blocks. Destroying the scan stops the work at once.
 class Scan {
  public:
-  // threads: how many worker threads; 0 works inside next().
+  // threads: how many worker threads; 0 works inside next(), one block at a time.
   explicit Scan(int bound, unsigned threads = std::thread::hardware_concurrency());
+  ~Scan();
+  Scan(const Scan&) = delete;
+  Scan& operator=(const Scan&) = delete;
 
   // Replaces out with the findings of the next block; false when none is left.
-  bool next(std::vector<Finding>& out) { return blocks_.next(out); }
-  // The share of the sums handed back so far, from 0 to 1.
-  double progress() const { return blocks_.progress(); }
+  bool next(std::vector<Finding>& out);
+  // An estimate of the share of the whole scan's work done so far, from 0 to
+  // 1: the tables grown and the sums handed back, each weighed by its cost.
+  double progress() const;
 
  private:
-  SumBlocks<Finding> blocks_;
+  struct State;
+  std::unique_ptr<State> state_;
 };

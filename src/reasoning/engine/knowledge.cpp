@@ -6,14 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace {
+#include "rules.h"
 
-// The smallest prime p with 2p >= bound.
-std::int64_t prime_past_half(std::int64_t bound) {
-  std::int64_t p = std::max<std::int64_t>(2, (bound + 1) / 2);
-  while (!is_prime(p)) ++p;
-  return p;
-}
+namespace {
 
 // Words of 64 odd numbers each, for the numbers below limit.
 std::size_t words_below(std::int64_t limit) { return static_cast<std::size_t>(limit / 128 + 1); }
@@ -48,7 +43,7 @@ void one_after_another(std::vector<std::function<void()>>& jobs) {
 
 Knowledge::Knowledge(int bound)
     : bound_(bound),
-      last_useful_sum_(prime_past_half(bound) + 1),
+      last_useful_sum_(rules::last_useful_sum(rules::prime_past_half(bound, is_prime))),
       table_end_((std::clamp<std::int64_t>(bound, 0, last_useful_sum_ + 1) / 128 + 1) * 128),
       chunks_((table_end_ - 1) / kChunk + 1) {}
 
@@ -88,7 +83,7 @@ void Knowledge::sieve_chunk(std::int64_t c) {
     std::int64_t m = std::max(p * p, (lo + p - 1) / p * p);
     if ((m & 1) == 0) m += p;
     for (; m < hi; m += 2 * p) {
-      const auto k = static_cast<std::uint64_t>(m - lo) >> 1;
+      const auto k = static_cast<std::uint32_t>((m - lo) >> 1);  // below kChunk / 2
       words[k >> 6] &= ~(std::uint64_t{1} << (k & 63));
     }
   }
@@ -104,43 +99,47 @@ void Knowledge::condition1_chunk(std::int64_t c) {
       const std::int64_t s = first + 2 * b;
       // Sums past the bound are never asked about; sums from p + 2 on fail.
       if (s < 5 || s >= bound_ || s > last_useful_sum_) continue;
-      // An odd sum splits into two primes only as 2 + (s - 2).
-      const std::uint64_t s_minus_2 = static_cast<std::uint64_t>(s - 2) >> 1;
-      if ((primes_.words()[s_minus_2 >> 6] >> (s_minus_2 & 63)) & 1) continue;
+      // An odd sum splits into two primes only as 2 + (s - 2), read straight
+      // from the primality table, which covers this chunk.
+      if (rules::two_and_a_prime(s, [this](std::int64_t n) { return primes_.test(n); })) continue;
       if (work_out_condition1(s)) bits |= std::uint64_t{1} << b;
     }
     words[w] = bits;
   }
 }
 
-bool Knowledge::has_other_factor_pair(std::int64_t i, std::int64_t j) const {
-  // Moving a factor 2 across usually gives another pair at once: (2i, j/2) and
-  // (i/2, 2j) have the same product and are different pairs unless j = 2i or
-  // j = 4i (then they are (i, j) again, or two equal members).
-  if (j % 2 == 0 && j != 2 * i && j != 4 * i && 2 * i + j / 2 < bound_) return true;
-  if (i % 2 == 0 && i >= 4 && i / 2 + 2 * j < bound_) return true;
-  // For j = 2i and j = 4i with i odd (the sums 3i and 5i), trading the least
-  // factor q of i for the factor 2 or 4 of j: (2i/q, jq/2) or (4i/q, jq/4).
-  if (i % 2 == 1 && (j == 2 * i || j == 4 * i)) {
-    const std::int64_t q = least_odd_factor(i, nullptr);
-    // A prime i leaves only (j/i, i^2) and, for j = 4i, (2, 2i^2).
-    if (q == i) return i * i + j / i < bound_;
-    for (std::int64_t f = 2; f <= 4 && j % f == 0; f *= 2) {
-      if (f * i / q + j / f * q < bound_) return true;
+std::int64_t Knowledge::least_other_pair_sum(std::int64_t i, std::int64_t j,
+                                             std::int64_t enough) const {
+  // When any sum below `enough` will do, moving a factor 2 across usually
+  // gives one at once.
+  if (enough > 0) {
+    if (rules::can_halve_second(i, j) && rules::halve_second_sum(i, j) < enough) {
+      return rules::halve_second_sum(i, j);
+    }
+    if (rules::can_halve_first(i) && rules::halve_first_sum(i, j) < enough) {
+      return rules::halve_first_sum(i, j);
+    }
+    // For j = 2i and j = 4i with i odd (the sums 3i and 5i), trading the least
+    // factor q of i for the factor 2 or 4 of j.
+    if (i % 2 == 1 && (j == 2 * i || j == 4 * i)) {
+      const std::int64_t q = least_odd_factor(i, nullptr);
+      if (q == i) return rules::unhalvable_prime_least_sum(i, j);
+      for (std::int64_t f = 2; f <= 4 && j % f == 0; f *= 2) {
+        if (rules::trade_sum(i, j, q, f) < enough) return rules::trade_sum(i, j, q, f);
+      }
     }
   }
   std::vector<std::int64_t>& divisors = pair_divisors();
   list_divisors(merge(factor(i), factor(j)), divisors);
   const std::int64_t n = i * j;
+  std::int64_t least = kNoOtherPair;
   for (std::int64_t d : divisors) {
-    if (d >= 2 && d < n / d && d != i && d + n / d < bound_) return true;
+    if (d < 2 || d >= n / d || d == i) continue;
+    const std::int64_t sum = d + n / d;
+    if (sum < enough) return sum;
+    least = std::min(least, sum);
   }
-  return false;
-}
-
-bool Knowledge::forced(std::int64_t i, std::int64_t j) const {
-  if (prime(i) && prime(j)) return true;
-  return !has_other_factor_pair(i, j);
+  return least;
 }
 
 bool Knowledge::no_decomposition_forced(std::int64_t s) const {
@@ -152,32 +151,26 @@ bool Knowledge::no_decomposition_forced(std::int64_t s) const {
 
 bool Knowledge::work_out_condition1(std::int64_t s) const {
   if (s % 2 == 0) {
-    // Any split into two distinct primes is forced. Every even sum from 8 on
-    // has one among its first few decompositions; the walk is exact anyway.
+    // rules::even_sum_fails; the five tests of puzzle.h still find the split
+    // into two distinct primes by an exact walk.
     for (std::int64_t p = 3; p < s - p; p += 2) {
       if (prime(p) && prime(s - p)) return false;
     }
     return no_decomposition_forced(s);
   }
-  // (2, s - 2) is forced when s - 2 is prime. When s - 2 = a * b is composite,
-  // a its least factor, (2a, b) is another pair of 2(s - 2) with a smaller sum.
-  if (prime(s - 2)) return false;
-  // With p the smallest prime from half the bound on, k * p for k = s - p has
-  // no factor pair but (k, p) below the bound: any other is (e, (k/e) p) with
-  // sum past 2p >= B. So every sum from p + 2 on fails.
+  if (rules::two_and_a_prime(s, [this](std::int64_t n) { return prime(n); })) return false;
   if (s > last_useful_sum_) return false;
   // Every other decomposition (i, j) has one even member. For even j the pair
-  // (2i, j/2) has sum at most (5s - 3)/4; it is another pair unless j = 2i or
-  // j = 4i. Beyond that (only at tiny bounds), try every decomposition.
-  if (5 * s - 3 >= 4 * std::int64_t{bound_}) return no_decomposition_forced(s);
-  // For even i >= 4 the pair (i/2, 2j) has sum 2s - 3i/2, below B unless i is
-  // small and s is past half the bound: those few i are tried one by one.
-  for (std::int64_t i = 4; i < s - i && 4 * s - 3 * i >= 2 * std::int64_t{bound_}; i += 2) {
+  // (2i, j/2) is another pair below the bound, unless j = 2i or j = 4i, when
+  // the largest such sum is below it. Beyond that (only at tiny bounds), try
+  // every decomposition.
+  if (rules::largest_halve_second_sum(s) >= bound_) return no_decomposition_forced(s);
+  // For even i >= 4 the pair (i/2, 2j) is below the bound unless i is small
+  // and s is past half the bound: those few i are tried one by one.
+  for (std::int64_t i = 4; i < s - i && rules::halve_first_sum(i, s - i) >= bound_; i += 2) {
     if (forced(i, s - i)) return false;
   }
-  if (s % 3 == 0 && forced(s / 3, 2 * (s / 3))) return false;
-  if (s % 5 == 0 && forced(s / 5, 4 * (s / 5))) return false;
-  return true;
+  return !rules::any_unhalvable(s, [this, s](std::int64_t i) { return forced(i, s - i); });
 }
 
 Factorization Knowledge::factor(std::int64_t n) const { return factor_from(n, 0, Factorization()); }
@@ -201,21 +194,6 @@ Factorization Knowledge::factor_from(std::int64_t n, std::size_t from, Factoriza
   return f;
 }
 
-FactorWindow::FactorWindow(std::int64_t lo, std::int64_t hi)
-    : lo_(lo), hi_(hi), least_(static_cast<std::size_t>(hi - lo), 0) {
-  // Odd primes in ascending order, each marking the multiples it is the
-  // first to reach.
-  for (std::int32_t q : small_primes()) {
-    const std::int64_t p = q;
-    if (p == 2) continue;
-    if (p * p >= hi) break;
-    for (std::int64_t m = (lo + p - 1) / p * p; m < hi; m += p) {
-      std::uint16_t& least = least_[static_cast<std::size_t>(m - lo)];
-      if (least == 0) least = static_cast<std::uint16_t>(p);
-    }
-  }
-}
-
 namespace {
 
 // The smallest odd prime factor of every number below 2^16 (1 for powers of
@@ -223,13 +201,7 @@ namespace {
 const std::vector<std::uint16_t>& small_least_odd_factors() {
   static const std::vector<std::uint16_t> table = [] {
     std::vector<std::uint16_t> least(1 << 16, 0);
-    for (std::int32_t q : small_primes()) {
-      if (q == 2) continue;
-      for (std::int32_t m = q; m < (1 << 16); m += q) {
-        if (least[static_cast<std::size_t>(m)] == 0)
-          least[static_cast<std::size_t>(m)] = static_cast<std::uint16_t>(q);
-      }
-    }
+    LeastFactors::sieve(0, 1 << 16, 1 << 16, LeastFactors::kOdd, least.data());
     for (std::size_t n = 1; n < least.size(); n *= 2) least[n] = 1;
     return least;
   }();
@@ -241,7 +213,7 @@ const std::vector<std::uint16_t>& small_least_odd_factors() {
 std::int64_t Knowledge::least_odd_factor(std::int64_t n, const FactorWindow* window) const {
   if (n < (1 << 16)) return small_least_odd_factors()[static_cast<std::size_t>(n)];
   if (window != nullptr && window->holds(n)) {
-    const std::uint32_t least = window->least_odd(n);
+    const std::uint32_t least = window->least(n);
     if (least != 0) return least;
   }
   while (n % 2 == 0) n /= 2;
@@ -300,9 +272,7 @@ bool Knowledge::condition2_of_decomposition(std::int64_t i, std::int64_t j,
     if (e + o < bound_ && condition1(e + o)) return false;
   }
   // The other pairs have both members even, so an even sum, which fails
-  // condition 1: every even number from 8 to 4 * 10^18 is the sum of two
-  // distinct primes (checked by computer, and again by the tests for every
-  // even number the scan can meet).
+  // condition 1 (rules::even_sum_fails).
   return true;
 }
 
@@ -314,16 +284,16 @@ int Knowledge::passing_decompositions(std::int64_t w, int& x, int& y,
                                       const FactorWindow* window) const {
   assert(w % 2 == 1);
   // The answer only asks whether exactly one decomposition passes, so the
-  // likeliest ones are tried first. A decomposition of a power of 2 and a
-  // prime p always passes: every other factor pair of 2^k p has two even
-  // members, hence an even sum that fails condition 1. About one odd number in
-  // ten near w is prime, so two such decompositions usually turn up at once.
+  // likeliest ones are tried first: those of a power of 2 and a prime
+  // (rules::always_passes_condition2). About one odd number in ten near w is
+  // prime, so two such decompositions usually turn up at once.
   int passing = 0;
   auto passes = [&](std::int64_t i, std::int64_t j) {
     x = static_cast<int>(i);
     y = static_cast<int>(j);
     return ++passing == 2;
   };
+  const auto is_prime_here = [this](std::int64_t n) { return prime(n); };
   std::int64_t power = 4;
   for (; power < w - power; power *= 2) {
     if (prime(w - power) && passes(power, w - power)) return 2;
@@ -335,8 +305,10 @@ int Knowledge::passing_decompositions(std::int64_t w, int& x, int& y,
   // Every other decomposition, in walk order, until the second that passes.
   for (std::int64_t i = 2; i < w - i; ++i) {
     const std::int64_t j = w - i;
-    const bool counted =
-        (i >= 4 && (i & (i - 1)) == 0 && prime(j)) || (last_passes && i == last_prime);
+    // Those of a power of 2 and a prime were counted above: only i a power
+    // of 2, or j the one past w / 2, can be one.
+    const bool counted = (rules::power_of_two(i) || i == last_prime) &&
+                         rules::always_passes_condition2(i, j, is_prime_here);
     if (counted || !condition2_of_decomposition(i, j, window)) continue;
     if (passes(i, j)) return 2;
   }

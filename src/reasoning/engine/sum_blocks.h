@@ -5,9 +5,9 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "knowledge.h"
@@ -23,8 +23,10 @@ class BlockPlan {
   // The sums lo <= w < hi of the next block, with the tables grown ahead of
   // them through side_by_side; false when no sum is left.
   bool next_block(std::int64_t& lo, std::int64_t& hi, const SideBySide& side_by_side);
-  // The share of the sums below `sum` among those the blocks cover.
-  double share(std::int64_t sum) const;
+  // The share of the whole run's work done once the sums below `handed` are
+  // handed back, with the tables as filled now: from 0 to 1, never falling
+  // as both grow, and 1 once every sum is handed back.
+  double done(std::int64_t handed) const;
 
   const Knowledge& knowledge() const { return *knowledge_; }
 
@@ -39,26 +41,21 @@ class BlockPlan {
   std::unique_ptr<Knowledge> knowledge_;
   std::int64_t end_;           // no sum from here on meets condition 1
   std::int64_t next_sum_ = 5;  // the first sum of the next block
+  double whole_work_;          // the cost model's work for the whole run
 };
 
-// Works out the items of the sums lo <= w < hi into out, with the block's
-// window of least factors; it should end early once stop is set.
-template <typename Item>
-using BlockWork =
-    std::function<void(const Knowledge& k, const FactorWindow& window, std::int64_t lo,
-                       std::int64_t hi, const std::atomic<bool>& stop, std::vector<Item>& out)>;
-
-// The items of every block in ascending order of the sums. Worker threads run
-// a few blocks ahead of the reader; destroying it stops the work at once.
-template <typename Item>
+// The items of every block in ascending order of the sums, each worked out by
+// ItemAt(k, window, w) for one odd sum w of the block (even sums fail
+// condition 1: rules::even_sum_fails), with the block's window of least
+// factors. Worker threads run a few blocks ahead of the reader; destroying it
+// stops the work at once.
+template <typename Item, std::optional<Item> (*ItemAt)(const Knowledge& k,
+                                                       const FactorWindow& window, std::int64_t w)>
 class SumBlocks {
  public:
-  // threads: how many worker threads; 0 works inside next().
-  SumBlocks(int bound, unsigned threads, BlockWork<Item> work)
-      : plan_(bound),
-        work_(std::move(work)),
-        ahead_(2 * (threads > 0 ? threads : 1) + 1),
-        workers_(threads) {}
+  // threads: how many worker threads; 0 works inside next(), one block at a time.
+  SumBlocks(int bound, unsigned threads)
+      : plan_(bound), ahead_(threads > 0 ? 2 * std::size_t{threads} + 1 : 1), workers_(threads) {}
 
   ~SumBlocks() {
     stop_ = true;
@@ -84,8 +81,8 @@ class SumBlocks {
     return true;
   }
 
-  // The share of the sums handed back so far, from 0 to 1.
-  double progress() const { return plan_.share(handed_.load(std::memory_order_relaxed)); }
+  // The share of the whole run's work done so far, from 0 to 1 (BlockPlan::done).
+  double progress() const { return plan_.done(handed_.load(std::memory_order_relaxed)); }
 
  private:
   struct Block {
@@ -102,17 +99,21 @@ class SumBlocks {
     auto block = std::make_unique<Block>();
     block->hi = hi;
     std::vector<Item>* items = &block->items;
-    block->done = workers_.submit([this, lo, hi, items] {
-      const FactorWindow window(lo > BlockPlan::kWindowReach ? lo - BlockPlan::kWindowReach : 0,
-                                hi);
-      work_(plan_.knowledge(), window, lo, hi, stop_, *items);
-    });
+    block->done = workers_.submit([this, lo, hi, items] { work_out(lo, hi, *items); });
     blocks_.push_back(std::move(block));
     return true;
   }
 
+  // The items of the odd sums lo <= w < hi, until stop_ is set.
+  void work_out(std::int64_t lo, std::int64_t hi, std::vector<Item>& items) const {
+    const FactorWindow window(lo > BlockPlan::kWindowReach ? lo - BlockPlan::kWindowReach : 0, hi);
+    const Knowledge& k = plan_.knowledge();
+    for (std::int64_t w = lo | 1; w < hi && !stop_.load(std::memory_order_relaxed); w += 2) {
+      if (std::optional<Item> item = ItemAt(k, window, w)) items.push_back(*item);
+    }
+  }
+
   BlockPlan plan_;
-  BlockWork<Item> work_;
   std::atomic<bool> stop_{false};
   std::atomic<std::int64_t> handed_{0};        // the sums below this are handed back
   std::deque<std::unique_ptr<Block>> blocks_;  // submitted, oldest first

@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "least_factors.h"
 #include "numbers.h"
 
 // One bit for each odd number below a limit, written chunk by chunk. Holds
@@ -16,8 +18,9 @@ class OddBits {
  public:
   // Makes room for the odd numbers below limit, once.
   void allocate(std::int64_t limit);
+  // For 0 <= n < limit: the tables stop below 2^31 + 128, so n / 2 fits in 32 bits.
   bool test(std::int64_t n) const {
-    const auto k = static_cast<std::uint64_t>(n) >> 1;
+    const auto k = static_cast<std::uint32_t>(n >> 1);
     return (words_[k >> 6] >> (k & 63)) & 1;
   }
   std::uint64_t* words() { return words_.get(); }
@@ -34,32 +37,27 @@ using SideBySide = std::function<void(std::vector<std::function<void()>>& jobs)>
 // Runs the jobs one after another on the calling thread.
 void one_after_another(std::vector<std::function<void()>>& jobs);
 
-// The smallest odd prime factor of every number in [lo, hi): the numbers one
-// block of the scan factorises most, those just below its sums.
-class FactorWindow {
+// The smallest odd prime factor of every number in [lo, hi) that has one up
+// to the square root of hi - 1, and 0 for the others (whose odd part is then
+// 1 or a prime): the numbers one block of the scan factorises most, those just
+// below its sums.
+class FactorWindow : public LeastFactors {
  public:
-  FactorWindow(std::int64_t lo, std::int64_t hi);
-  bool holds(std::int64_t n) const { return n >= lo_ && n < hi_; }
-  // The smallest odd prime factor of n, or 0 when no odd prime up to the
-  // square root of hi divides n (its odd part is then 1 or a prime).
-  std::uint32_t least_odd(std::int64_t n) const {
-    return least_[static_cast<std::size_t>(n - lo_)];
-  }
-
- private:
-  std::int64_t lo_;
-  std::int64_t hi_;
-  std::vector<std::uint16_t> least_;  // every such factor is below 2^16
+  FactorWindow(std::int64_t lo, std::int64_t hi)
+      : LeastFactors(lo, hi, square_root(hi - 1), LeastFactors::kOdd) {}
 };
 
-// The answers of the three conditions for one value of the bound B. The
-// tests of puzzle.h define them as exhaustive walks; this class reaches the
-// same answers through the arithmetic of decompositions and factor pairs.
+// The answers of the three conditions for one value of the bound B, through
+// the arithmetic of decompositions and factor pairs (the facts of rules.h).
+// The five tests of puzzle.h are answered through this class too; the
+// exhaustive walks over candidate pairs that define them live on in the tests
+// (tests/plain.cpp), which compare every answer with them.
 //
 // Every sum past p + 1, with p the smallest prime from B / 2 on, fails
-// condition 1, so the scan only meets numbers below p + 2. Below a limit that
-// fill_tables() raises chunk by chunk, primality and condition 1 of odd
-// numbers are read from two bit tables; past it they are worked out afresh.
+// condition 1 (rules::last_useful_sum), so the scan only meets numbers below
+// p + 2. Below a limit that fill_tables() raises chunk by chunk, primality and
+// condition 1 of odd numbers are read from two bit tables; past it they are
+// worked out afresh.
 // The tables take no memory until the first fill, so a knowledge that only
 // answers direct questions stays small. Reading is safe from any thread while
 // one other thread fills chunks past the filled ones.
@@ -77,6 +75,8 @@ class Knowledge {
   static constexpr std::int64_t kChunk = std::int64_t{1} << 21;
   // How many chunks reach every number the scan can meet.
   std::int64_t chunks() const { return chunks_; }
+  // The tables hold the numbers below this; the last chunk stops there.
+  std::int64_t table_end() const { return table_end_; }
   // Fills both tables for every chunk below `chunks` (at most chunks()) not
   // yet filled; the jobs of each table run through side_by_side. Never
   // shrinks the tables; one thread at a time.
@@ -93,12 +93,24 @@ class Knowledge {
   }
 
   // Whether the candidate pair (i, j) (2 <= i < j, i + j < B) would tell P
-  // the pair at once: both members prime, or i * j has no other factor pair.
-  bool forced(std::int64_t i, std::int64_t j) const;
+  // the pair at once: both members prime, or i * j has no other factor pair
+  // with a sum below B.
+  bool forced(std::int64_t i, std::int64_t j) const {
+    if (prime(i) && prime(j)) return true;
+    return least_other_pair_sum(i, j, bound_) >= bound_;
+  }
+
+  // m(i, j): the least sum of a factor pair of i * j other than (i, j), or
+  // kNoOtherPair when there is none; (i, j) is forced at a bound B exactly
+  // when both members are prime or B <= m(i, j). Any other pair's sum found
+  // below `enough` is answered at once instead; with 0, the exact least is
+  // worked out from the divisors alone.
+  static constexpr std::int64_t kNoOtherPair = INT64_MAX;
+  std::int64_t least_other_pair_sum(std::int64_t i, std::int64_t j, std::int64_t enough) const;
 
   // Condition 1 for a sum 5 <= s < B: no decomposition of s is forced. Every
-  // even sum fails: 6 has only (2, 4), and every even number from 8 to
-  // 4 * 10^18 splits into two distinct primes, a forced decomposition.
+  // even sum fails (rules::even_sum_fails), and so does every sum past p + 1
+  // (rules::last_useful_sum).
   bool condition1(std::int64_t s) const {
     if (s > last_useful_sum_) return false;
     if ((s & 1) && s < condition1_covered_.load(std::memory_order_acquire)) {
@@ -139,8 +151,6 @@ class Knowledge {
     condition1_covered_.store(std::min(c * kChunk, table_end_), std::memory_order_release);
   }
 
-  // Whether i * j has a factor pair other than (i, j) with sum below the bound.
-  bool has_other_factor_pair(std::int64_t i, std::int64_t j) const;
   // Condition 1 worked out without its table.
   bool work_out_condition1(std::int64_t s) const;
   // Condition 1 by trying every decomposition of s.

@@ -5,7 +5,10 @@
 #include <vector>
 
 // The distinct prime factors of a number, ascending, with their exponents.
-// Fifteen distinct primes already exceed 2^63, so sixteen places suffice.
+// The first fifteen primes multiply to about 6.1 * 10^17, still below 2^63;
+// it takes the first sixteen (about 3.3 * 10^19) to pass it. So a number
+// below 2^63 has at most fifteen distinct prime factors, and sixteen places
+// leave one to spare.
 struct Factorization {
   int count = 0;
   std::int64_t prime[16] = {};

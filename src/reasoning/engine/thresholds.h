@@ -1,0 +1,31 @@
+// The thresholds the map of every bound is made of: from which bound a sum meets condition 1, until
+// which bound a product meets condition 2, and the stretch of bounds a sum is a solution for.
+#pragma once
+
+#include <cstdint>
+
+#include "bound_map.h"
+#include "knowledge.h"
+
+// For a Knowledge whose bound is the limit L. Each answers exactly when the
+// answer is at most L, and otherwise L + 1 or more.
+namespace thresholds {
+
+// The first bound from which the sum s meets condition 1; it meets it at every
+// larger bound and at no smaller one.
+std::int64_t condition1_from(const Knowledge& k, std::int64_t s);
+
+// For a decomposition (i, j) of a sum that meets condition 1: the first bound
+// from which another factor pair of i * j has a sum meeting condition 1, so
+// that the product no longer meets condition 2. Answers at least floor, and
+// floor itself whenever the true value is no larger.
+std::int64_t condition2_until(const Knowledge& k, std::int64_t i, std::int64_t j,
+                              std::int64_t floor);
+
+// The pair that the sum w is the solution for, and the bounds from which to
+// which it is, when there are such bounds up to L. window, when given, may
+// hold the factors of numbers just below w.
+bool settle(const Knowledge& k, std::int64_t w, MapPair& pair,
+            const FactorWindow* window = nullptr);
+
+}  // namespace thresholds

@@ -1,0 +1,91 @@
+// The facts about decompositions and factor pairs that the reasoning rests on, one named function
+// each, for every part that reasons with them (the scan, the map, an explanation of a verdict).
+#pragma once
+
+#include <cstdint>
+
+// A decomposition of a sum s is a pair (i, s - i) with 2 <= i < s - i; the
+// other factor pairs of its product i * j are the pairs (d, i * j / d) with
+// 2 <= d < i * j / d and d != i. Where a fact needs primality it takes it as
+// `prime`, any callable answering whether a number is prime.
+namespace rules {
+
+// Every even sum from 6 on fails condition 1 at every bound: 6 has only
+// (2, 4), whose product has no other pair, and every even number from 8 to
+// 4 * 10^18 is the sum of two distinct primes (checked by computer, and again
+// by the tests for every even number the scan can meet), a decomposition that
+// tells P the pair. So only odd sums are ever walked.
+constexpr bool even_sum_fails(std::int64_t s) { return s >= 6 && s % 2 == 0; }
+
+// An odd sum s with s - 2 prime fails condition 1 at every bound: (2, s - 2)
+// is two primes. (When s - 2 = a * b is composite, a its least factor,
+// (2a, b) is another pair of 2(s - 2) with a smaller sum.)
+template <typename Prime>
+bool two_and_a_prime(std::int64_t s, const Prime& prime) {
+  return prime(s - 2);
+}
+
+// The smallest prime p with 2p >= bound.
+template <typename Prime>
+std::int64_t prime_past_half(std::int64_t bound, const Prime& prime) {
+  std::int64_t p = bound > 4 ? (bound + 1) / 2 : 2;
+  while (!prime(p)) ++p;
+  return p;
+}
+
+// With p = prime_past_half(B), every sum from p + 2 on fails condition 1 at B:
+// for k = s - p the product k * p has no factor pair but (k, p) below B, since
+// any other is (e, (k / e) p) with sum past 2p >= B.
+constexpr std::int64_t last_useful_sum(std::int64_t prime_past_half) { return prime_past_half + 1; }
+
+// Moving a factor 2 from the first member to the second: for even i >= 4,
+// (i / 2, 2j) is another factor pair of i * j.
+constexpr bool can_halve_first(std::int64_t i) { return i >= 4 && i % 2 == 0; }
+// Its sum, 2s - 3i/2 for the sum s = i + j.
+constexpr std::int64_t halve_first_sum(std::int64_t i, std::int64_t j) { return i / 2 + 2 * j; }
+
+// Moving a factor 2 from the second member to the first: for even j, (2i, j / 2)
+// is another factor pair of i * j unless j = 2i (the same pair) or j = 4i (two
+// equal members).
+constexpr bool can_halve_second(std::int64_t i, std::int64_t j) {
+  return j % 2 == 0 && j != 2 * i && j != 4 * i;
+}
+// Its sum, (s + 3i) / 2 for the sum s = i + j.
+constexpr std::int64_t halve_second_sum(std::int64_t i, std::int64_t j) { return 2 * i + j / 2; }
+// The largest halve_second_sum over the decompositions of the odd sum s with
+// an odd first member: (5s - 3) / 4, from the largest i, (s - 1) / 2.
+constexpr std::int64_t largest_halve_second_sum(std::int64_t s) { return (5 * s - 3) / 4; }
+
+// The decompositions of an odd sum s that no move of a factor 2 turns into
+// another pair: (s/3, 2s/3) and (s/5, 4s/5), when they exist. Calls
+// visit(i) with the first member of each, and answers true as soon as one
+// call does.
+template <typename Visit>
+bool any_unhalvable(std::int64_t s, const Visit& visit) {
+  return (s % 3 == 0 && visit(s / 3)) || (s % 5 == 0 && visit(s / 5));
+}
+// For such a decomposition (i, j = f i), f = 2 or 4, with i prime: the least
+// sum of another pair, (f, i^2) (for f = 4, (2, 2i^2) has a larger sum).
+constexpr std::int64_t unhalvable_prime_least_sum(std::int64_t i, std::int64_t j) {
+  return i * i + j / i;
+}
+// Otherwise, with q the least factor of the odd i and f dividing j: trading q
+// for f gives the other pair (f i / q, (j / f) q).
+constexpr std::int64_t trade_sum(std::int64_t i, std::int64_t j, std::int64_t q, std::int64_t f) {
+  return f * i / q + j / f * q;
+}
+
+// Whether n is 2^k with k >= 2.
+constexpr bool power_of_two(std::int64_t n) { return n >= 4 && (n & (n - 1)) == 0; }
+
+// A decomposition of a sum that meets condition 1 (so odd: one member even,
+// the other odd) passes condition 2 at every bound when its even member is
+// 2^k, k >= 2, and its odd member q is prime: every other factor pair of
+// 2^k q has two even members, hence an even sum, which fails condition 1.
+template <typename Prime>
+bool always_passes_condition2(std::int64_t i, std::int64_t j, const Prime& prime) {
+  const bool i_even = i % 2 == 0;
+  return power_of_two(i_even ? i : j) && prime(i_even ? j : i);
+}
+
+}  // namespace rules

@@ -1,0 +1,87 @@
+// The block engine under the scan and the map: which sums it walks, how far it runs ahead with no
+// worker threads, and the progress it reports.
+#include "sum_blocks.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "scan.h"
+
+namespace {
+
+// How many sums the engine has asked about so far.
+std::int64_t asked = 0;
+
+// Every sum it is asked about, as it is.
+std::optional<std::int64_t> the_sum(const Knowledge&, const FactorWindow&, std::int64_t w) {
+  ++asked;
+  return w;
+}
+
+TEST(SumBlocks, WalksEveryOddSumOnceInOrderAndNoFurtherAheadThanOneBlockAlone) {
+  asked = 0;
+  SumBlocks<std::int64_t, the_sum> blocks(100000, 0);
+  std::vector<std::int64_t> block;
+  ASSERT_TRUE(blocks.next(block));
+  ASSERT_FALSE(block.empty());
+  // With no threads only the block handed back has been worked out.
+  EXPECT_EQ(asked, static_cast<std::int64_t>(block.size()));
+  std::int64_t expected = 5;
+  do {
+    for (std::int64_t w : block) {
+      ASSERT_EQ(w, expected);
+      expected += 2;
+    }
+    EXPECT_EQ(asked, expected / 2 - 2);
+  } while (blocks.next(block));
+  // Up to p + 1 = 50021 + 1, the last sum that can meet condition 1.
+  EXPECT_EQ(expected, 50023);
+}
+
+// The progress after each block of a scan, with the share of the sums handed
+// back at the same time.
+struct Step {
+  double progress;
+  double sums;
+};
+
+std::vector<Step> steps_of_a_scan(int bound) {
+  Scan scan(bound, 0);
+  std::vector<Step> steps;
+  std::vector<Finding> block;
+  const auto last_useful_sum = static_cast<double>(Knowledge(bound).last_useful_sum());
+  while (scan.next(block)) {
+    // The sums of a block that meet condition 1 end below its last sum.
+    const double handed = block.empty() ? 0.0 : block.back().w;
+    steps.push_back({scan.progress(), handed / last_useful_sum});
+  }
+  return steps;
+}
+
+TEST(SumBlocks, ProgressWeighsTheTablesAndTheSumsByTheirCost) {
+  // 10^7: the tables (three chunks, grown whole with the first block) are
+  // about 15 % of the work.
+  const std::vector<Step> steps = steps_of_a_scan(10000000);
+  ASSERT_GT(steps.size(), 10U);
+  for (std::size_t k = 1; k < steps.size(); ++k) {
+    ASSERT_GE(steps[k].progress, steps[k - 1].progress) << k;
+  }
+  EXPECT_EQ(steps.back().progress, 1.0);
+  // After the first block the tables are done and next to no sum is: the
+  // share of the sums would say 0.
+  EXPECT_GT(steps.front().progress, 0.05);
+  EXPECT_LT(steps.front().sums, 0.001);
+  // Halfway through the sums more than half the work is done: the tables, and
+  // the cheaper half of the blocks.
+  for (const Step& step : steps) {
+    if (step.sums >= 0.5) {
+      EXPECT_GT(step.progress, step.sums + 0.02);
+      break;
+    }
+  }
+}
+
+}  // namespace
