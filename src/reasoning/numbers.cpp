@@ -2,6 +2,8 @@
 #include "numbers.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <numeric>
 
 namespace {
@@ -39,27 +41,8 @@ int split_off_twos(U64 n, U64& d) {
   return s;
 }
 
-// Whether the odd n < 2^32 passes the strong probable-prime test to base a:
-// every product fits in 64 bits.
-bool strong_probable_prime_32(U64 n, U64 a) {
-  U64 b = a % n;
-  if (b == 0) return true;
-  U64 d = 0;
-  const int s = split_off_twos(n, d);
-  U64 x = 1;
-  for (; d > 0; d >>= 1, b = b * b % n) {
-    if (d & 1) x = x * b % n;
-  }
-  if (x == 1 || x == n - 1) return true;
-  for (int r = 1; r < s; ++r) {
-    x = x * x % n;
-    if (x == n - 1) return true;
-  }
-  return false;
-}
-
-// The same test for any odd n < 2^63, in Montgomery form: one 128-bit
-// remainder per number, none per step.
+// The strong probable-prime test for an odd n < 2^63, in Montgomery form:
+// one 128-bit remainder per number, none per step.
 class StrongTest {
  public:
   explicit StrongTest(U64 n)
@@ -161,19 +144,38 @@ const std::vector<std::int32_t>& small_primes() {
   return primes;
 }
 
-bool is_prime(std::int64_t n) {
-  if (n < 2) return false;
-  for (std::int64_t p : {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37}) {
-    if (n % p == 0) return n == p;
-  }
-  if (n < 41 * 41) return true;
+bool has_small_odd_factor(std::int64_t n) {
+  // For odd p, p divides n exactly when n * (1 / p mod 2^64) is at most
+  // (2^64 - 1) / p: a multiplication instead of a division.
+  struct Divisor {
+    U64 inverse;
+    U64 most;
+  };
+  static const auto divisors = [] {
+    std::array<Divisor, 16> table{};
+    const U64 primes[] = {3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47, 53, 59};
+    for (std::size_t k = 0; k < table.size(); ++k) {
+      U64 inverse = primes[k];  // correct to 3 bits; each step doubles them
+      for (int r = 0; r < 5; ++r) inverse *= 2 - primes[k] * inverse;
+      table[k] = Divisor{inverse, UINT64_MAX / primes[k]};
+    }
+    return table;
+  }();
   const auto u = static_cast<U64>(n);
-  // The fewest bases that are known to decide every n below each limit.
-  if (u < (U64{1} << 32)) {
-    return strong_probable_prime_32(u, 2) && strong_probable_prime_32(u, 7) &&
-           strong_probable_prime_32(u, 61);
+  for (const Divisor& d : divisors) {
+    if (u * d.inverse <= d.most) return true;
   }
+  return false;
+}
+
+bool is_prime(std::int64_t n) {
+  if (n < 64) return (UINT64_C(0x28208a20a08a28ac) >> n) & 1;  // the primes below 64
+  if (n % 2 == 0 || has_small_odd_factor(n)) return false;
+  if (n < 61 * 61) return true;
+  const auto u = static_cast<U64>(n);
   const StrongTest test(u);
+  // The fewest bases that are known to decide every n below each limit.
+  if (u < 4759123141u) return test.passes(2) && test.passes(7) && test.passes(61);
   int bases = 12;  // 2 to 37 decide every n below 3.3 * 10^24
   if (u < 2152302898747u) {
     bases = 5;

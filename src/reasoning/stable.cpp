@@ -83,26 +83,59 @@ bool unbounded_condition2(std::int64_t i, std::int64_t j, const Numbers& numbers
   return true;
 }
 
+namespace {
+
+// Whether condition 1 of the odd sum s > 200 is proved by small factors alone,
+// without a primality test: then unbounded_condition1 holds too.
+bool condition1_at_a_glance(std::int64_t s, const Numbers& numbers) {
+  if (numbers.lowest == 2) return has_small_odd_factor(s - 2);
+  return has_small_odd_factor(s - 4) && (s % 3 != 0 || has_small_odd_factor(s / 3));
+}
+
+// Condition 2 for the decomposition (2^t k, o) of an odd sum, k > 1 odd: the
+// two other pairs that need no factorisation, (k, 2^t o) and (2^t, k o), are
+// tried first, at a glance, and only then by primality tests.
+bool condition2_with_odd_part(std::int64_t t, std::int64_t k, std::int64_t o,
+                              const Numbers& numbers) {
+  const std::int64_t moved = k + (o << t);                    // (k, 2^t o)
+  const std::int64_t split = (std::int64_t{1} << t) + k * o;  // (2^t, k o)
+  const bool split_allowed = (std::int64_t{1} << t) >= numbers.lowest;
+  // With k = o, (k, 2^t o) is the decomposition itself.
+  const bool moved_other = k != o;
+  if (moved_other && moved > 200 && condition1_at_a_glance(moved, numbers)) return false;
+  if (split_allowed && split > 200 && condition1_at_a_glance(split, numbers)) return false;
+  if (moved_other && unbounded_condition1(moved, numbers)) return false;
+  if (split_allowed && unbounded_condition1(split, numbers)) return false;
+  return unbounded_condition2(k << t, o, numbers);
+}
+
+}  // namespace
+
 int unbounded_passing(std::int64_t w, const Numbers& numbers, int most, std::int64_t& x,
                       std::int64_t& y) {
   assert(unbounded_condition1(w, numbers));
   int passing = 0;
   auto passes = [&](std::int64_t i, std::int64_t j) {
-    x = i;
-    y = j;
+    x = std::min(i, j);
+    y = std::max(i, j);
     return ++passing >= most;
   };
-  // The decompositions (2^k, p), which always pass, first: two of them settle
-  // most sums at once.
+  // The decompositions (2^t, p), which always pass, first: two of them settle
+  // most sums at once. The rest of (2^t, o) with o composite after them.
   for (std::int64_t power = 4; power < w; power *= 2) {
-    if (is_prime(w - power) && passes(std::min(power, w - power), std::max(power, w - power))) {
-      return passing;
-    }
+    if (is_prime(w - power) && passes(power, w - power)) return passing;
   }
-  for (std::int64_t i = numbers.lowest; i < w - i; ++i) {
-    const std::int64_t j = w - i;
-    if ((power_of_two(i) && is_prime(j)) || (power_of_two(j) && is_prime(i))) continue;
-    if (unbounded_condition2(i, j, numbers) && passes(i, j)) return passing;
+  for (std::int64_t power = 2; power <= w - numbers.lowest; power *= 2) {
+    const std::int64_t o = w - power;
+    if (power < numbers.lowest || (power >= 4 && is_prime(o)) || o == power) continue;
+    if (unbounded_condition2(power, o, numbers) && passes(power, o)) return passing;
+  }
+  // Every other decomposition: its even member is 2^t k with k > 1 odd.
+  for (std::int64_t t = 1; (std::int64_t{3} << t) <= w - numbers.lowest; ++t) {
+    for (std::int64_t k = 3; (k << t) <= w - numbers.lowest; k += 2) {
+      const std::int64_t o = w - (k << t);
+      if (condition2_with_odd_part(t, k, o, numbers) && passes(k << t, o)) return passing;
+    }
   }
   // With exactly one, x and y hold it, whichever walk found it.
   return passing;
