@@ -61,6 +61,20 @@ TEST(Numbers, IsPrimeAndFactorizeMatchTrialDivisionNearPowersOfTwo) {
   }
 }
 
+// The smallest strong pseudoprimes to the first few prime bases: each is
+// where one set of bases stops deciding, so each catches a set used too far.
+TEST(Numbers, IsPrimeRejectsTheStrongPseudoprimesOfEachSetOfBases) {
+  for (std::int64_t n :
+       {std::int64_t{2047}, std::int64_t{1373653}, std::int64_t{25326001}, std::int64_t{3215031751},
+        std::int64_t{4759123141}, std::int64_t{2152302898747}, std::int64_t{3474749660383},
+        std::int64_t{341550071728321}, std::int64_t{3825123056546413051}}) {
+    EXPECT_FALSE(is_prime(n)) << n;
+    // Each splits into factors that multiply back to it.
+    const Factorization f = factorize(n);
+    EXPECT_GE(f.count, 2) << n;
+  }
+}
+
 // A number given by its prime factors, each checked by trial division when
 // that is quick, or else a prime known from elsewhere.
 struct Built {

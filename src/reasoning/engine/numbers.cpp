@@ -2,44 +2,14 @@
 #include "numbers.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <numeric>
 
 namespace {
 
 __extension__ typedef unsigned __int128 Wide;
 using U64 = std::uint64_t;
-
-U64 mul_mod(U64 a, U64 b, U64 m) { return static_cast<U64>(static_cast<Wide>(a) * b % m); }
-
-U64 pow_mod(U64 base, U64 exponent, U64 m) {
-  U64 result = 1;
-  base %= m;
-  while (exponent > 0) {
-    if (exponent & 1) result = mul_mod(result, base, m);
-    base = mul_mod(base, base, m);
-    exponent >>= 1;
-  }
-  return result;
-}
-
-// Whether odd n > 2 passes the strong probable-prime test to base a.
-bool strong_probable_prime(U64 n, U64 a) {
-  a %= n;
-  if (a == 0) return true;
-  U64 d = n - 1;
-  int s = 0;
-  while ((d & 1) == 0) {
-    d >>= 1;
-    ++s;
-  }
-  U64 x = pow_mod(a, d, n);
-  if (x == 1 || x == n - 1) return true;
-  for (int r = 1; r < s; ++r) {
-    x = mul_mod(x, x, n);
-    if (x == n - 1) return true;
-  }
-  return false;
-}
 
 // Multiplication modulo an odd n < 2^63 in Montgomery form (x stands for
 // x * 2^64 mod n): no division in the loop of Pollard's rho.
@@ -61,6 +31,50 @@ class Montgomery {
  private:
   U64 n_;
   U64 minus_inverse_;  // -1 / n mod 2^64
+};
+
+// Splits n - 1 = d * 2^s with d odd.
+int split_off_twos(U64 n, U64& d) {
+  d = n - 1;
+  const int s = __builtin_ctzll(d);
+  d >>= s;
+  return s;
+}
+
+// The strong probable-prime test for an odd n < 2^63, in Montgomery form:
+// one 128-bit remainder per number, none per step.
+class StrongTest {
+ public:
+  explicit StrongTest(U64 n)
+      : n_(n),
+        mont_(n),
+        one_((0 - n) % n),
+        square_of_one_(static_cast<U64>(static_cast<Wide>(one_) * one_ % n)) {}
+
+  bool passes(U64 a) const {
+    a %= n_;
+    if (a == 0) return true;
+    U64 d = 0;
+    const int s = split_off_twos(n_, d);
+    const U64 minus_one = n_ - one_;
+    U64 b = mont_.mul(a, square_of_one_);  // a in Montgomery form
+    U64 x = one_;
+    for (; d > 0; d >>= 1, b = mont_.mul(b, b)) {
+      if (d & 1) x = mont_.mul(x, b);
+    }
+    if (x == one_ || x == minus_one) return true;
+    for (int r = 1; r < s; ++r) {
+      x = mont_.mul(x, x);
+      if (x == minus_one) return true;
+    }
+    return false;
+  }
+
+ private:
+  U64 n_;
+  Montgomery mont_;
+  U64 one_;            // 2^64 mod n: 1 in Montgomery form
+  U64 square_of_one_;  // 2^128 mod n, which brings a number into the form
 };
 
 // A non-trivial factor of the odd composite n < 2^63: Brent's variant of
@@ -130,15 +144,51 @@ const std::vector<std::int32_t>& small_primes() {
   return primes;
 }
 
-bool is_prime(std::int64_t n) {
-  if (n < 2) return false;
-  for (std::int64_t p : {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37}) {
-    if (n % p == 0) return n == p;
+bool has_small_odd_factor(std::int64_t n) {
+  // For odd p, p divides n exactly when n * (1 / p mod 2^64) is at most
+  // (2^64 - 1) / p: a multiplication instead of a division.
+  struct Divisor {
+    U64 inverse;
+    U64 most;
+  };
+  static const auto divisors = [] {
+    std::array<Divisor, 16> table{};
+    const U64 primes[] = {3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47, 53, 59};
+    for (std::size_t k = 0; k < table.size(); ++k) {
+      U64 inverse = primes[k];  // correct to 3 bits; each step doubles them
+      for (int r = 0; r < 5; ++r) inverse *= 2 - primes[k] * inverse;
+      table[k] = Divisor{inverse, UINT64_MAX / primes[k]};
+    }
+    return table;
+  }();
+  const auto u = static_cast<U64>(n);
+  for (const Divisor& d : divisors) {
+    if (u * d.inverse <= d.most) return true;
   }
-  if (n < 41 * 41) return true;
-  // These twelve bases decide every n below 3.3 * 10^24.
-  for (U64 a : {2u, 3u, 5u, 7u, 11u, 13u, 17u, 19u, 23u, 29u, 31u, 37u}) {
-    if (!strong_probable_prime(static_cast<U64>(n), a)) return false;
+  return false;
+}
+
+bool is_prime(std::int64_t n) {
+  if (n < 64) return (UINT64_C(0x28208a20a08a28ac) >> n) & 1;  // the primes below 64
+  if (n % 2 == 0 || has_small_odd_factor(n)) return false;
+  if (n < 61 * 61) return true;
+  const auto u = static_cast<U64>(n);
+  const StrongTest test(u);
+  // The fewest bases that are known to decide every n below each limit.
+  if (u < 4759123141u) return test.passes(2) && test.passes(7) && test.passes(61);
+  int bases = 12;  // 2 to 37 decide every n below 3.3 * 10^24
+  if (u < 2152302898747u) {
+    bases = 5;
+  } else if (u < 3474749660383u) {
+    bases = 6;
+  } else if (u < 341550071728321u) {
+    bases = 7;
+  } else if (u < 3825123056546413051u) {
+    bases = 9;
+  }
+  const U64 first_primes[] = {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37};
+  for (int k = 0; k < bases; ++k) {
+    if (!test.passes(first_primes[k])) return false;
   }
   return true;
 }

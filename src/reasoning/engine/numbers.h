@@ -34,6 +34,10 @@ inline int divide_out(std::int64_t& n, std::int64_t p) {
 // Every prime below 2^16, ascending: enough to settle any number below 2^32.
 const std::vector<std::int32_t>& small_primes();
 
+// Whether the odd n > 59 has an odd prime factor below 60: a quick proof that
+// it is composite, which holds for about three odd numbers in four.
+bool has_small_odd_factor(std::int64_t n);
+
 // Whether n is prime; exact for every n (deterministic Miller-Rabin).
 bool is_prime(std::int64_t n);
 

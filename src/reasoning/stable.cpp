@@ -1,0 +1,171 @@
+// The puzzle without a bound: condition 1 by the few decompositions that can be forced, conditions
+// 2 and 3 by the factor pairs with an odd sum, and the solutions block by block on threads.
+#include "stable.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cassert>
+#include <cstdint>
+#include <thread>
+#include <vector>
+
+#include "numbers.h"
+#include "rules.h"
+
+// Why condition 1 comes down to a handful of forms. A decomposition (i, j),
+// lowest <= i < j, is forced when i * j has no other factor pair.
+// - A composite i with a divisor b, lowest <= b <= i / 2, gives the pair
+//   (b, (i / b) j), another one. With lowest 2 every composite i has one; with
+//   lowest 3 every composite i but 4.
+// - Likewise a composite j with a divisor b, lowest <= b <= j / 2, gives
+//   (b, (j / b) i), which is (i, j) again only when b = i, and two equal
+//   members only when b * b = i * j.
+// Working through the cases that are left, the forced decompositions of an
+// odd sum (one member even, the other odd) are exactly:
+// - lowest 2: (2, p) with p prime, so an odd s fails when s - 2 is prime;
+// - lowest 3: (4, p) with p prime (and (3, 4)), so s fails when s - 4 is
+//   prime; and (p, 2p) with p an odd prime, whose product 2p^2 has no other
+//   pair once 2 is not allowed, so s fails when s = 3p.
+// A square product adds the pair of two equal members, but none of these
+// products is a square, so allowing equal numbers changes nothing for odd
+// sums. Every even sum fails: from 8 on it is the sum of two distinct odd
+// primes (verified by computer up to 4 * 10^18), a forced decomposition
+// under either lowest number, and 4 and 6 have only forced ones. The tests
+// check all of this against the definition by trial division.
+bool unbounded_condition1(std::int64_t s, const Numbers& numbers) {
+  if (s % 2 == 0) return false;
+  if (numbers.lowest == 2) return s >= 5 && !is_prime(s - 2);
+  assert(numbers.lowest == 3);
+  return s >= 7 && !is_prime(s - 4) && !(s % 3 == 0 && is_prime(s / 3));
+}
+
+namespace {
+
+// Scratch divisor list, one per thread, to spare an allocation per question.
+std::vector<std::int64_t>& scratch_divisors() {
+  thread_local std::vector<std::int64_t> divisors;
+  return divisors;
+}
+
+// Whether (a, b), a factor pair of a product, is one the puzzle allows.
+bool allowed(std::int64_t a, std::int64_t b, const Numbers& numbers) {
+  return std::min(a, b) >= numbers.lowest && (a != b || numbers.equal);
+}
+
+}  // namespace
+
+bool unbounded_condition2(std::int64_t i, std::int64_t j, const Numbers& numbers) {
+  // A pair with an even sum fails condition 1, so only the pairs with an odd
+  // sum matter: with i * j = 2^t m, m odd, they are (2^t a, m / a) for the
+  // divisors a of m. (i, j) itself is one of them, and meets condition 1.
+  const std::int64_t n = i * j;
+  const int t = __builtin_ctzll(static_cast<unsigned long long>(n));
+  const std::int64_t m = n >> t;
+  // (2^k, p) always passes, under either lowest number.
+  if (rules::always_passes_condition2(i, j, is_prime)) return true;
+  // The whole power of 2 on the other side first: the likeliest other pair.
+  const std::int64_t odd = i % 2 == 1 ? i : j;
+  const std::int64_t even = n / odd;
+  const std::int64_t k = even >> t;  // the odd part of the even member
+  if (k != odd && allowed(k, odd << t, numbers) && unbounded_condition1(k + (odd << t), numbers)) {
+    return false;
+  }
+  std::vector<std::int64_t>& divisors = scratch_divisors();
+  list_divisors(merge(factorize(odd), factorize(k)), divisors);
+  for (std::int64_t a : divisors) {
+    const std::int64_t e = a << t;
+    const std::int64_t o = m / a;
+    if (e == even || !allowed(e, o, numbers)) continue;
+    if (unbounded_condition1(e + o, numbers)) return false;
+  }
+  return true;
+}
+
+namespace {
+
+// Whether condition 1 of the odd sum s > 200 is proved by small factors alone,
+// without a primality test: then unbounded_condition1 holds too.
+bool condition1_at_a_glance(std::int64_t s, const Numbers& numbers) {
+  if (numbers.lowest == 2) return has_small_odd_factor(s - 2);
+  return has_small_odd_factor(s - 4) && (s % 3 != 0 || has_small_odd_factor(s / 3));
+}
+
+// Condition 2 for the decomposition (2^t k, o) of an odd sum, k > 1 odd: the
+// two other pairs that need no factorisation, (k, 2^t o) and (2^t, k o), are
+// tried first, at a glance, and only then by primality tests.
+bool condition2_with_odd_part(std::int64_t t, std::int64_t k, std::int64_t o,
+                              const Numbers& numbers) {
+  const std::int64_t moved = k + (o << t);                    // (k, 2^t o)
+  const std::int64_t split = (std::int64_t{1} << t) + k * o;  // (2^t, k o)
+  const bool split_allowed = (std::int64_t{1} << t) >= numbers.lowest;
+  // With k = o, (k, 2^t o) is the decomposition itself.
+  const bool moved_other = k != o;
+  if (moved_other && moved > 200 && condition1_at_a_glance(moved, numbers)) return false;
+  if (split_allowed && split > 200 && condition1_at_a_glance(split, numbers)) return false;
+  if (moved_other && unbounded_condition1(moved, numbers)) return false;
+  if (split_allowed && unbounded_condition1(split, numbers)) return false;
+  return unbounded_condition2(k << t, o, numbers);
+}
+
+}  // namespace
+
+int unbounded_passing(std::int64_t w, const Numbers& numbers, int most, std::int64_t& x,
+                      std::int64_t& y) {
+  assert(unbounded_condition1(w, numbers));
+  int passing = 0;
+  auto passes = [&](std::int64_t i, std::int64_t j) {
+    x = std::min(i, j);
+    y = std::max(i, j);
+    return ++passing >= most;
+  };
+  // The decompositions (2^t, p), which always pass, first: two of them settle
+  // most sums at once. The rest of (2^t, o) with o composite after them.
+  for (std::int64_t power = 4; power < w; power *= 2) {
+    if (is_prime(w - power) && passes(power, w - power)) return passing;
+  }
+  for (std::int64_t power = 2; power <= w - numbers.lowest; power *= 2) {
+    const std::int64_t o = w - power;
+    if (power < numbers.lowest || (power >= 4 && is_prime(o)) || o == power) continue;
+    if (unbounded_condition2(power, o, numbers) && passes(power, o)) return passing;
+  }
+  // Every other decomposition: its even member is 2^t k with k > 1 odd.
+  for (std::int64_t t = 1; (std::int64_t{3} << t) <= w - numbers.lowest; ++t) {
+    for (std::int64_t k = 3; (k << t) <= w - numbers.lowest; k += 2) {
+      const std::int64_t o = w - (k << t);
+      if (condition2_with_odd_part(t, k, o, numbers) && passes(k << t, o)) return passing;
+    }
+  }
+  // With exactly one, x and y hold it, whichever walk found it.
+  return passing;
+}
+
+std::vector<StableSolution> stable_solutions(std::int64_t limit, const Numbers& numbers,
+                                             unsigned threads) {
+  // Blocks of sums taken in turn by the threads; each block's solutions are
+  // gathered in place, so the whole list comes out in order.
+  constexpr std::int64_t kBlock = 4096;
+  const std::int64_t blocks = limit / kBlock + 1;
+  std::vector<std::vector<StableSolution>> found(static_cast<std::size_t>(blocks));
+  std::atomic<std::int64_t> next{0};
+  auto work = [&] {
+    for (std::int64_t b = next++; b < blocks; b = next++) {
+      const std::int64_t lo = std::max<std::int64_t>(b * kBlock, 5);
+      const std::int64_t hi = std::min((b + 1) * kBlock, limit + 1);
+      for (std::int64_t w = lo | 1; w < hi; w += 2) {
+        if (!unbounded_condition1(w, numbers)) continue;
+        std::int64_t x = 0;
+        std::int64_t y = 0;
+        if (unbounded_passing(w, numbers, 2, x, y) == 1) {
+          found[static_cast<std::size_t>(b)].push_back(StableSolution{x, y, w, x * y});
+        }
+      }
+    }
+  };
+  std::vector<std::thread> pool;
+  for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+  work();
+  for (std::thread& thread : pool) thread.join();
+  std::vector<StableSolution> all;
+  for (const auto& block : found) all.insert(all.end(), block.begin(), block.end());
+  return all;
+}
