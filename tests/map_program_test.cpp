@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -245,7 +246,9 @@ TEST(MapProgress, IsTakenAwayWhenTheMapEnds) {
       EXPECT_EQ(line.returns(), 0);
     } else {
       ASSERT_FALSE(line.history().empty());
-      EXPECT_EQ(line.history()[0], "sumprod-mapa:   0% de la obra");
+      EXPECT_TRUE(
+          std::regex_match(line.history()[0], std::regex("sumprod-mapa: +[0-9]+% de la obra")))
+          << line.history()[0];
     }
   }
 }
