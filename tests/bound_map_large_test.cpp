@@ -46,9 +46,18 @@ TEST(Map10000000, EveryEndAndTheCount) {
   const std::vector<MapPair> map = bound_map(10000000);
   EXPECT_EQ(lasting(map), 135);
   expect_ends_hold(map, 10000000);
+  expect_lives_hold(map, 10000000);
 }
 
-TEST(Map100000000, Count) { EXPECT_EQ(lasting(bound_map(100000000)), 343); }
+// 343 pairs still a solution at 10^8, 271 of them for every larger bound.
+TEST(Map100000000, CountAndLives) {
+  const std::vector<MapPair> map = bound_map(100000000);
+  EXPECT_EQ(lasting(map), 343);
+  EXPECT_EQ(std::count_if(map.begin(), map.end(),
+                          [](const MapPair& p) { return p.last == MapPair::kForever; }),
+            271);
+  expect_lives_hold(map, 100000000);
+}
 
 TEST(Map2147483647, CountAndTheScanAtBoundsDrawnAcrossTheRange) {
   const std::vector<MapPair> map = bound_map(2147483647);

@@ -1,14 +1,17 @@
-// Test helpers: whether a pair of the map of every bound is a solution at a given bound, and the
-// check of both ends of every stretch.
+// Test helpers: whether a pair of the map of every bound is a solution at a given bound, the check
+// of both ends of every stretch, and of each pair's life past the limit.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "bound_map.h"
 #include "knowledge.h"
+#include "trial_division.h"
 
 // Whether w is a solution at bound with the map's pair, asked of a fresh
 // knowledge without tables.
@@ -37,4 +40,41 @@ inline void expect_ends_hold(const std::vector<MapPair>& map, int limit) {
       EXPECT_FALSE(solution_at(p.to + 1, p)) << describe(p);
     }
   }
+}
+
+// Whether no other factor pair of x * y has a sum that meets condition 1 at
+// any bound, by trial division alone: each such sum is even, or odd with
+// sum - 2 prime, the two ways a sum fails condition 1 at every bound.
+inline bool forever_by_trial(std::int64_t x, std::int64_t y) {
+  const std::int64_t v = x * y;
+  for (std::int64_t d = 2; d * d < v; ++d) {
+    if (v % d != 0 || d == x) continue;
+    const std::int64_t s = d + v / d;
+    if (s % 2 == 1 && !trial::is_prime(s - 2)) return false;
+  }
+  return true;
+}
+
+// Each pair's life past the limit of its map: its last bound a solution and
+// the next one not, where a scan can reach them, and "forever" exactly where
+// trial division finds no other pair that could ever take its place.
+inline void expect_lives_hold(const std::vector<MapPair>& map, int limit) {
+  bool some_end_past_the_limit = false;
+  for (const MapPair& p : map) {
+    SCOPED_TRACE(describe(p));
+    if (!p.lasting) {
+      EXPECT_EQ(p.last, p.to);
+      continue;
+    }
+    const bool forever = p.last == MapPair::kForever;
+    EXPECT_EQ(forever, forever_by_trial(p.x, p.y));
+    if (forever) continue;
+    ASSERT_GT(p.last, limit);
+    some_end_past_the_limit = true;
+    // A scan's bound is a 32-bit integer: the ends past it are beyond its reach.
+    if (p.last >= INT_MAX) continue;
+    EXPECT_TRUE(solution_at(static_cast<int>(p.last), p)) << "last " << p.last;
+    EXPECT_FALSE(solution_at(static_cast<int>(p.last + 1), p)) << "last " << p.last;
+  }
+  EXPECT_TRUE(some_end_past_the_limit);
 }

@@ -16,6 +16,10 @@ struct MapPair {
   int from = 0;          // the first bound at which it is a solution
   int to = 0;            // the last one up to the limit
   bool lasting = false;  // still a solution at the limit (then to is the limit)
+  // The last bound at which it is a solution, even past the limit, or
+  // kForever when it is one at every bound from `from` on.
+  std::int64_t last = 0;
+  static constexpr std::int64_t kForever = INT64_MAX;
 };
 
 // Every pair that is a solution at some bound up to limit, in ascending order

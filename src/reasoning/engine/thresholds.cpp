@@ -134,6 +134,33 @@ std::int64_t condition2_until(const Knowledge& k, std::int64_t i, std::int64_t j
   return condition2_until(k, i, j, merge(k.factor(i), k.factor(j)), floor);
 }
 
+std::int64_t condition2_until_exact(const Knowledge& k, std::int64_t i, std::int64_t j) {
+  if (rules::always_passes_condition2(i, j, [&k](std::int64_t n) { return k.prime(n); })) {
+    return kNever;
+  }
+  std::vector<std::int64_t>& divisors = scratch_divisors();
+  list_divisors(merge(k.factor(i), k.factor(j)), divisors);
+  const std::int64_t n = i * j;
+  // Every other pair whose sum meets condition 1 at some bound: an odd sum
+  // that is not 2 plus a prime (see condition1_from).
+  std::vector<std::int64_t>& sums = scratch_sums();
+  sums.clear();
+  const auto prime = [&k](std::int64_t m) { return k.prime(m); };
+  for (std::int64_t d : divisors) {
+    const std::int64_t e = n / d;
+    if (d < 2 || d >= e || d == i) continue;
+    const std::int64_t s = d + e;
+    if (!rules::even_sum_fails(s) && !rules::two_and_a_prime(s, prime)) sums.push_back(s);
+  }
+  std::sort(sums.begin(), sums.end());
+  std::int64_t until = kNever;
+  for (std::int64_t s : sums) {
+    if (s + 1 >= until) break;  // first1(s) > s
+    until = std::min(until, condition1_from(k, s));
+  }
+  return until;
+}
+
 bool settle(const Knowledge& k, std::int64_t w, MapPair& pair, const FactorWindow* window) {
   if (w >= k.bound() || !k.condition1(w)) return false;
   int x = 0;
@@ -166,6 +193,10 @@ bool settle(const Knowledge& k, std::int64_t w, MapPair& pair, const FactorWindo
   pair.from = static_cast<int>(u2);
   pair.lasting = u1 > k.bound();
   pair.to = static_cast<int>(std::min<std::int64_t>(u1 - 1, k.bound()));
+  // Past the limit, u1 was cut short at L + 1: its exact value is worked out
+  // for the one decomposition that still passes.
+  const std::int64_t end = pair.lasting ? condition2_until_exact(k, best, w - best) : u1;
+  pair.last = end == kNever ? MapPair::kForever : end - 1;
   return true;
 }
 
