@@ -65,6 +65,16 @@ TEST(MapArguments, AcceptOrRefuseWithOneLine) {
        false,
        false,
        "sobra el argumento '200': solo se admite un limite"},
+      // The puzzle without a bound: its own default limit, its own options.
+      {{"--estables"}, true, 50000, false, false, ""},
+      {{"--cuentas", "--menor", "3", "--iguales", "900"}, true, 900, false, false, ""},
+      {{"--estables", "--menor"},
+       false,
+       0,
+       false,
+       false,
+       "falta el menor numero tras --menor (2 o 3)"},
+      {{"--iguales"}, false, 0, false, false, "--iguales solo vale con --estables o --cuentas"},
       {{"5"}, false, 0, false, false, "el limite debe estar entre 6 y 2147483647, no 5"},
       {{"-7"}, false, 0, false, false, "el limite debe estar entre 6 y 2147483647, no -7"},
       {{"2147483648"},
@@ -214,12 +224,12 @@ TEST(MapCsv, ReadsBackAsTheMap) {
   ASSERT_FALSE(lines.empty());
   ASSERT_EQ(lines.back(), "");  // the text ends with a line break
   lines.pop_back();
-  EXPECT_EQ(lines.front(), "x,y,suma,producto,desde,hasta");
+  EXPECT_EQ(lines.front(), "x,y,suma,producto,desde,hasta,ultimo");
   const std::vector<MapPair> map = bound_map(limit, 0);
   ASSERT_EQ(lines.size(), map.size() + 1);
   for (std::size_t k = 0; k < map.size(); ++k) {
     const std::vector<std::string> fields = split(lines[k + 1], ',');
-    ASSERT_EQ(fields.size(), 6U) << lines[k + 1];
+    ASSERT_EQ(fields.size(), 7U) << lines[k + 1];
     const MapPair& p = map[k];
     EXPECT_EQ(std::stoi(fields[0]), p.x);
     EXPECT_EQ(std::stoi(fields[1]), p.y);
@@ -227,6 +237,7 @@ TEST(MapCsv, ReadsBackAsTheMap) {
     EXPECT_EQ(std::stoll(fields[3]), p.v);
     EXPECT_EQ(std::stoi(fields[4]), p.from);
     EXPECT_EQ(fields[5], p.lasting ? "" : std::to_string(p.to));
+    EXPECT_EQ(fields[6], p.last == MapPair::kForever ? "siempre" : std::to_string(p.last));
   }
 }
 

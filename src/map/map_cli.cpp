@@ -9,27 +9,46 @@
 #include <vector>
 
 #include "bound_map.h"
+#include "stable.h"
 #include "verdict.h"
 
 namespace {
 
 // The smallest bound with a sum to scan: below it there is nothing to map.
 constexpr int kSmallestLimit = 6;
+// The largest sum of the puzzle without a bound when none is given: the
+// published table of its solutions goes that far.
+constexpr int kUnboundedLimit = 50000;
 
 const char kUsage[] =
     "Uso: sumprod-mapa [--csv] [--] [LIMITE]\n"
+    "     sumprod-mapa --estables [--menor N] [--iguales] [--csv] [--] [LIMITE]\n"
+    "     sumprod-mapa --cuentas [--menor N] [--iguales] [--csv] [--] [LIMITE]\n"
     "     sumprod-mapa --help\n"
     "\n"
     "Recorre todos los valores maximos SM de la suma, desde 6 hasta LIMITE, y dice\n"
-    "para cuales de ellos es solucion cada par: el primer y el ultimo SM en que lo\n"
-    "es, los tramos de SM en que la solucion no existe, es unica o es multiple, y\n"
-    "cuantas soluciones hay con SM = LIMITE.\n"
+    "para cuales de ellos es solucion cada par: el primer SM en que lo es y el\n"
+    "ultimo, aunque pase de LIMITE, o que lo es para siempre; los tramos de SM en\n"
+    "que la solucion no existe, es unica o es multiple, y cuantas soluciones hay\n"
+    "con SM = LIMITE.\n"
     "\n"
-    "  LIMITE      el mayor SM del mapa, de 6 a 2147483647 (si falta, 1000000)\n"
-    "  --csv       solo los pares, en CSV: x,y,suma,producto,desde,hasta\n"
-    "              (hasta queda vacio si el par sigue siendo solucion en LIMITE)\n"
-    "  -h, --help  muestra esta ayuda y nada mas, aunque haya otros argumentos\n"
-    "  --          fin de las opciones: lo que sigue es LIMITE, nunca una opcion\n";
+    "  LIMITE       el mayor SM del mapa, de 6 a 2147483647 (si falta, 1000000);\n"
+    "               con --estables o --cuentas, la mayor suma (si falta, 50000)\n"
+    "  --csv        solo los pares, en CSV: x,y,suma,producto,desde,hasta,ultimo\n"
+    "               (hasta queda vacio si el par sigue siendo solucion en LIMITE;\n"
+    "               ultimo es el ultimo SM en que lo es, aunque pase de LIMITE,\n"
+    "               o \"siempre\" si lo es para todo SM desde el primero)\n"
+    "  --estables   el problema sin limite: las soluciones estables, las que son\n"
+    "               solucion para todo SM desde uno en adelante, con suma hasta\n"
+    "               LIMITE (en CSV: x,y,suma,producto)\n"
+    "  --cuentas    el problema sin limite: cada suma hasta LIMITE que cumple la\n"
+    "               condicion 1, con cuantas de sus descomposiciones cumplen la\n"
+    "               condicion 2 (en CSV: suma,descomposiciones)\n"
+    "  --menor N    con --estables o --cuentas, el menor numero admitido: 2, como\n"
+    "               en el resto del programa, o 3 (si falta, 2)\n"
+    "  --iguales    con --estables o --cuentas, los dos numeros pueden ser iguales\n"
+    "  -h, --help   muestra esta ayuda y nada mas, aunque haya otros argumentos\n"
+    "  --           fin de las opciones: lo que sigue es LIMITE, nunca una opcion\n";
 
 // How many characters of an argument an error line shows at most.
 constexpr std::size_t kShownLength = 40;
@@ -88,22 +107,38 @@ std::string count_of_solutions(int n) {
   return std::to_string(n) + (n == 1 ? " solucion" : " soluciones");
 }
 
-// Prints the pair's line: the pair, its sum and product, and its bounds.
+// Prints the pair's line: the pair, its sum and product, and its bounds,
+// the last one even when it lies past the limit.
 void print_pair(Output& out, const MapPair& p) {
   out << "x= " << p.x << "\ty= " << p.y << "\tw= " << p.w << "\tv= " << p.v
       << "\tdesde SM = " << p.from;
-  if (p.lasting) {
-    out << "\thasta el limite\n";
+  if (p.last == MapPair::kForever) {
+    out << "\tpara siempre\n";
+  } else if (p.lasting) {
+    out << "\thasta SM = " << p.last << " (pasado el limite)\n";
   } else {
     out << "\thasta SM = " << p.to << "\n";
   }
 }
 
-// Prints the pair's CSV row; hasta is left empty while it is still a solution.
+// Prints the pair's CSV row; hasta is left empty while it is still a solution
+// at the limit, and ultimo says "siempre" for a pair that never stops being one.
 void print_csv_row(Output& out, const MapPair& p) {
   out << p.x << "," << p.y << "," << p.w << "," << p.v << "," << p.from << ",";
   if (!p.lasting) out << p.to;
+  out << ",";
+  if (p.last == MapPair::kForever) {
+    out << "siempre";
+  } else {
+    out << p.last;
+  }
   out << "\n";
+}
+
+// "numeros desde 2, distintos" and the like: which pairs the puzzle allows.
+std::string numbers_words(const Numbers& numbers) {
+  return "numeros desde " + std::to_string(numbers.lowest) +
+         (numbers.equal ? ", que pueden ser iguales" : ", distintos");
 }
 
 // Prints the verdict for every stretch of bounds with the same verdict, and
@@ -153,6 +188,7 @@ bool parse_map_arguments(int argc, const char* const* argv, MapOptions& options,
   }
   bool limit_given = false;
   bool options_ended = false;
+  const char* unbounded_only = nullptr;  // an option of the puzzle without a bound, if given
   for (int k = 1; k < argc; ++k) {
     const std::string argument = argv[k];
     bool in_range = false;
@@ -161,6 +197,25 @@ bool parse_map_arguments(int argc, const char* const* argv, MapOptions& options,
       options_ended = true;
     } else if (!options_ended && argument == "--csv") {
       options.csv = true;
+    } else if (!options_ended && argument == "--estables") {
+      options.stable = true;
+    } else if (!options_ended && argument == "--cuentas") {
+      options.counts = true;
+    } else if (!options_ended && argument == "--iguales") {
+      options.equal = true;
+      unbounded_only = "--iguales";
+    } else if (!options_ended && argument == "--menor") {
+      if (k + 1 >= argc) {
+        error = "falta el menor numero tras --menor (2 o 3)";
+        return false;
+      }
+      const std::string lowest = argv[++k];
+      if (lowest != "2" && lowest != "3") {
+        error = "--menor admite 2 o 3, no '" + shown(lowest) + "'";
+        return false;
+      }
+      options.lowest = lowest[0] - '0';
+      unbounded_only = "--menor";
     } else if (read_integer(argument.c_str(), in_range, value)) {
       if (limit_given) {
         error = "sobra el argumento '" + shown(argument) + "': solo se admite un limite";
@@ -186,6 +241,15 @@ bool parse_map_arguments(int argc, const char* const* argv, MapOptions& options,
       return false;
     }
   }
+  if (options.stable && options.counts) {
+    error = "--estables y --cuentas no van juntas: elige una";
+    return false;
+  }
+  if (unbounded_only != nullptr && !options.stable && !options.counts) {
+    error = std::string(unbounded_only) + " solo vale con --estables o --cuentas";
+    return false;
+  }
+  if ((options.stable || options.counts) && !limit_given) options.limit = kUnboundedLimit;
   return true;
 }
 
@@ -200,9 +264,84 @@ std::string map_progress_text(double share, int columns) {
   return std::string(text).substr(0, room);
 }
 
-bool print_map(const MapOptions& options, Output& out, const MapProgress& progress) {
+namespace {
+
+// Prints every item of the puzzle without a bound up to the limit, each
+// stretch as soon as it is worked out, and counts them in found.
+template <typename Item, typename Print>
+bool print_stretches(const MapOptions& options, const Numbers& numbers, Output& out,
+                     const MapProgress& progress, std::int64_t& found, const Print& print) {
+  UnboundedSums<Item> sums(options.limit, numbers);
+  std::vector<Item> stretch;
+  while (sums.next(stretch)) {
+    for (const Item& item : stretch) print(item);
+    found += static_cast<std::int64_t>(stretch.size());
+    if (progress.hide) progress.hide();
+    if (!out.flush()) return false;
+    if (progress.show) progress.show(sums.progress());
+  }
+  return true;
+}
+
+// Prints the puzzle without a bound: its solutions or its counts, as they are
+// worked out.
+bool print_unbounded(const MapOptions& options, Output& out, const MapProgress& progress) {
+  const Numbers numbers{options.lowest, options.equal};
   if (options.csv) {
-    out << "x,y,suma,producto,desde,hasta\n";
+    out << (options.stable ? "x,y,suma,producto\n" : "suma,descomposiciones\n");
+  } else if (options.stable) {
+    out << "Soluciones estables (las que son solucion para todo SM desde uno en adelante) con "
+           "suma hasta "
+        << options.limit << ", " << numbers_words(numbers).c_str() << ":\n";
+  } else {
+    out << "Sumas hasta " << options.limit
+        << " que cumplen la condicion 1 sin limite de SM, y cuantas de sus descomposiciones "
+           "cumplen la condicion 2, "
+        << numbers_words(numbers).c_str() << ":\n";
+  }
+  if (!out.flush()) return false;
+  std::int64_t found = 0;
+  const bool written =
+      options.stable
+          ? print_stretches<StableSolution>(options, numbers, out, progress, found,
+                                            [&](const StableSolution& s) {
+                                              if (options.csv) {
+                                                out << s.x << "," << s.y << "," << s.w << "," << s.v
+                                                    << "\n";
+                                              } else {
+                                                out << "x= " << s.x << "\ty= " << s.y
+                                                    << "\tw= " << s.w << "\tv= " << s.v << "\n";
+                                              }
+                                            })
+          : print_stretches<PassingCount>(
+                options, numbers, out, progress, found, [&](const PassingCount& c) {
+                  if (options.csv) {
+                    out << c.w << "," << c.passing << "\n";
+                  } else {
+                    out << "w= " << c.w
+                        << "\tdescomposiciones que cumplen la condicion 2: " << c.passing << "\n";
+                  }
+                });
+  if (!written) return false;
+  if (progress.hide) progress.hide();
+  if (!options.csv) {
+    if (options.stable) {
+      out << "\nHay " << found << (found == 1 ? " solucion estable" : " soluciones estables")
+          << " con suma hasta " << options.limit << ".\n";
+    } else {
+      out << "\nHay " << found << (found == 1 ? " suma" : " sumas") << " hasta " << options.limit
+          << " que cumplen la condicion 1.\n";
+    }
+  }
+  return out.flush();
+}
+
+}  // namespace
+
+bool print_map(const MapOptions& options, Output& out, const MapProgress& progress) {
+  if (options.stable || options.counts) return print_unbounded(options, out, progress);
+  if (options.csv) {
+    out << "x,y,suma,producto,desde,hasta,ultimo\n";
   } else {
     out << "Mapa de las soluciones para cada SM desde 6 hasta " << options.limit
         << ".\n\nPares que son solucion para algun SM, en orden de su suma:\n";

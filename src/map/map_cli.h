@@ -8,9 +8,17 @@
 
 // What the command line asks for.
 struct MapOptions {
-  int limit = 1000000;  // the largest bound SM of the map
+  int limit = 1000000;  // the largest bound SM of the map, or the largest sum
   bool csv = false;     // the pairs as CSV, and nothing else
   bool help = false;    // the usage text, and nothing else
+  // The puzzle without a bound instead of the map: its solutions ("stable"),
+  // or for every sum meeting condition 1 how many decompositions pass
+  // condition 2 ("counts"), for the sums up to limit (50000 unless given),
+  // with numbers from `lowest` on and, when `equal`, possibly equal.
+  bool stable = false;
+  bool counts = false;
+  int lowest = 2;
+  bool equal = false;
 };
 
 // Reads the arguments after the program's name. --help (or -h) anywhere before "--" asks for

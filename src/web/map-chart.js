@@ -10,10 +10,15 @@ const LOW = 10;
 
 // A pair of the map and its bounds, in words.
 export function pairWords(pair) {
-  const until = pair.lasting ? `${formatNumber(pair.to)} y más allá` : formatNumber(pair.to);
+  // Past the limit the pair's life goes on: for ever, or up to its last bound.
+  let bounds = `para SM de ${formatNumber(pair.from)} a ${formatNumber(pair.to)}`;
+  if (pair.lasting && pair.last < 0) {
+    bounds = `para todo SM desde ${formatNumber(pair.from)}, para siempre`;
+  } else if (pair.lasting) {
+    bounds = `para SM de ${formatNumber(pair.from)} a ${formatNumber(pair.last)} (pasado el límite)`;
+  }
   return `x = ${formatNumber(pair.x)}, y = ${formatNumber(pair.y)} ` +
-    `(w = ${formatNumber(pair.x + pair.y)}): ` +
-    `solución para SM de ${formatNumber(pair.from)} a ${until}`;
+    `(w = ${formatNumber(pair.x + pair.y)}): solución ${bounds}`;
 }
 
 // An SVG element with its attributes.

@@ -27,8 +27,9 @@ EM_JS(void, js_update_end,
       });
 EM_JS(void, js_bound, (int bound), { Module.onBound(bound); });
 EM_JS(void, js_solution, (int x, int y), { Module.onSolution(x, y); });
-EM_JS(void, js_map_pair, (int x, int y, int from, int to, int lasting),
-      { Module.onMapPair(x, y, from, to, lasting != 0); });
+// last: the last bound at which the pair is a solution, even past the limit; -1 for forever.
+EM_JS(void, js_map_pair, (int x, int y, int from, int to, int lasting, double last),
+      { Module.onMapPair(x, y, from, to, lasting != 0, last); });
 EM_JS(void, js_progress, (double share, double condition1),
       { Module.onProgress(share, condition1); });
 
@@ -83,7 +84,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int web_converse(const char* typed) {
 // The map of every bound up to limit, pair after pair, on the worker's own thread.
 extern "C" EMSCRIPTEN_KEEPALIVE void web_map(int limit) {
   for (const MapPair& pair : bound_map(limit, 0u)) {
-    js_map_pair(pair.x, pair.y, pair.from, pair.to, pair.lasting ? 1 : 0);
+    js_map_pair(pair.x, pair.y, pair.from, pair.to, pair.lasting ? 1 : 0,
+                pair.last == MapPair::kForever ? -1.0 : static_cast<double>(pair.last));
   }
 }
 

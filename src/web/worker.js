@@ -29,8 +29,8 @@ const ready = createSumprod({
   onProgress(share, condition1) {
     postMessage({ type: 'progress', share, condition1 });
   },
-  onMapPair(x, y, from, to, lasting) {
-    mapPairs.push({ x, y, from, to, lasting });
+  onMapPair(x, y, from, to, lasting, last) {
+    mapPairs.push({ x, y, from, to, lasting, last });
   },
   onAbort(what) {
     // Built without C++ exceptions, the module aborts with no reason when memory runs out;

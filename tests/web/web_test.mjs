@@ -220,11 +220,12 @@ groups.map = async ({ page }) => {
     elements.map((bar) => bar.getAttribute('aria-label')));
   // The published facts: only (4, 13) from 66 to 1685, then (4, 61) from 1686, (16, 73) from
   // 1971, (16, 111) from 2523; (67, 82) from 4722 to 5486 and at no other bound.
+  // The first four are solutions for every bound from their first on.
   const facts = [
-    'x = 4, y = 13 (w = 17): solución para SM de 66 a ',
-    'x = 4, y = 61 (w = 65): solución para SM de 1.686 a ',
-    'x = 16, y = 73 (w = 89): solución para SM de 1.971 a ',
-    'x = 16, y = 111 (w = 127): solución para SM de 2.523 a ',
+    'x = 4, y = 13 (w = 17): solución para todo SM desde 66, para siempre',
+    'x = 4, y = 61 (w = 65): solución para todo SM desde 1.686, para siempre',
+    'x = 16, y = 73 (w = 89): solución para todo SM desde 1.971, para siempre',
+    'x = 16, y = 111 (w = 127): solución para todo SM desde 2.523, para siempre',
     'x = 67, y = 82 (w = 149): solución para SM de 4.722 a 5.486',
   ];
   assert.ok(bars[0].startsWith(facts[0]), bars[0]);
@@ -235,7 +236,11 @@ groups.map = async ({ page }) => {
     assert.equal(found.length, 1, `one bar for ${pair}`);
     assert.ok(found[0].startsWith(fact), found[0]);
   }
-  assert.ok(bars.some((label) => label.includes('y más allá')), 'pairs lasting past the limit');
+  assert.ok(bars.some((label) => label.endsWith('para siempre')), 'pairs lasting for ever');
+  // (64, 309) is still a solution at the map's first limit, 10^6, and stops being one past it.
+  assert.ok(bars.includes(
+    'x = 64, y = 309 (w = 373): solución para SM de 187.494 a 1.739.765 (pasado el límite)'),
+    'an end past the limit');
 
   // Pairs still solutions at the map's limit end in an arrow past their bar, the others in a cap
   // taller than theirs: told apart by shape, and by the colours of the README's chart.
@@ -244,7 +249,7 @@ groups.map = async ({ page }) => {
     const [b, e] = [bar.getBBox(), end.getBBox()];
     return {
       label: bar.getAttribute('aria-label'),
-      lasting: bar.getAttribute('aria-label').endsWith('y más allá'),
+      lasting: /(para siempre|\(pasado el límite\))$/.test(bar.getAttribute('aria-label')),
       shape: ['arrow', 'cap'].find((name) => end.classList.contains(name)),
       past: e.x + e.width - (b.x + b.width),
       taller: e.height - b.height,
@@ -294,7 +299,7 @@ groups.map = async ({ page }) => {
   const box = await (await page.$$('#map .bar'))[0].boundingBox();
   await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
   const tip = await page.$eval('#map-tip', (element) => element.textContent);
-  assert.match(tip, /^x = 4, y = 13 \(w = 17\): solución para SM de 66 a .*SM = [\d.]+$/);
+  assert.match(tip, /^x = 4, y = 13 \(w = 17\): solución para todo SM desde 66, para siempre\. SM = [\d.]+$/);
   await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
   const chosen = Number(await page.$eval('#bound', (field) => field.value));
   assert.ok(chosen >= 66 && chosen <= 1685 * 10, `chosen bound ${chosen}`);
