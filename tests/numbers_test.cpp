@@ -253,4 +253,17 @@ TEST(Tables, LeastFactorsOfEveryPrimeFactoriseLikeTrialDivision) {
   }
 }
 
+// Past a map's limit a pair's life is followed through sums far past any bound, whose
+// decompositions (s/3, 2s/3) have products past 2^63.
+TEST(Tables, LeastOtherPairSumOfProductsPastTwoToThe63) {
+  const Knowledge k(100);
+  // 3q * 6q = 18 q^2, q = 10^9 + 7 prime: the nearest pair to the square root other than
+  // (3q, 6q) itself is (2q, 9q).
+  const std::int64_t q = 1000000007;
+  EXPECT_EQ(k.least_other_pair_sum(3 * q, 6 * q, 0), 11 * q);
+  // p * 2p with p = 2^32 + 15 prime: the only other pair is (2, p^2), past every 64-bit sum.
+  const std::int64_t p = 4294967311;
+  EXPECT_EQ(k.least_other_pair_sum(p, 2 * p, 0), Knowledge::kFarSum);
+}
+
 }  // namespace

@@ -114,6 +114,8 @@ void print_pair(Output& out, const MapPair& p) {
       << "\tdesde SM = " << p.from;
   if (p.last == MapPair::kForever) {
     out << "\tpara siempre\n";
+  } else if (p.last == MapPair::kFar) {
+    out << "\thasta un SM de al menos " << p.last << " (pasado el limite)\n";
   } else if (p.lasting) {
     out << "\thasta SM = " << p.last << " (pasado el limite)\n";
   } else {
@@ -129,6 +131,8 @@ void print_csv_row(Output& out, const MapPair& p) {
   out << ",";
   if (p.last == MapPair::kForever) {
     out << "siempre";
+  } else if (p.last == MapPair::kFar) {
+    out << ">" << p.last;
   } else {
     out << p.last;
   }

@@ -104,8 +104,10 @@ class Knowledge {
   // kNoOtherPair when there is none; (i, j) is forced at a bound B exactly
   // when both members are prime or B <= m(i, j). Any other pair's sum found
   // below `enough` is answered at once instead; with 0, the exact least is
-  // worked out from the divisors alone.
+  // worked out from the divisors alone. Sums past every 64-bit bound (only
+  // products past 2^63 have them) are answered as kFarSum.
   static constexpr std::int64_t kNoOtherPair = INT64_MAX;
+  static constexpr std::int64_t kFarSum = INT64_MAX - 1;
   std::int64_t least_other_pair_sum(std::int64_t i, std::int64_t j, std::int64_t enough) const;
 
   // Condition 1 for a sum 5 <= s < B: no decomposition of s is forced. Every
@@ -138,6 +140,8 @@ class Knowledge {
   Factorization factor(std::int64_t n) const;
 
  private:
+  // least_other_pair_sum for a product past 2^63, worked out in 128 bits.
+  std::int64_t least_other_pair_sum_wide(std::int64_t i, std::int64_t j) const;
   // Fills the primality of chunk c; needs nothing else.
   void sieve_chunk(std::int64_t c);
   // Declares the primality of chunks below c filled.

@@ -87,12 +87,18 @@ std::int64_t condition1_from(const Knowledge& k, std::int64_t s) {
   }
   // Odd i with j other than 2i and 4i: (2i, j / 2) bounds m by
   // rules::halve_second_sum, (s + 3i) / 2, which passes most from i = (2 most - s) / 3 on.
-  std::int64_t i = std::max<std::int64_t>(3, most == kNever ? s : (2 * most - s) / 3) | 1;
+  // (In 128 bits: past a limit, most may lie far beyond any bound.)
+  __extension__ typedef __int128 Wide;
+  const Wide from = most == kNever ? s : (2 * static_cast<Wide>(most) - s) / 3;
+  std::int64_t i =
+      std::max<std::int64_t>(3, static_cast<std::int64_t>(std::min<Wide>(from, s))) | 1;
   for (; i < s - i && most != kNever; i += 2) {
     const std::int64_t j = s - i;
     if (rules::can_halve_second(i, j) && rules::halve_second_sum(i, j) > most) work_out(i);
   }
-  return most == kNever ? kNever : 1 + std::max(s, most);
+  if (most == kNever) return kNever;
+  // Past every 64-bit bound, the threshold is told as kFarSum.
+  return most >= Knowledge::kFarSum ? Knowledge::kFarSum : 1 + std::max(s, most);
 }
 
 namespace {
@@ -196,7 +202,9 @@ bool settle(const Knowledge& k, std::int64_t w, MapPair& pair, const FactorWindo
   // Past the limit, u1 was cut short at L + 1: its exact value is worked out
   // for the one decomposition that still passes.
   const std::int64_t end = pair.lasting ? condition2_until_exact(k, best, w - best) : u1;
-  pair.last = end == kNever ? MapPair::kForever : end - 1;
+  pair.last = end == kNever               ? MapPair::kForever
+              : end == Knowledge::kFarSum ? MapPair::kFar
+                                          : end - 1;
   return true;
 }
 

@@ -8,7 +8,8 @@
 #include "knowledge.h"
 
 // For a Knowledge whose bound is the limit L. Each answers exactly when the
-// answer is at most L, and otherwise L + 1 or more.
+// answer is at most L, and otherwise L + 1 or more; a threshold past every
+// 64-bit bound is told as Knowledge::kFarSum.
 namespace thresholds {
 
 // The first bound from which the sum s meets condition 1; it meets it at every
