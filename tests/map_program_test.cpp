@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -246,9 +245,16 @@ TEST(MapProgress, IsTakenAwayWhenTheMapEnds) {
       EXPECT_EQ(line.returns(), 0);
     } else {
       ASSERT_FALSE(line.history().empty());
-      EXPECT_TRUE(
-          std::regex_match(line.history()[0], std::regex("sumprod-mapa: +[0-9]+% de la obra")))
-          << line.history()[0];
+      // Whatever share the work has reached: "sumprod-mapa: " then a share as "NNN%".
+      const std::string& first = line.history()[0];
+      const std::string head = "sumprod-mapa: ";
+      const std::string tail = "% de la obra";
+      ASSERT_GT(first.size(), head.size() + tail.size()) << first;
+      EXPECT_EQ(first.substr(0, head.size()), head) << first;
+      EXPECT_EQ(first.substr(first.size() - tail.size()), tail) << first;
+      const std::string share = first.substr(head.size(), first.size() - head.size() - tail.size());
+      EXPECT_EQ(share.size(), 3U) << first;
+      EXPECT_NE(share.back(), ' ') << first;
     }
   }
 }
