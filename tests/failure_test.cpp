@@ -78,7 +78,7 @@ const Subject kMap = {
     "2147483647",
     "",
     "Mapa de las soluciones para cada SM desde 6 hasta 2147483647.\n",
-    "x= 4\ty= 13\tw= 17\tv= 52\tdesde SM = 66\thasta el limite\n",
+    "x= 4\ty= 13\tw= 17\tv= 52\tdesde SM = 66\tpara siempre\n",
 };
 
 const Subject* const kSubjects[] = {&kSumprod, &kMap};

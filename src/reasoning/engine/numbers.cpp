@@ -169,7 +169,7 @@ bool has_small_odd_factor(std::int64_t n) {
 }
 
 bool is_prime(std::int64_t n) {
-  if (n < 64) return (UINT64_C(0x28208a20a08a28ac) >> n) & 1;  // the primes below 64
+  if (n < 64) return n >= 2 && ((UINT64_C(0x28208a20a08a28ac) >> n) & 1);  // the primes below 64
   if (n % 2 == 0 || has_small_odd_factor(n)) return false;
   if (n < 61 * 61) return true;
   const auto u = static_cast<U64>(n);
