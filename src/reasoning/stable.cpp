@@ -3,15 +3,15 @@
 #include "stable.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cassert>
 #include <cmath>
 #include <cstdint>
-#include <thread>
+#include <functional>
 #include <vector>
 
 #include "numbers.h"
 #include "rules.h"
+#include "workers.h"
 
 // Why condition 1 comes down to a handful of forms. A decomposition (i, j),
 // lowest <= i < j, is forced when i * j has no other factor pair.
@@ -159,29 +159,27 @@ bool item_at(std::int64_t w, const Numbers& numbers, PassingCount& item) {
   return true;
 }
 
-// The items of the odd sums lo <= w < hi, in order: blocks of sums taken in
-// turn by the threads, each block's items gathered in place.
+// The items of the odd sums lo <= w < hi, in order: blocks of sums worked
+// out side by side, each block's items gathered in place.
 template <typename Item>
 void items_between(std::int64_t lo, std::int64_t hi, const Numbers& numbers, unsigned threads,
                    std::vector<Item>& out) {
   constexpr std::int64_t kBlock = 1024;
   const std::int64_t blocks = (hi - lo + kBlock - 1) / kBlock;
   std::vector<std::vector<Item>> found(static_cast<std::size_t>(blocks));
-  std::atomic<std::int64_t> next{0};
-  auto work = [&] {
-    for (std::int64_t b = next++; b < blocks; b = next++) {
+  // One job per block, on the engine's own worker threads.
+  std::vector<std::function<void()>> jobs;
+  for (std::int64_t b = 0; b < blocks; ++b) {
+    jobs.emplace_back([&, b] {
       const std::int64_t from = lo + b * kBlock;
       const std::int64_t to = std::min(from + kBlock, hi);
       for (std::int64_t w = from | 1; w < to; w += 2) {
         Item item;
         if (item_at(w, numbers, item)) found[static_cast<std::size_t>(b)].push_back(item);
       }
-    }
-  };
-  std::vector<std::thread> pool;
-  for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
-  work();
-  for (std::thread& thread : pool) thread.join();
+    });
+  }
+  Workers(threads).run_all(jobs);
   out.clear();
   for (const auto& block : found) out.insert(out.end(), block.begin(), block.end());
 }
