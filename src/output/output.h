@@ -10,6 +10,7 @@
 #include <memory>
 #include <streambuf>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 // Text gathered in a buffer and written out in large pieces, either to a stream buffer (a
@@ -48,6 +49,7 @@ class Output {
 
   // Appends text.
   Output& operator<<(const char* text) { return put(text, std::strlen(text)); }
+  Output& operator<<(std::string_view text) { return put(text.data(), text.size()); }
   // Appends a number in decimal, with a leading minus sign when negative.
   Output& operator<<(std::int64_t n) {
     char digits[20];  // any 64-bit number with its sign

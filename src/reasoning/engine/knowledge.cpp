@@ -91,8 +91,14 @@ void Knowledge::sieve_chunk(std::int64_t c) {
 
 void Knowledge::condition1_chunk(std::int64_t c) {
   const std::int64_t lo = c * kChunk;
+  const std::int64_t hi = std::min(lo + kChunk, table_end_);
+  // The decompositions (s/3, 2s/3) and (s/5, 4s/5) that no factor 2 settles
+  // are factorised from two windows sieved once for the whole chunk instead
+  // of by trial division one at a time.
+  const FactorWindow thirds(lo / 3, hi / 3 + 1);
+  const FactorWindow fifths(lo / 5, hi / 5 + 1);
   std::uint64_t* words = condition1_.words() + lo / 128;
-  for (std::int64_t w = 0; w < (std::min(lo + kChunk, table_end_) - lo) / 128; ++w) {
+  for (std::int64_t w = 0; w < (hi - lo) / 128; ++w) {
     std::uint64_t bits = 0;
     const std::int64_t first = lo + 128 * w + 1;
     for (int b = 0; b < 64; ++b) {
@@ -102,14 +108,14 @@ void Knowledge::condition1_chunk(std::int64_t c) {
       // An odd sum splits into two primes only as 2 + (s - 2), read straight
       // from the primality table, which covers this chunk.
       if (rules::two_and_a_prime(s, [this](std::int64_t n) { return primes_.test(n); })) continue;
-      if (work_out_condition1(s)) bits |= std::uint64_t{1} << b;
+      if (work_out_condition1(s, &thirds, &fifths)) bits |= std::uint64_t{1} << b;
     }
     words[w] = bits;
   }
 }
 
-std::int64_t Knowledge::least_other_pair_sum(std::int64_t i, std::int64_t j,
-                                             std::int64_t enough) const {
+std::int64_t Knowledge::least_other_pair_sum(std::int64_t i, std::int64_t j, std::int64_t enough,
+                                             const FactorWindow* window) const {
   // When any sum below `enough` will do, moving a factor 2 across usually
   // gives one at once.
   if (enough > 0) {
@@ -122,7 +128,7 @@ std::int64_t Knowledge::least_other_pair_sum(std::int64_t i, std::int64_t j,
     // For j = 2i and j = 4i with i odd (the sums 3i and 5i), trading the least
     // factor q of i for the factor 2 or 4 of j.
     if (i % 2 == 1 && (j == 2 * i || j == 4 * i)) {
-      const std::int64_t q = least_odd_factor(i, nullptr);
+      const std::int64_t q = least_odd_factor(i, window);
       if (q == i) return rules::unhalvable_prime_least_sum(i, j);
       for (std::int64_t f = 2; f <= 4 && j % f == 0; f *= 2) {
         if (rules::trade_sum(i, j, q, f) < enough) return rules::trade_sum(i, j, q, f);
@@ -131,7 +137,9 @@ std::int64_t Knowledge::least_other_pair_sum(std::int64_t i, std::int64_t j,
   }
   if (i > INT64_MAX / j) return least_other_pair_sum_wide(i, j);
   std::vector<std::int64_t>& divisors = pair_divisors();
-  list_divisors(merge(factor(i), factor(j)), divisors);
+  // When i divides j (as in (s/3, 2s/3) and (s/5, 4s/5)), i is factorised once.
+  const Factorization of_i = factor(i, window);
+  list_divisors(merge(of_i, j % i == 0 ? merge(factor(j / i), of_i) : factor(j, window)), divisors);
   const std::int64_t n = i * j;
   std::int64_t least = kNoOtherPair;
   for (std::int64_t d : divisors) {
@@ -175,7 +183,8 @@ bool Knowledge::no_decomposition_forced(std::int64_t s) const {
   return true;
 }
 
-bool Knowledge::work_out_condition1(std::int64_t s) const {
+bool Knowledge::work_out_condition1(std::int64_t s, const FactorWindow* thirds,
+                                    const FactorWindow* fifths) const {
   if (s % 2 == 0) {
     // rules::even_sum_fails; the five tests of puzzle.h still find the split
     // into two distinct primes by an exact walk.
@@ -196,10 +205,21 @@ bool Knowledge::work_out_condition1(std::int64_t s) const {
   for (std::int64_t i = 4; i < s - i && rules::halve_first_sum(i, s - i) >= bound_; i += 2) {
     if (forced(i, s - i)) return false;
   }
-  return !rules::any_unhalvable(s, [this, s](std::int64_t i) { return forced(i, s - i); });
+  return !rules::any_unhalvable(s, [this, s, thirds, fifths](std::int64_t i) {
+    return forced(i, s - i, thirds != nullptr && thirds->holds(i) ? thirds : fifths);
+  });
 }
 
 Factorization Knowledge::factor(std::int64_t n) const { return factor_from(n, 0, Factorization()); }
+
+Factorization Knowledge::factor(std::int64_t n, const FactorWindow* window) const {
+  // The window gives the least odd factor of an odd number it holds, or 0
+  // when that is past its primes (n is then prime).
+  if (window == nullptr || n % 2 == 0 || !window->holds(n) || window->least(n) == 0) {
+    return factor(n);
+  }
+  return factor_odd(n, window->least(n));
+}
 
 Factorization Knowledge::factor_from(std::int64_t n, std::size_t from, Factorization f) const {
   if (n == 1) return f;
@@ -230,6 +250,23 @@ const std::vector<std::uint16_t>& small_least_odd_factors() {
     LeastFactors::sieve(0, 1 << 16, 1 << 16, LeastFactors::kOdd, least.data());
     for (std::size_t n = 1; n < least.size(); n *= 2) least[n] = 1;
     return least;
+  }();
+  return table;
+}
+
+// The numbers i below 2^16 that can be the first member of a decomposition
+// (2^t p, q) or (q, 2^t p) with odd primes p and q and t >= 1, ascending: the
+// odd primes and the numbers 2^t p. About one number in four near 2^10, so
+// the walk over such decompositions skips the rest without looking.
+const std::vector<std::uint16_t>& two_odd_primes_first_members() {
+  static const std::vector<std::uint16_t> table = [] {
+    const std::vector<std::uint16_t>& least = small_least_odd_factors();
+    std::vector<std::uint16_t> members;
+    for (std::uint32_t i = 3; i < (1 << 16); ++i) {
+      const std::uint32_t odd = i >> __builtin_ctz(i);
+      if (odd > 1 && least[odd] == odd) members.push_back(static_cast<std::uint16_t>(i));
+    }
+    return members;
   }();
   return table;
 }
@@ -310,34 +347,59 @@ int Knowledge::passing_decompositions(std::int64_t w, int& x, int& y,
                                       const FactorWindow* window) const {
   assert(w % 2 == 1);
   // The answer only asks whether exactly one decomposition passes, so the
-  // likeliest ones are tried first: those of a power of 2 and a prime
-  // (rules::always_passes_condition2). About one odd number in ten near w is
-  // prime, so two such decompositions usually turn up at once.
+  // decompositions are taken in the order that settles it soonest, each
+  // exactly once, until the second that passes:
+  // 1. those of a power of 2 and a prime (rules::always_passes_condition2):
+  //    about one odd number in ten near w is prime, so two usually turn up
+  //    among the thirty-odd powers of 2 at once;
+  // 2. those of 2^t p and q, p != q odd primes, which two lookups decide
+  //    (rules::two_odd_primes_pass_condition2); they are most of the others
+  //    that pass, and a walk over them leaves fewer than two for only a few
+  //    hundred sums below 10^8, all small;
+  // 3. every other decomposition, through its factor pairs.
   int passing = 0;
   auto passes = [&](std::int64_t i, std::int64_t j) {
     x = static_cast<int>(i);
     y = static_cast<int>(j);
     return ++passing == 2;
   };
-  const auto is_prime_here = [this](std::int64_t n) { return prime(n); };
   std::int64_t power = 4;
   for (; power < w - power; power *= 2) {
     if (prime(w - power) && passes(power, w - power)) return 2;
   }
   // The one power of 2 past w / 2, with a prime first member.
-  const std::int64_t last_prime = w - power;
-  const bool last_passes = power < w && last_prime >= 3 && prime(last_prime);
-  if (last_passes && passes(last_prime, power)) return 2;
-  // Every other decomposition, in walk order, until the second that passes.
+  if (power < w && w - power >= 3 && prime(w - power) && passes(w - power, power)) return 2;
+
+  const auto meets1 = [this](std::int64_t s) { return s < bound_ && condition1(s); };
+  // Whether (i, j) is of the second kind, and if so whether it passes. Those
+  // of the first kind are the ones whose even member is a power of 2 (2 itself
+  // never: then w - 2 is prime and w fails condition 1).
+  const auto two_odd_primes = [this, &meets1](std::int64_t i, std::int64_t j, bool& passes_2) {
+    const std::int64_t even = i % 2 == 0 ? i : j;
+    const std::int64_t odd = i % 2 == 0 ? j : i;
+    if (!prime(odd)) return false;
+    const int t = __builtin_ctzll(static_cast<unsigned long long>(even));
+    const std::int64_t p = even >> t;
+    if (p == 1 || p == odd || !prime(p)) return false;
+    passes_2 = rules::two_odd_primes_pass_condition2(std::int64_t{1} << t, p, odd, meets1);
+    return true;
+  };
+  bool passes_2 = false;
+  for (const std::uint16_t i : two_odd_primes_first_members()) {
+    if (i >= w - i) break;
+    if (two_odd_primes(i, w - i, passes_2) && passes_2 && passes(i, w - i)) return 2;
+  }
+  for (std::int64_t i = 1 << 16; i < w - i; ++i) {
+    if (two_odd_primes(i, w - i, passes_2) && passes_2 && passes(i, w - i)) return 2;
+  }
+  const auto is_prime_here = [this](std::int64_t n) { return prime(n); };
   for (std::int64_t i = 2; i < w - i; ++i) {
     const std::int64_t j = w - i;
-    // Those of a power of 2 and a prime were counted above: only i a power
-    // of 2, or j the one past w / 2, can be one.
-    const bool counted = (rules::power_of_two(i) || i == last_prime) &&
-                         rules::always_passes_condition2(i, j, is_prime_here);
-    if (counted || !condition2_of_decomposition(i, j, window)) continue;
-    if (passes(i, j)) return 2;
+    if (rules::always_passes_condition2(i, j, is_prime_here) || two_odd_primes(i, j, passes_2)) {
+      continue;
+    }
+    if (condition2_of_decomposition(i, j, window) && passes(i, j)) return 2;
   }
-  // With exactly one, x and y hold it, whichever order found it.
+  // With exactly one, x and y hold it, whichever walk found it.
   return passing;
 }

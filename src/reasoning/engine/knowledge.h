@@ -95,9 +95,10 @@ class Knowledge {
   // Whether the candidate pair (i, j) (2 <= i < j, i + j < B) would tell P
   // the pair at once: both members prime, or i * j has no other factor pair
   // with a sum below B.
-  bool forced(std::int64_t i, std::int64_t j) const {
+  // window, when given, may hold i or j.
+  bool forced(std::int64_t i, std::int64_t j, const FactorWindow* window = nullptr) const {
     if (prime(i) && prime(j)) return true;
-    return least_other_pair_sum(i, j, bound_) >= bound_;
+    return least_other_pair_sum(i, j, bound_, window) >= bound_;
   }
 
   // m(i, j): the least sum of a factor pair of i * j other than (i, j), or
@@ -108,7 +109,9 @@ class Knowledge {
   // products past 2^63 have them) are answered as kFarSum.
   static constexpr std::int64_t kNoOtherPair = INT64_MAX;
   static constexpr std::int64_t kFarSum = INT64_MAX - 1;
-  std::int64_t least_other_pair_sum(std::int64_t i, std::int64_t j, std::int64_t enough) const;
+  // window, when given, may hold i or j.
+  std::int64_t least_other_pair_sum(std::int64_t i, std::int64_t j, std::int64_t enough,
+                                    const FactorWindow* window = nullptr) const;
 
   // Condition 1 for a sum 5 <= s < B: no decomposition of s is forced. Every
   // even sum fails (rules::even_sum_fails), and so does every sum past p + 1
@@ -155,12 +158,16 @@ class Knowledge {
     condition1_covered_.store(std::min(c * kChunk, table_end_), std::memory_order_release);
   }
 
-  // Condition 1 worked out without its table.
-  bool work_out_condition1(std::int64_t s) const;
+  // Condition 1 worked out without its table; thirds and fifths, when given,
+  // may hold s / 3 and s / 5.
+  bool work_out_condition1(std::int64_t s, const FactorWindow* thirds = nullptr,
+                           const FactorWindow* fifths = nullptr) const;
   // Condition 1 by trying every decomposition of s.
   bool no_decomposition_forced(std::int64_t s) const;
   // The smallest odd prime factor of n >= 1, or 1 when n is a power of 2.
   std::int64_t least_odd_factor(std::int64_t n, const FactorWindow* window) const;
+  // The factorisation of n >= 1, which window, when given, may hold.
+  Factorization factor(std::int64_t n, const FactorWindow* window) const;
   // The factorisation of the odd number n > 1 whose smallest prime factor is q.
   Factorization factor_odd(std::int64_t n, std::int64_t q) const;
   // f completed with the factors of n >= 1, which has none below small_primes()[from].
