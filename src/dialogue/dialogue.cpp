@@ -2,9 +2,11 @@
 #include "dialogue.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <iostream>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 #include "puzzle.h"
@@ -51,6 +53,24 @@ bool print_solution(Output& out, int w, SolutionBlocks* blocks) {
   if (blocks != nullptr) blocks->block_ends(out.position());
   out << "\n";
   return true;
+}
+
+// Prints the two lines of a sum that meets condition 1 but not condition 3: nearly all of a long
+// transcript, so they are put together first and appended in one piece.
+void print_failed_sum(Output& out, int w) {
+  constexpr std::string_view kSum = "La suma w = ";
+  constexpr std::string_view kMeets1 = " cumple la condicion 1.\n";
+  constexpr std::string_view kFails3 = " no cumple la condicion 3.\n\n";
+  char digits[11];  // any int with its sign
+  const std::string_view number(
+      digits,
+      static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, w).ptr - digits));
+  char text[2 * (kSum.size() + sizeof digits) + kMeets1.size() + kFails3.size()];
+  char* at = text;
+  for (const std::string_view part : {kSum, number, kMeets1, kSum, number, kFails3}) {
+    at = std::copy(part.begin(), part.end(), at);
+  }
+  out << std::string_view(text, static_cast<std::size_t>(at - text));
 }
 
 // Prints how many solutions the scan found below the bound, and two line breaks,
@@ -101,8 +121,7 @@ Conversation converse(std::istream& in, Output& out, Reasoning reasoning, Soluti
           found.solutions.push_back(f);
           if (!print_solution(out, f.w, blocks)) return found;
         } else {
-          out << "La suma w = " << f.w << " cumple la condicion 1.\n";
-          out << "La suma w = " << f.w << " no cumple la condicion 3.\n\n";
+          print_failed_sum(out, f.w);
         }
       }
       // Each block goes out as soon as it is known, and a failed write ends the scan.
