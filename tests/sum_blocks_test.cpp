@@ -12,33 +12,51 @@
 
 namespace {
 
-// How many sums the engine has asked about so far.
+// How many sums the engine has asked about so far, and how many it told to fail condition 3.
 std::int64_t asked = 0;
+std::int64_t told_fail3 = 0;
 
-// Every sum it is asked about, as it is.
-std::optional<std::int64_t> the_sum(const Knowledge&, const FactorWindow&, std::int64_t w) {
+// Every sum it is asked about, as it is; a sum told to fail condition 3 must fail it.
+std::optional<std::int64_t> the_sum(const Knowledge& k, const FactorWindow&, std::int64_t w,
+                                    bool fails3) {
   ++asked;
+  int x = 0;
+  int y = 0;
+  if (fails3) {
+    ++told_fail3;
+    EXPECT_GE(k.passing_decompositions(w, x, y), 2) << w;
+  }
   return w;
 }
 
-TEST(SumBlocks, WalksEveryOddSumOnceInOrderAndNoFurtherAheadThanOneBlockAlone) {
+TEST(SumBlocks, WalksEverySumMeetingCondition1OnceInOrderAndNoFurtherAheadThanOneBlockAlone) {
   asked = 0;
+  told_fail3 = 0;
   SumBlocks<std::int64_t, the_sum> blocks(100000, 0);
+  const Knowledge k(100000);
   std::vector<std::int64_t> block;
   ASSERT_TRUE(blocks.next(block));
   ASSERT_FALSE(block.empty());
   // With no threads only the block handed back has been worked out.
   EXPECT_EQ(asked, static_cast<std::int64_t>(block.size()));
   std::int64_t expected = 5;
+  std::int64_t handed = 0;
   do {
     for (std::int64_t w : block) {
+      while (expected < 100000 && !k.condition1(expected)) expected += 2;
       ASSERT_EQ(w, expected);
       expected += 2;
     }
-    EXPECT_EQ(asked, expected / 2 - 2);
+    handed += static_cast<std::int64_t>(block.size());
+    EXPECT_EQ(asked, handed);
   } while (blocks.next(block));
   // Up to p + 1 = 50021 + 1, the last sum that can meet condition 1.
-  EXPECT_EQ(expected, 50023);
+  while (expected < 100000 && !k.condition1(expected)) expected += 2;
+  EXPECT_EQ(expected, 100001);
+  EXPECT_EQ(handed, 16930);  // the published count below 100 000
+  // Most sums are told at once; the others are left to the scan's own walk.
+  EXPECT_GT(told_fail3, handed / 2);
+  EXPECT_LT(told_fail3, handed);
 }
 
 // The progress after each block of a scan, with the share of the sums handed

@@ -271,6 +271,24 @@ const std::vector<std::uint16_t>& two_odd_primes_first_members() {
   return table;
 }
 
+// The even numbers 2^t p below 2^16 with t >= 1 and p an odd prime, ascending.
+struct SmallEvenMember {
+  std::uint16_t value;
+  std::uint8_t twos;  // t
+};
+const std::vector<SmallEvenMember>& small_even_members() {
+  static const std::vector<SmallEvenMember> table = [] {
+    std::vector<SmallEvenMember> members;
+    for (const std::uint16_t i : two_odd_primes_first_members()) {
+      if (i % 2 == 0) {
+        members.push_back({i, static_cast<std::uint8_t>(__builtin_ctz(i))});
+      }
+    }
+    return members;
+  }();
+  return table;
+}
+
 }  // namespace
 
 std::int64_t Knowledge::least_odd_factor(std::int64_t n, const FactorWindow* window) const {
@@ -337,6 +355,54 @@ bool Knowledge::condition2_of_decomposition(std::int64_t i, std::int64_t j,
   // The other pairs have both members even, so an even sum, which fails
   // condition 1 (rules::even_sum_fails).
   return true;
+}
+
+std::uint64_t Knowledge::condition1_lanes(std::int64_t w0, int lanes) const {
+  const std::uint64_t all = lanes == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << lanes) - 1;
+  if (w0 + 128 <= condition1_covered_.load(std::memory_order_acquire)) {
+    return condition1_.lanes(w0) & all;
+  }
+  std::uint64_t meets = 0;
+  for (int b = 0; b < lanes; ++b) meets |= std::uint64_t{condition1(w0 + 2 * b)} << b;
+  return meets;
+}
+
+std::uint64_t Knowledge::fail3_lanes(std::int64_t w0, std::uint64_t meets1) const {
+  if (meets1 == 0 || w0 + 128 > primes_covered_.load(std::memory_order_acquire)) return 0;
+  // Counting to two in every lane at once: a lane enters `twice` when it
+  // finds a passing decomposition while `once` already holds it. The
+  // decompositions counted are all distinct, and each is counted only where
+  // it is one of every lane's sum (w - 2^k >= 3; 2^t p below w / 2).
+  std::uint64_t once = 0;
+  std::uint64_t twice = 0;
+  // (2^k, w - 2^k) with w - 2^k prime: rules::always_passes_condition2.
+  for (std::int64_t power = 4; power + 3 <= w0; power *= 2) {
+    const std::uint64_t prime = primes_.lanes(w0 - power);
+    twice |= once & prime;
+    once |= prime;
+  }
+  std::uint64_t open = meets1 & ~twice;
+  // (2^t p, q) with q = w - 2^t p prime: rules::two_odd_primes_pass_condition2,
+  // two lookups each, for the few lanes where q is prime.
+  const auto meets1_at = [this](std::int64_t s) { return s < bound_ && condition1(s); };
+  for (const SmallEvenMember& even : small_even_members()) {
+    const std::int64_t i = even.value;
+    if (open == 0 || 2 * i >= w0) break;
+    const std::int64_t power = std::int64_t{1} << even.twos;
+    const std::int64_t p = i >> even.twos;
+    for (std::uint64_t prime = open & primes_.lanes(w0 - i); prime != 0; prime &= prime - 1) {
+      const int b = __builtin_ctzll(prime);
+      const std::int64_t q = w0 + 2 * b - i;
+      if (!rules::two_odd_primes_pass_condition2(power, p, q, meets1_at)) continue;
+      const std::uint64_t lane = std::uint64_t{1} << b;
+      if (once & lane) {
+        twice |= lane;
+        open &= ~lane;
+      }
+      once |= lane;
+    }
+  }
+  return meets1 & twice;
 }
 
 bool Knowledge::condition3(std::int64_t w, int& x, int& y, const FactorWindow* window) const {

@@ -23,6 +23,14 @@ class OddBits {
     const auto k = static_cast<std::uint32_t>(n >> 1);
     return (words_[k >> 6] >> (k & 63)) & 1;
   }
+  // The bits of the 64 odd numbers from the odd n on, the one of n lowest;
+  // every one of them must be below the limit.
+  std::uint64_t lanes(std::int64_t n) const {
+    const auto k = static_cast<std::uint32_t>(n >> 1);
+    const std::uint64_t* at = words_.get() + (k >> 6);
+    const unsigned shift = k & 63;
+    return shift == 0 ? at[0] : (at[0] >> shift) | (at[1] << (64 - shift));
+  }
   std::uint64_t* words() { return words_.get(); }
 
  private:
@@ -123,6 +131,17 @@ class Knowledge {
     }
     return work_out_condition1(s);
   }
+
+  // Of the odd sums w0 + 2b, b < lanes <= 64, those that meet condition 1, as
+  // the bits b.
+  std::uint64_t condition1_lanes(std::int64_t w0, int lanes) const;
+  // Of the odd sums w0 + 2b among the bits of meets1 (sums that meet
+  // condition 1), some of those with two decompositions that pass condition 2,
+  // so that condition 3 fails, as the bits b: the ones found among the
+  // decompositions (2^k, prime) and (2^t p, prime) with a small 2^t p, for all
+  // 64 sums at once; nearly all of them where the tables cover every number
+  // asked about, none elsewhere. The rest are left to condition3().
+  std::uint64_t fail3_lanes(std::int64_t w0, std::uint64_t meets1) const;
 
   // Condition 2 for the product of a decomposition (i, j) of a sum that meets
   // condition 1, hence odd: no other factor pair of i * j has a sum meeting

@@ -45,12 +45,14 @@ class BlockPlan {
 };
 
 // The items of every block in ascending order of the sums, each worked out by
-// ItemAt(k, window, w) for one odd sum w of the block (even sums fail
-// condition 1: rules::even_sum_fails), with the block's window of least
-// factors. Worker threads run a few blocks ahead of the reader; destroying it
-// stops the work at once.
-template <typename Item, std::optional<Item> (*ItemAt)(const Knowledge& k,
-                                                       const FactorWindow& window, std::int64_t w)>
+// ItemAt(k, window, w, fails3) for one odd sum w of the block that meets
+// condition 1 (even sums fail it: rules::even_sum_fails), with the block's
+// window of least factors; fails3 true tells that w is known to fail
+// condition 3 (Knowledge::fail3_lanes), false that it may meet it. Worker threads run a few
+// blocks ahead of the reader; destroying it stops the work at once.
+template <typename Item,
+          std::optional<Item> (*ItemAt)(const Knowledge& k, const FactorWindow& window,
+                                        std::int64_t w, bool fails3)>
 class SumBlocks {
  public:
   // threads: how many worker threads; 0 works inside next(), one block at a time.
@@ -104,12 +106,21 @@ class SumBlocks {
     return true;
   }
 
-  // The items of the odd sums lo <= w < hi, until stop_ is set.
+  // The items of the odd sums lo <= w < hi that meet condition 1, until stop_
+  // is set; 64 sums at a time, as the tables hold them.
   void work_out(std::int64_t lo, std::int64_t hi, std::vector<Item>& items) const {
     const FactorWindow window(lo > BlockPlan::kWindowReach ? lo - BlockPlan::kWindowReach : 0, hi);
     const Knowledge& k = plan_.knowledge();
-    for (std::int64_t w = lo | 1; w < hi && !stop_.load(std::memory_order_relaxed); w += 2) {
-      if (std::optional<Item> item = ItemAt(k, window, w)) items.push_back(*item);
+    for (std::int64_t w0 = lo | 1; w0 < hi && !stop_.load(std::memory_order_relaxed); w0 += 128) {
+      const auto lanes = static_cast<int>(std::min<std::int64_t>(64, (hi - w0 + 1) / 2));
+      std::uint64_t meets1 = k.condition1_lanes(w0, lanes);
+      const std::uint64_t fail3 = k.fail3_lanes(w0, meets1);
+      for (; meets1 != 0; meets1 &= meets1 - 1) {
+        const int b = __builtin_ctzll(meets1);
+        const bool fails3 = (fail3 >> b) & 1;
+        if (std::optional<Item> item = ItemAt(k, window, w0 + 2 * b, fails3))
+          items.push_back(*item);
+      }
     }
   }
 
