@@ -17,8 +17,7 @@ std::int64_t asked = 0;
 std::int64_t told_fail3 = 0;
 
 // Every sum it is asked about, as it is; a sum told to fail condition 3 must fail it.
-std::optional<std::int64_t> the_sum(const Knowledge& k, const FactorWindow&, std::int64_t w,
-                                    bool fails3) {
+std::optional<std::int64_t> the_sum(const Knowledge& k, std::int64_t w, bool fails3) {
   ++asked;
   int x = 0;
   int y = 0;

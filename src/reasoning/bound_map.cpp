@@ -18,10 +18,9 @@ namespace {
 // The pair settled for the odd sum w, which meets condition 1 at the limit, when
 // it is a solution at some bound. One that fails condition 3 at the limit is a
 // solution at no bound (see thresholds::settle).
-std::optional<MapPair> pair_at(const Knowledge& k, const FactorWindow& window, std::int64_t w,
-                               bool fails3) {
+std::optional<MapPair> pair_at(const Knowledge& k, std::int64_t w, bool fails3) {
   MapPair pair;
-  if (fails3 || !thresholds::settle(k, w, pair, &window)) return std::nullopt;
+  if (fails3 || !thresholds::settle(k, w, pair)) return std::nullopt;
   return pair;
 }
 

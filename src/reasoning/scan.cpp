@@ -10,11 +10,10 @@
 namespace {
 
 // The finding for the odd sum w, which meets condition 1.
-std::optional<Finding> finding_at(const Knowledge& k, const FactorWindow& window, std::int64_t w,
-                                  bool fails3) {
+std::optional<Finding> finding_at(const Knowledge& k, std::int64_t w, bool fails3) {
   Finding f;
   f.w = static_cast<int>(w);
-  f.condition3 = !fails3 && k.condition3(w, f.x, f.y, &window);
+  f.condition3 = !fails3 && k.condition3(w, f.x, f.y);
   return f;
 }
 

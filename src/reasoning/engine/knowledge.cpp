@@ -93,24 +93,31 @@ void Knowledge::condition1_chunk(std::int64_t c) {
   const std::int64_t lo = c * kChunk;
   const std::int64_t hi = std::min(lo + kChunk, table_end_);
   // The decompositions (s/3, 2s/3) and (s/5, 4s/5) that no factor 2 settles
-  // are factorised from two windows sieved once for the whole chunk instead
-  // of by trial division one at a time.
-  const FactorWindow thirds(lo / 3, hi / 3 + 1);
-  const FactorWindow fifths(lo / 5, hi / 5 + 1);
-  std::uint64_t* words = condition1_.words() + lo / 128;
-  for (std::int64_t w = 0; w < (hi - lo) / 128; ++w) {
-    std::uint64_t bits = 0;
-    const std::int64_t first = lo + 128 * w + 1;
-    for (int b = 0; b < 64; ++b) {
-      const std::int64_t s = first + 2 * b;
-      // Sums past the bound are never asked about; sums from p + 2 on fail.
-      if (s < 5 || s >= bound_ || s > last_useful_sum_) continue;
-      // An odd sum splits into two primes only as 2 + (s - 2), read straight
-      // from the primality table, which covers this chunk.
-      if (rules::two_and_a_prime(s, [this](std::int64_t n) { return primes_.test(n); })) continue;
-      if (work_out_condition1(s, &thirds, &fifths)) bits |= std::uint64_t{1} << b;
+  // are factorised from two windows sieved once for a slice of the chunk
+  // instead of by trial division one at a time; slices keep them to a few
+  // hundred KiB.
+  constexpr std::int64_t kSlice = std::int64_t{1} << 17;  // a multiple of 128
+  for (std::int64_t from = lo; from < hi; from += kSlice) {
+    const std::int64_t to = std::min(from + kSlice, hi);
+    const FactorWindow thirds(from / 3, to / 3 + 1);
+    const FactorWindow fifths(from / 5, to / 5 + 1);
+    std::uint64_t* words = condition1_.words() + from / 128;
+    for (std::int64_t w = 0; w < (to - from) / 128; ++w) {
+      std::uint64_t bits = 0;
+      const std::int64_t first = from + 128 * w + 1;
+      for (int b = 0; b < 64; ++b) {
+        const std::int64_t s = first + 2 * b;
+        // Sums past the bound are never asked about; sums from p + 2 on fail.
+        if (s < 5 || s >= bound_ || s > last_useful_sum_) continue;
+        // An odd sum splits into two primes only as 2 + (s - 2), read straight
+        // from the primality table, which covers this chunk.
+        if (rules::two_and_a_prime(s, [this](std::int64_t n) { return primes_.test(n); })) {
+          continue;
+        }
+        if (work_out_condition1(s, &thirds, &fifths)) bits |= std::uint64_t{1} << b;
+      }
+      words[w] = bits;
     }
-    words[w] = bits;
   }
 }
 
@@ -383,8 +390,13 @@ std::uint64_t Knowledge::fail3_lanes(std::int64_t w0, std::uint64_t meets1) cons
   }
   std::uint64_t open = meets1 & ~twice;
   // (2^t p, q) with q = w - 2^t p prime: rules::two_odd_primes_pass_condition2,
-  // two lookups each, for the few lanes where q is prime.
-  const auto meets1_at = [this](std::int64_t s) { return s < bound_ && condition1(s); };
+  // two lookups each, for the few lanes where q is prime. A sum past the
+  // condition-1 table counts as meeting it: working it out would cost more
+  // than leaving the lane to condition3().
+  const std::int64_t covered = condition1_covered_.load(std::memory_order_acquire);
+  const auto may_meet1 = [this, covered](std::int64_t s) {
+    return s < bound_ && s <= last_useful_sum_ && (s >= covered || condition1_.test(s));
+  };
   for (const SmallEvenMember& even : small_even_members()) {
     const std::int64_t i = even.value;
     if (open == 0 || 2 * i >= w0) break;
@@ -393,7 +405,7 @@ std::uint64_t Knowledge::fail3_lanes(std::int64_t w0, std::uint64_t meets1) cons
     for (std::uint64_t prime = open & primes_.lanes(w0 - i); prime != 0; prime &= prime - 1) {
       const int b = __builtin_ctzll(prime);
       const std::int64_t q = w0 + 2 * b - i;
-      if (!rules::two_odd_primes_pass_condition2(power, p, q, meets1_at)) continue;
+      if (!rules::two_odd_primes_pass_condition2(power, p, q, may_meet1)) continue;
       const std::uint64_t lane = std::uint64_t{1} << b;
       if (once & lane) {
         twice |= lane;

@@ -30,10 +30,6 @@ class BlockPlan {
 
   const Knowledge& knowledge() const { return *knowledge_; }
 
-  // How far below a block its window of least factors reaches: condition 3
-  // rarely walks past a few thousand decompositions before it is settled.
-  static constexpr std::int64_t kWindowReach = std::int64_t{1} << 14;
-
  private:
   // The tables start with this many chunks (or all there are): 1 MiB in all.
   static constexpr std::int64_t kFirstChunks = 4;
@@ -45,19 +41,18 @@ class BlockPlan {
 };
 
 // The items of every block in ascending order of the sums, each worked out by
-// ItemAt(k, window, w, fails3) for one odd sum w of the block that meets
-// condition 1 (even sums fail it: rules::even_sum_fails), with the block's
-// window of least factors; fails3 true tells that w is known to fail
-// condition 3 (Knowledge::fail3_lanes), false that it may meet it. Worker threads run a few
+// ItemAt(k, w, fails3) for one odd sum w of the block that meets condition 1
+// (even sums fail it: rules::even_sum_fails); fails3 true tells that w is
+// known to fail condition 3 (Knowledge::fail3_lanes), false that it may meet
+// it. Worker threads run a few
 // blocks ahead of the reader; destroying it stops the work at once.
 template <typename Item,
-          std::optional<Item> (*ItemAt)(const Knowledge& k, const FactorWindow& window,
-                                        std::int64_t w, bool fails3)>
+          std::optional<Item> (*ItemAt)(const Knowledge& k, std::int64_t w, bool fails3)>
 class SumBlocks {
  public:
   // threads: how many worker threads; 0 works inside next(), one block at a time.
   SumBlocks(int bound, unsigned threads)
-      : plan_(bound), ahead_(threads > 0 ? 2 * std::size_t{threads} + 1 : 1), workers_(threads) {}
+      : plan_(bound), ahead_(threads > 0 ? std::size_t{threads} + 1 : 1), workers_(threads) {}
 
   ~SumBlocks() {
     stop_ = true;
@@ -109,17 +104,26 @@ class SumBlocks {
   // The items of the odd sums lo <= w < hi that meet condition 1, until stop_
   // is set; 64 sums at a time, as the tables hold them.
   void work_out(std::int64_t lo, std::int64_t hi, std::vector<Item>& items) const {
-    const FactorWindow window(lo > BlockPlan::kWindowReach ? lo - BlockPlan::kWindowReach : 0, hi);
     const Knowledge& k = plan_.knowledge();
-    for (std::int64_t w0 = lo | 1; w0 < hi && !stop_.load(std::memory_order_relaxed); w0 += 128) {
+    // The sums that meet condition 1 first, so that the items take no more
+    // room than they need: the workers run ahead of a slower reader, and the
+    // blocks waiting for it are full.
+    std::vector<std::uint64_t> meets1;
+    std::size_t count = 0;
+    for (std::int64_t w0 = lo | 1; w0 < hi; w0 += 128) {
       const auto lanes = static_cast<int>(std::min<std::int64_t>(64, (hi - w0 + 1) / 2));
-      std::uint64_t meets1 = k.condition1_lanes(w0, lanes);
-      const std::uint64_t fail3 = k.fail3_lanes(w0, meets1);
-      for (; meets1 != 0; meets1 &= meets1 - 1) {
-        const int b = __builtin_ctzll(meets1);
+      meets1.push_back(k.condition1_lanes(w0, lanes));
+      count += static_cast<std::size_t>(__builtin_popcountll(meets1.back()));
+    }
+    items.reserve(count);
+    for (std::size_t word = 0; word < meets1.size() && !stop_.load(std::memory_order_relaxed);
+         ++word) {
+      const std::int64_t w0 = (lo | 1) + 128 * static_cast<std::int64_t>(word);
+      const std::uint64_t fail3 = k.fail3_lanes(w0, meets1[word]);
+      for (std::uint64_t left = meets1[word]; left != 0; left &= left - 1) {
+        const int b = __builtin_ctzll(left);
         const bool fails3 = (fail3 >> b) & 1;
-        if (std::optional<Item> item = ItemAt(k, window, w0 + 2 * b, fails3))
-          items.push_back(*item);
+        if (std::optional<Item> item = ItemAt(k, w0 + 2 * b, fails3)) items.push_back(*item);
       }
     }
   }
@@ -128,6 +132,6 @@ class SumBlocks {
   std::atomic<bool> stop_{false};
   std::atomic<std::int64_t> handed_{0};        // the sums below this are handed back
   std::deque<std::unique_ptr<Block>> blocks_;  // submitted, oldest first
-  std::size_t ahead_;                          // how many blocks may be in flight
-  Workers workers_;  // last: its threads end before anything they use goes
+  std::size_t ahead_;  // blocks in flight: one for each worker, one for the reader
+  Workers workers_;    // last: its threads end before anything they use goes
 };
