@@ -148,14 +148,20 @@ std::int64_t Knowledge::least_other_pair_sum(std::int64_t i, std::int64_t j, std
   const Factorization of_i = factor(i, window);
   list_divisors(merge(of_i, j % i == 0 ? merge(factor(j / i), of_i) : factor(j, window)), divisors);
   const std::int64_t n = i * j;
-  std::int64_t least = kNoOtherPair;
+  // Each pair is taken by its smaller member d, d * d < n (d below 2^31.5,
+  // as n is below 2^63). Its sum d + n / d is below `enough` exactly when
+  // n < d (enough - d), n / d being whole; and the sum falls as d grows, so
+  // the least is that of the largest d. No division but the answer's.
+  constexpr std::int64_t kRootOfMax = 3037000499;  // the largest d with d * d < 2^63
+  const bool small_enough = enough > 0 && enough <= kRootOfMax;
+  std::int64_t largest = 0;
   for (std::int64_t d : divisors) {
-    if (d < 2 || d >= n / d || d == i) continue;
-    const std::int64_t sum = d + n / d;
-    if (sum < enough) return sum;
-    least = std::min(least, sum);
+    if (d < 2 || d > kRootOfMax || d * d >= n || d == i) continue;
+    if (small_enough && d < enough && n < d * (enough - d)) return d + n / d;
+    largest = std::max(largest, d);
   }
-  return least;
+  // The least, which is also below `enough` whenever any sum is.
+  return largest == 0 ? kNoOtherPair : largest + n / largest;
 }
 
 std::int64_t Knowledge::least_other_pair_sum_wide(std::int64_t i, std::int64_t j) const {
@@ -235,10 +241,15 @@ Factorization Knowledge::factor_from(std::int64_t n, std::size_t from, Factoriza
   // table tells at a glance.
   if (!prime(n)) {
     const std::vector<std::int32_t>& primes = small_primes();
+    const std::vector<SmallDivisor>& divisors = small_divisors();
     for (std::size_t at = from; at < primes.size(); ++at) {
       const std::int64_t p = primes[at];
       if (p * p > n) break;
-      if (n % p != 0) continue;
+      // Below 2^32 an odd prime is tried by a multiplication.
+      const bool divides = p > 2 && n <= UINT32_MAX
+                               ? divisors[at].divides(static_cast<std::uint32_t>(n))
+                               : n % p == 0;
+      if (!divides) continue;
       f.add(p, divide_out(n, p));
       if (n == 1 || prime(n)) break;
     }
@@ -306,8 +317,13 @@ std::int64_t Knowledge::least_odd_factor(std::int64_t n, const FactorWindow* win
   }
   while (n % 2 == 0) n /= 2;
   if (n == 1 || prime(n)) return n;
-  for (std::int32_t q : small_primes()) {
-    if (q > 2 && n % q == 0) return q;
+  const std::vector<std::int32_t>& primes = small_primes();
+  const std::vector<SmallDivisor>& divisors = small_divisors();
+  for (std::size_t at = 1; at < primes.size(); ++at) {
+    if (n <= UINT32_MAX ? divisors[at].divides(static_cast<std::uint32_t>(n))
+                        : n % primes[at] == 0) {
+      return primes[at];
+    }
   }
   return factorize(n).prime[0];  // past 2^32: not met by the scan
 }

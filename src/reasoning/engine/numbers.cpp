@@ -144,6 +144,20 @@ const std::vector<std::int32_t>& small_primes() {
   return primes;
 }
 
+const std::vector<SmallDivisor>& small_divisors() {
+  static const std::vector<SmallDivisor> divisors = [] {
+    std::vector<SmallDivisor> table;
+    for (const std::int32_t prime : small_primes()) {
+      const auto p = static_cast<std::uint32_t>(prime);
+      std::uint32_t inverse = p;  // correct to 3 bits for odd p; each step doubles them
+      for (int r = 0; r < 4; ++r) inverse *= 2 - p * inverse;
+      table.push_back(SmallDivisor{p == 2 ? 0 : inverse, p == 2 ? 0 : UINT32_MAX / p});
+    }
+    return table;
+  }();
+  return divisors;
+}
+
 bool has_small_odd_factor(std::int64_t n) {
   // For odd p, p divides n exactly when n * (1 / p mod 2^64) is at most
   // (2^64 - 1) / p: a multiplication instead of a division.

@@ -34,6 +34,17 @@ inline int divide_out(std::int64_t& n, std::int64_t p) {
 // Every prime below 2^16, ascending: enough to settle any number below 2^32.
 const std::vector<std::int32_t>& small_primes();
 
+// For the odd prime p = small_primes()[k], what tells at once whether p
+// divides a number n below 2^32: exactly when n * inverse (mod 2^32) is at
+// most `most`, a multiplication instead of a division. Entry 0 (for 2) is
+// not of that kind.
+struct SmallDivisor {
+  std::uint32_t inverse;  // 1 / p mod 2^32
+  std::uint32_t most;     // (2^32 - 1) / p
+  bool divides(std::uint32_t n) const { return n * inverse <= most; }
+};
+const std::vector<SmallDivisor>& small_divisors();
+
 // Whether the odd n > 59 has an odd prime factor below 60: a quick proof that
 // it is composite, which holds for about three odd numbers in four.
 bool has_small_odd_factor(std::int64_t n);
