@@ -206,6 +206,7 @@ void condition3_steps(const Knowledge& k, std::int64_t w, int passing, Pair firs
     std::vector<Pair> found;
     auto take = [&](std::int64_t i) {
       const Pair p{std::min(i, w - i), std::max(i, w - i)};
+      if (p.a < 2 || p.a == p.b) return;
       if (std::find(found.begin(), found.end(), p) != found.end()) return;
       if (k.condition2_of_decomposition(p.a, p.b)) found.push_back(p);
     };
