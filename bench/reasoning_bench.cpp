@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "arithmetic/arithmetic.h"
+#include "explain.h"
 #include "plain.h"
 #include "puzzle.h"
 #include "scan.h"
@@ -101,5 +102,37 @@ void BM_PlainDesum(benchmark::State& state) {
 BENCHMARK(BM_PlainDesum);
 
 }  // namespace
+
+// The short explanation of a question (a pair when y > 0, else the sum x) at a bound: every step
+// worked out and handed to an empty visitor.
+void explain_once(benchmark::State& state, int bound, std::int64_t x, std::int64_t y) {
+  std::int64_t steps = 0;
+  const explain::Visit count = [&steps](const explain::Step&) { ++steps; };
+  for (auto _ : state) {
+    if (y > 0) {
+      explain::explain_pair(bound, x, y, explain::Options{}, count);
+    } else {
+      explain::explain_sum(bound, x, explain::Options{}, count);
+    }
+  }
+  benchmark::DoNotOptimize(steps);
+}
+
+// A pair that is not the solution at the largest bound: its sum meets condition 1 and the pair
+// fails condition 3 (the engine's tables are never filled).
+void BM_ExplainNonSolutionAtLargestBound(benchmark::State& state) {
+  explain_once(state, 2147483647, 16384, 983617);
+}
+BENCHMARK(BM_ExplainNonSolutionAtLargestBound)->Unit(benchmark::kMillisecond);
+
+// A sum failing condition 3 at the largest bound.
+void BM_ExplainSumAtLargestBound(benchmark::State& state) {
+  explain_once(state, 2147483647, 1000001, 0);
+}
+BENCHMARK(BM_ExplainSumAtLargestBound)->Unit(benchmark::kMillisecond);
+
+// The whole reasoning for (4, 13) at 100.
+void BM_ExplainSolutionAt100(benchmark::State& state) { explain_once(state, 100, 4, 13); }
+BENCHMARK(BM_ExplainSolutionAt100)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -11,7 +11,7 @@ else()
   set(sumprod_bin_dir ${CMAKE_INSTALL_BINDIR})
   set(sumprod_doc_dir ${CMAKE_INSTALL_DOCDIR})
 endif()
-install(TARGETS sumprod sumprod-mapa RUNTIME DESTINATION ${sumprod_bin_dir})
+install(TARGETS sumprod sumprod-mapa sumprod-explica RUNTIME DESTINATION ${sumprod_bin_dir})
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
         DESTINATION ${sumprod_doc_dir})
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "arguments.h"
 #include "bound_map.h"
 #include "stable.h"
 #include "verdict.h"
@@ -49,58 +50,6 @@ const char kUsage[] =
     "  --iguales    con --estables o --cuentas, los dos numeros pueden ser iguales\n"
     "  -h, --help   muestra esta ayuda y nada mas, aunque haya otros argumentos\n"
     "  --           fin de las opciones: lo que sigue es LIMITE, nunca una opcion\n";
-
-// How many characters of an argument an error line shows at most.
-constexpr std::size_t kShownLength = 40;
-
-// Whether text is an optional sign and decimal digits, read into value when
-// it fits in 64 bits (out of range otherwise).
-bool read_integer(const char* text, bool& in_range, std::int64_t& value) {
-  const char* p = text;
-  const bool negative = *p == '-';
-  if (*p == '+' || *p == '-') ++p;
-  if (*p == '\0') return false;
-  in_range = true;
-  value = 0;
-  for (; *p != '\0'; ++p) {
-    if (*p < '0' || *p > '9') return false;
-    if (value > (INT64_MAX - 9) / 10) in_range = false;
-    if (in_range) value = value * 10 + (*p - '0');
-  }
-  if (negative) value = -value;
-  return true;
-}
-
-// The argument as an error line may show it: printable ASCII as it is, a backslash doubled,
-// and every other byte as an escape (\n, \t, \r, \xNN), so that no argument can split the
-// line or reach the terminal as a control sequence. Bytes from 0x80 on are escaped as well: the
-// program's own texts are plain ASCII, and the console's code page decides what they would look
-// like. Past kShownLength characters the rest gives way to "...".
-std::string shown(const std::string& argument) {
-  static const char kHex[] = "0123456789abcdef";
-  std::string text;
-  for (const char c : argument) {
-    const auto byte = static_cast<unsigned char>(c);
-    std::string piece;
-    if (c == '\\') {
-      piece = "\\\\";
-    } else if (byte >= 0x20 && byte < 0x7f) {
-      piece = std::string(1, c);
-    } else if (c == '\n') {
-      piece = "\\n";
-    } else if (c == '\t') {
-      piece = "\\t";
-    } else if (c == '\r') {
-      piece = "\\r";
-    } else {
-      piece = {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xf]};
-    }
-    // An escape is shown whole or not at all.
-    if (text.size() + piece.size() > kShownLength) return text + "...";
-    text += piece;
-  }
-  return text;
-}
 
 // "1 solucion", "2 soluciones".
 std::string count_of_solutions(int n) {
@@ -215,20 +164,20 @@ bool parse_map_arguments(int argc, const char* const* argv, MapOptions& options,
       }
       const std::string lowest = argv[++k];
       if (lowest != "2" && lowest != "3") {
-        error = "--menor admite 2 o 3, no '" + shown(lowest) + "'";
+        error = "--menor admite 2 o 3, no '" + shown_argument(lowest) + "'";
         return false;
       }
       options.lowest = lowest[0] - '0';
       unbounded_only = "--menor";
     } else if (read_integer(argument.c_str(), in_range, value)) {
       if (limit_given) {
-        error = "sobra el argumento '" + shown(argument) + "': solo se admite un limite";
+        error = "sobra el argumento '" + shown_argument(argument) + "': solo se admite un limite";
         return false;
       }
       if (!in_range || value < kSmallestLimit || value > INT_MAX) {
-        error = "el limite debe estar entre 6 y 2147483647, no " + shown(argument);
+        error = "el limite debe estar entre 6 y 2147483647, no " + shown_argument(argument);
         // A number cut short says how long it was.
-        if (shown(argument) != argument) {
+        if (shown_argument(argument) != argument) {
           const bool sign = argument[0] == '+' || argument[0] == '-';
           const std::size_t digits = argument.size() - (sign ? 1 : 0);
           error += " (" + std::to_string(digits) + " cifras)";
@@ -238,10 +187,11 @@ bool parse_map_arguments(int argc, const char* const* argv, MapOptions& options,
       options.limit = static_cast<int>(value);
       limit_given = true;
     } else if (!options_ended && argument.size() > 1 && argument[0] == '-') {
-      error = "opcion desconocida '" + shown(argument) + "' (sumprod-mapa --help explica el uso)";
+      error = "opcion desconocida '" + shown_argument(argument) +
+              "' (sumprod-mapa --help explica el uso)";
       return false;
     } else {
-      error = "el limite '" + shown(argument) + "' no es un numero entero";
+      error = "el limite '" + shown_argument(argument) + "' no es un numero entero";
       return false;
     }
   }

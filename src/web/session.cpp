@@ -2,13 +2,17 @@
 // page, its transcript and progress handed to the worker's script, and the map of every bound.
 #include <emscripten.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "bound_map.h"
 #include "dialogue.h"
+#include "explanation.h"
 #include "output.h"
 #include "scan.h"
 #include "transcript.h"
@@ -68,6 +72,27 @@ Findings page_findings(int bound) {
   };
 }
 
+// text as a JSON string, quotes included.
+void append_json_string(std::string& json, const std::string& text) {
+  json += '"';
+  for (const char c : text) {
+    if (c == '"' || c == '\\') {
+      json += '\\';
+      json += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
+      json += escape;
+    } else {
+      json += c;
+    }
+  }
+  json += '"';
+}
+
+// The last answer of web_explain, kept until the next call.
+std::string explained;
+
 }  // namespace
 
 // One whole conversation on the text typed in the page's field, read as the
@@ -95,4 +120,40 @@ extern "C" EMSCRIPTEN_KEEPALIVE int web_bound() { return last_bound; }
 // The words of the verdict for a count of solutions, as every program prints them.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* web_verdict_words(int solutions) {
   return verdict_words(solutions);
+}
+
+// The explanation at bound of the pair (a, b), or of the sum a when b is 0, every line of every
+// list when full: {"lines":[{"t":"<line>","s":[<sums>]}, ...]}, each line the console program's
+// and "s" the sums it names that can be explained in turn; {"error":"<line>"} for a bad question.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* web_explain(int bound, double a, double b, int full) {
+  explained = "{";
+  // Integers only, within what a sum below any bound can be.
+  const bool whole =
+      std::floor(a) == a && std::floor(b) == b && std::fabs(a) < 4e18 && std::fabs(b) < 4e18;
+  const std::string error = whole ? explanation_question_error(bound, static_cast<std::int64_t>(a),
+                                                               static_cast<std::int64_t>(b))
+                                  : "la pregunta debe ser de numeros enteros";
+  if (!error.empty()) {
+    explained += "\"error\":";
+    append_json_string(explained, error + ".");
+    explained += "}";
+    return explained.c_str();
+  }
+  explained += "\"lines\":[";
+  bool first = true;
+  explanation_lines(bound, static_cast<std::int64_t>(a), static_cast<std::int64_t>(b), full != 0,
+                    [&](const ExplanationLine& line) {
+                      if (!first) explained += ",";
+                      first = false;
+                      explained += "{\"t\":";
+                      append_json_string(explained, line.text);
+                      explained += ",\"s\":[";
+                      for (std::size_t k = 0; k < line.sums.size(); ++k) {
+                        if (k > 0) explained += ",";
+                        explained += std::to_string(line.sums[k]);
+                      }
+                      explained += "]}";
+                    });
+  explained += "]}";
+  return explained.c_str();
 }

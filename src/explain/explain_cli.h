@@ -1,0 +1,33 @@
+// The explaining program's command line and output: why a pair or a sum has its verdict.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "output.h"
+
+// What the command line asks for.
+struct ExplainOptions {
+  bool help = false;  // the usage text, and nothing else
+  bool full = false;  // every line of every list
+  bool life = false;  // a pair's life on the map instead of a verdict at one bound
+  // SM then x, y or w; with `life`, x, y and the limit.
+  std::int64_t bound = 0;
+  std::int64_t a = 0;
+  std::int64_t b = 0;  // 0 for a sum
+  std::int64_t limit = 2147483647;
+};
+
+// Reads the arguments after the program's name. --help (or -h) anywhere before "--" asks for the
+// usage alone; after "--" every argument is a number's. On a bad argument or a question that
+// cannot be answered, answers false and leaves in error the line that says why (without its
+// full stop and line break).
+bool parse_explain_arguments(int argc, const char* const* argv, ExplainOptions& options,
+                             std::string& error);
+
+// The usage text printed by --help.
+const char* explain_usage();
+
+// Writes the explanation asked for on out, line after line; stops at the first failed write and
+// answers false.
+bool print_explanation(const ExplainOptions& options, Output& out);

@@ -1,0 +1,398 @@
+// The explanation of a verdict: the engine's answers, with a witness found for each.
+#include "explain.h"
+
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+#include "bound_map.h"
+#include "knowledge.h"
+#include "least_factors.h"
+#include "numbers.h"
+#include "rules.h"
+#include "thresholds.h"
+
+namespace explain {
+
+namespace {
+
+// How many decompositions the sum s has: (i, s - i) for 2 <= i < s - i.
+std::int64_t decompositions(std::int64_t s) { return std::max<std::int64_t>(0, (s - 1) / 2 - 1); }
+
+// Every factor pair (d, e) of i * j other than (i, j), by ascending d.
+std::vector<Pair> other_pairs(const Knowledge& k, std::int64_t i, std::int64_t j) {
+  std::vector<std::int64_t> divisors;
+  list_divisors(merge(k.factor(i), k.factor(j)), divisors);
+  std::sort(divisors.begin(), divisors.end());
+  const std::int64_t n = i * j;
+  std::vector<Pair> pairs;
+  for (const std::int64_t d : divisors) {
+    if (d >= n / d) break;
+    if (d >= 2 && d != i) pairs.push_back({d, n / d});
+  }
+  return pairs;
+}
+
+// The factor pair of n whose sum is s (s * s fits in 64 bits): the roots of t^2 - s t + n.
+Pair pair_with_sum(std::int64_t n, std::int64_t s) {
+  const std::int64_t d = (s - square_root(s * s - 4 * n)) / 2;
+  return {d, s - d};
+}
+
+// The factor pair of i * j other than (i, j) with the least sum.
+Pair least_other_pair(const Knowledge& k, std::int64_t i, std::int64_t j) {
+  Pair least;
+  for (const Pair& p : other_pairs(k, i, j)) {
+    if (least.a == 0 || p.a + p.b < least.a + least.b) least = p;
+  }
+  return least;
+}
+
+// Why the decomposition (i, j) tells P the pair at the knowledge's bound, or not; `other` is the
+// witness: another pair below the bound, or the least other pair when all reach it.
+Forced why_forced(const Knowledge& k, std::int64_t i, std::int64_t j, Pair& other) {
+  other = {};
+  if (k.prime(i) && k.prime(j)) return Forced::kBothPrime;
+  const std::int64_t m = k.least_other_pair_sum(i, j, k.bound());
+  if (m < k.bound()) {
+    other = pair_with_sum(i * j, m);
+    return Forced::kNo;
+  }
+  if (m == Knowledge::kNoOtherPair) return Forced::kNoOtherPair;
+  other = least_other_pair(k, i, j);
+  return Forced::kOthersReach;
+}
+
+// A decomposition of s that tells P the pair, for a sum 5 <= s < bound failing condition 1.
+Pair forced_decomposition(const Knowledge& k, std::int64_t s) {
+  const std::int64_t bound = k.bound();
+  auto forced = [&](std::int64_t i) { return k.forced(i, s - i); };
+  if (s % 2 == 0 && s >= 8) {
+    // Two distinct primes, found quickly.
+    for (std::int64_t p = 3; p < s - p; p += 2) {
+      if (k.prime(p) && k.prime(s - p)) return {p, s - p};
+    }
+  }
+  if (s % 2 == 1) {
+    if (rules::two_and_a_prime(s, [&k](std::int64_t n) { return k.prime(n); })) return {2, s - 2};
+    if (s > k.last_useful_sum()) {
+      const std::int64_t p = k.last_useful_sum() - 1;
+      if (forced(s - p)) return {s - p, p};
+    }
+    // The only decompositions without another pair plainly below the bound.
+    for (std::int64_t i = 4; i < s - i && rules::halve_first_sum(i, s - i) >= bound; i += 2) {
+      if (forced(i)) return {i, s - i};
+    }
+    std::int64_t found = 0;
+    if (rules::any_unhalvable(s, [&](std::int64_t i) { return forced(i) && (found = i) != 0; })) {
+      return {found, s - found};
+    }
+  }
+  for (std::int64_t i = 2; i < s - i; ++i) {
+    if (forced(i)) return {i, s - i};
+  }
+  return {};
+}
+
+// A factor pair of i * j other than (i, j) whose sum is below the bound and meets condition 1.
+Pair other_pair_meeting_condition1(const Knowledge& k, std::int64_t i, std::int64_t j) {
+  for (const Pair& p : other_pairs(k, i, j)) {
+    const std::int64_t s = p.a + p.b;
+    if (s < k.bound() && s % 2 == 1 && k.condition1(s)) return p;
+  }
+  return {};
+}
+
+// Condition 1 of the sum w: the forced decomposition when it fails (`own` first, when given),
+// else every decomposition's witness, or the first few and `own`, and the rest counted.
+void condition1_steps(const Knowledge& k, std::int64_t w, bool holds, Pair own,
+                      const Options& options, const Visit& visit) {
+  Step head;
+  head.kind = Kind::kCondition1;
+  head.sum = w;
+  head.holds = holds;
+  head.count = decompositions(w);
+  visit(head);
+  Step step;
+  step.kind = Kind::kDecomposition;
+  step.sum = w;
+  if (!holds) {
+    Pair other;
+    step.pair = own;
+    if (own.a == 0 || why_forced(k, own.a, own.b, other) == Forced::kNo) {
+      step.pair = forced_decomposition(k, w);
+    }
+    step.forced = why_forced(k, step.pair.a, step.pair.b, step.other);
+    visit(step);
+    return;
+  }
+  const std::int64_t total = decompositions(w);
+  const bool whole = options.full || total <= options.whole_list;
+  const std::int64_t shown_end = whole ? w : 2 + options.shown_of_long_list;
+  std::int64_t shown = 0;
+  auto show = [&](std::int64_t i) {
+    step.pair = {i, w - i};
+    step.forced = why_forced(k, i, w - i, step.other);
+    visit(step);
+    ++shown;
+  };
+  for (std::int64_t i = 2; i < w - i && i < shown_end; ++i) show(i);
+  if (!whole && own.a >= shown_end) show(own.a);
+  if (shown < total) {
+    Step rest;
+    rest.kind = Kind::kMoreNotForced;
+    rest.sum = w;
+    rest.count = total - shown;
+    visit(rest);
+  }
+}
+
+// Condition 2 of the decomposition (x, y): each other factor pair with a sum below the bound, and
+// whether that sum meets condition 1. Answers whether it holds.
+bool condition2_steps(const Knowledge& k, std::int64_t x, std::int64_t y, const Visit* visit) {
+  std::vector<Pair> below;
+  bool holds = true;
+  for (const Pair& p : other_pairs(k, x, y)) {
+    if (p.a + p.b >= k.bound()) continue;
+    below.push_back(p);
+    if (k.condition1(p.a + p.b)) holds = false;
+  }
+  if (visit == nullptr) return holds;
+  Step head;
+  head.kind = Kind::kCondition2;
+  head.pair = {x, y};
+  head.holds = holds;
+  head.count = static_cast<std::int64_t>(below.size());
+  (*visit)(head);
+  for (const Pair& p : below) {
+    Step step;
+    step.pair = {x, y};
+    step.other = p;
+    step.sum = p.a + p.b;
+    if (k.condition1(step.sum)) {
+      step.kind = Kind::kOtherMeets;
+      step.linked = step.sum;
+    } else {
+      step.kind = Kind::kOtherFails;
+      step.decisive = forced_decomposition(k, step.sum);
+      step.forced = why_forced(k, step.decisive.a, step.decisive.b, step.least);
+    }
+    (*visit)(step);
+  }
+  return holds;
+}
+
+// Condition 3 of the sum w, which meets condition 1, with `passing` decompositions passing
+// condition 2 as the engine counts them (2 meaning two or more): the passing ones, and why the
+// others fail, each shown or counted. `own`, when given, is shown whatever the length.
+void condition3_steps(const Knowledge& k, std::int64_t w, int passing, Pair first_passing, Pair own,
+                      const Options& options, const Visit& visit) {
+  Step head;
+  head.kind = Kind::kCondition3;
+  head.sum = w;
+  head.holds = passing == 1;
+  head.count = passing;
+  visit(head);
+  auto passes = [&](Pair p) {
+    Step step;
+    step.kind = Kind::kPasses;
+    step.sum = w;
+    step.pair = p;
+    visit(step);
+  };
+  if (passing >= 2) {
+    // Two that pass: `own` when it does, then the likeliest ones (a power of 2 and a prime pass
+    // at every bound), then the rest in order.
+    std::vector<Pair> found;
+    auto take = [&](std::int64_t i) {
+      const Pair p{std::min(i, w - i), std::max(i, w - i)};
+      if (p.a < 2 || p.a == p.b) return;
+      if (std::find(found.begin(), found.end(), p) != found.end()) return;
+      if (k.condition2_of_decomposition(p.a, p.b)) found.push_back(p);
+    };
+    if (own.a != 0) take(own.a);
+    for (std::int64_t power = 4; power < w && found.size() < 2; power *= 2) take(power);
+    for (std::int64_t i = 2; i < w - i && found.size() < 2; ++i) take(i);
+    for (const Pair& p : found) passes(p);
+    return;
+  }
+  if (passing == 1) passes(first_passing);
+  const std::int64_t total = decompositions(w) - passing;
+  const bool whole = options.full || total <= options.whole_list;
+  std::int64_t shown = 0;
+  auto hesitates = [&](std::int64_t i) {
+    Step step;
+    step.kind = Kind::kHesitates;
+    step.sum = w;
+    step.pair = {i, w - i};
+    step.other = other_pair_meeting_condition1(k, i, w - i);
+    step.linked = step.other.a + step.other.b;
+    visit(step);
+    ++shown;
+  };
+  std::int64_t i = 2;
+  for (; i < w - i; ++i) {
+    if (!whole && shown >= options.shown_of_long_list) break;
+    if (passing == 1 && i == first_passing.a) continue;
+    hesitates(i);
+  }
+  if (own.a != 0 && own.a >= i && !(passing == 1 && own == first_passing)) {
+    hesitates(own.a);
+  }
+  if (shown < total) {
+    Step rest;
+    rest.kind = Kind::kMoreHesitating;
+    rest.sum = w;
+    rest.count = total - shown;
+    visit(rest);
+  }
+}
+
+}  // namespace
+
+bool candidate_pair(int bound, std::int64_t x, std::int64_t y) {
+  return x >= 2 && x < y && y < bound && x + y < bound;
+}
+
+bool candidate_sum(int bound, std::int64_t w) { return w >= 5 && w < bound; }
+
+void explain_pair(int bound, std::int64_t x, std::int64_t y, const Options& options,
+                  const Visit& visit) {
+  const Knowledge k(bound);
+  const std::int64_t w = x + y;
+  Step verdict;
+  verdict.kind = Kind::kPairVerdict;
+  verdict.pair = {x, y};
+  verdict.sum = w;
+  if (!k.condition1(w)) {
+    verdict.count = 1;
+    visit(verdict);
+    condition1_steps(k, w, false, {x, y}, options, visit);
+    return;
+  }
+  if (!condition2_steps(k, x, y, nullptr)) {
+    verdict.count = 2;
+    visit(verdict);
+    condition1_steps(k, w, true, {x, y}, options, visit);
+    condition2_steps(k, x, y, &visit);
+    return;
+  }
+  int px = 0;
+  int py = 0;
+  const int passing = k.passing_decompositions(w, px, py);
+  verdict.holds = passing == 1;
+  verdict.count = verdict.holds ? 0 : 3;
+  visit(verdict);
+  condition1_steps(k, w, true, {x, y}, options, visit);
+  condition2_steps(k, x, y, &visit);
+  condition3_steps(k, w, passing, {std::min(px, py), std::max(px, py)}, {x, y}, options, visit);
+}
+
+void explain_sum(int bound, std::int64_t w, const Options& options, const Visit& visit) {
+  const Knowledge k(bound);
+  Step verdict;
+  verdict.kind = Kind::kSumVerdict;
+  verdict.sum = w;
+  if (!k.condition1(w)) {
+    visit(verdict);
+    condition1_steps(k, w, false, {}, options, visit);
+    return;
+  }
+  int px = 0;
+  int py = 0;
+  const int passing = w % 2 == 1 ? k.passing_decompositions(w, px, py) : 0;
+  verdict.holds = true;
+  verdict.holds3 = passing == 1;
+  visit(verdict);
+  condition1_steps(k, w, true, {}, options, visit);
+  condition3_steps(k, w, passing, {std::min(px, py), std::max(px, py)}, {}, options, visit);
+}
+
+void explain_life(int limit, std::int64_t x, std::int64_t y, const Visit& visit) {
+  const Knowledge k(limit);
+  const std::int64_t w = x + y;
+  MapPair life;
+  Step verdict;
+  verdict.pair = {x, y};
+  verdict.sum = w;
+  if (w >= limit || !thresholds::settle(k, w, life) || life.x != x || life.y != y) {
+    verdict.kind = Kind::kLifeNever;
+    verdict.to = limit;
+    visit(verdict);
+    return;
+  }
+  verdict.kind = Kind::kLifeVerdict;
+  verdict.from = life.from;
+  verdict.to = life.last;
+  visit(verdict);
+
+  // The first bound: either w starts to meet condition 1 there, or there the last other
+  // decomposition still passing condition 2 stops passing.
+  const std::int64_t first1 = thresholds::condition1_from(k, w);
+  Step start;
+  start.pair = {x, y};
+  start.sum = w;
+  start.from = life.from;
+  if (life.from == first1) {
+    start.kind = Kind::kStartCondition1;
+    for (std::int64_t i = 2; i < w - i; ++i) {
+      if (k.prime(i) && k.prime(w - i)) continue;
+      if (k.least_other_pair_sum(i, w - i, 0) == first1 - 1) {
+        start.decisive = {i, w - i};
+        start.least = least_other_pair(k, i, w - i);
+        break;
+      }
+    }
+  } else {
+    start.kind = Kind::kStartCondition2;
+    for (std::int64_t i = 2; i < w - i; ++i) {
+      if (i == x || thresholds::condition2_until_exact(k, i, w - i) != life.from) continue;
+      start.decisive = {i, w - i};
+      for (const Pair& p : other_pairs(k, i, w - i)) {
+        if (thresholds::condition1_from(k, p.a + p.b) == life.from) {
+          start.other = p;
+          start.linked = p.a + p.b;
+          break;
+        }
+      }
+      break;
+    }
+  }
+  visit(start);
+
+  // After the last bound: the pair itself stops passing condition 2, or never does.
+  Step end;
+  end.pair = {x, y};
+  end.sum = w;
+  end.to = life.last;
+  if (life.last == MapPair::kForever) {
+    end.kind = Kind::kForever;
+    visit(end);
+    for (const Pair& p : other_pairs(k, x, y)) {
+      Step never;
+      never.kind = Kind::kNeverMeets;
+      never.pair = {x, y};
+      never.other = p;
+      never.sum = p.a + p.b;
+      if (never.sum % 2 == 1) never.least = {2, never.sum - 2};
+      visit(never);
+    }
+    return;
+  }
+  if (life.last == MapPair::kFar) {
+    end.kind = Kind::kFarEnd;
+    visit(end);
+    return;
+  }
+  end.kind = Kind::kEnd;
+  for (const Pair& p : other_pairs(k, x, y)) {
+    if (thresholds::condition1_from(k, p.a + p.b) == life.last + 1) {
+      end.other = p;
+      end.linked = p.a + p.b;
+      break;
+    }
+  }
+  visit(end);
+}
+
+}  // namespace explain
