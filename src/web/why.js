@@ -191,14 +191,16 @@ function render(question, answer) {
 }
 
 // Shows the explanation of the question (its answer too, if already at hand), keeping the one
-// before it to go back to unless `replace`; the focus goes to its heading, where reading starts.
+// before it to go back to unless `replace` or it is the same; the focus goes to its heading, where
+// reading starts.
 export async function open(question, { replace = false, answered = null } = {}) {
   question = { full: false, ...question };
-  if (shown && !replace) history.push(shown);
+  const same = shown && ['bound', 'a', 'b'].every((key) => shown[key] === question[key]);
+  if (shown && !replace && !same) history.push(shown);
   shown = question;
   backButton.hidden = history.length === 0;
   if (history.length > 0) {
-    backButton.textContent = `Volver a ${subject(history[history.length - 1])}`;
+    backButton.textContent = `Volver a ${subject(history[history.length - 1])}`.replace(' a el ', ' al ');
   }
   heading.textContent = `Por qué: ${subject(question)}, con SM = ${formatNumber(question.bound)}`;
   heading.hidden = false;
