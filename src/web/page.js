@@ -281,7 +281,9 @@ function chooseBound(bound) {
 }
 
 // The pair of the map that its "por qué" button explains.
-const pick = { pair: null, words: byId('map-pick-words'), button: byId('map-why'), line: byId('map-pick') };
+const pick = {
+  pair: null, words: byId('map-pick-words'), button: byId('map-why'), line: byId('map-pick'),
+};
 
 // Makes a pair of the map the one its button explains.
 function pickPair(pair) {

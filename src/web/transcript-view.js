@@ -41,7 +41,8 @@ function fillLines(element, text) {
       const sum = line.match(SUM_LINE);
       const pair = sum ? null : line.match(PAIR_LINE);
       if (sum || pair) {
-        element.append(text.slice(plain, end), sum ? whyButton(sum[1], '0') : whyButton(pair[1], pair[2]));
+        const button = sum ? whyButton(sum[1], '0') : whyButton(pair[1], pair[2]);
+        element.append(text.slice(plain, end), button);
         plain = end;
       }
     }

@@ -23,6 +23,9 @@ const FULL_LIMIT = 10000;
 const COMMAND = / \(sumprod-explica ([^)]*)\)/;
 const COUNTED = /^ {2}\.\.\. y (\d+) /;
 
+// A question still being worked out after this long gives way to a new one in a fresh worker.
+const RESTART_MS = 250;
+
 // The bound questions are asked at: the last search's, or null before the first.
 let currentBound = null;
 // The question on show, and those shown before it, the latest last.
@@ -48,17 +51,20 @@ let lastId = 0;
 // The module's answer to a question ({lines} or {error}), or null if a newer one took its place.
 async function ask(question) {
   if (pending) {
-    // A long explanation at a large bound holds the worker: a fresh one answers the new question.
     pending.drop();
-    if (helper.worker) helper.worker.terminate();
-    helper = startWorker();
+    // A long explanation at a large bound holds the worker: a fresh one answers the new question.
+    // A short one is let finish, since the worker keeps the tables it built for the next.
+    if (performance.now() - pending.since > RESTART_MS) {
+      if (helper.worker) helper.worker.terminate();
+      helper = startWorker();
+    }
   }
   const id = ++lastId;
   let settle;
   const answer = new Promise((resolve) => {
     settle = resolve;
   });
-  pending = { id, drop: () => settle(null) };
+  pending = { id, since: performance.now(), drop: () => settle(null) };
   const done = (value) => {
     if (pending && pending.id === id) pending = null;
     settle(value);
@@ -130,7 +136,7 @@ function lineElement(line, question) {
     const words = command[1].split(' ');
     const count = text.match(COUNTED);
     if (words[0] === '--todo') {
-      // "... (sumprod-explica --todo SM W las escribe todas)": written whole here when not too long.
+      // "... (sumprod-explica --todo SM W las escribe todas)": written whole here unless too long.
       if (count && Number(count[1]) <= FULL_LIMIT && !question.full) counted = Number(count[1]);
       if (counted !== null) text = text.replace(COMMAND, '');
     } else {
@@ -188,6 +194,7 @@ function render(question, answer) {
     fragment.append(element);
   });
   box.append(fragment);
+  box.scrollTop = 0;
 }
 
 // Shows the explanation of the question (its answer too, if already at hand), keeping the one
@@ -200,7 +207,8 @@ export async function open(question, { replace = false, answered = null } = {}) 
   shown = question;
   backButton.hidden = history.length === 0;
   if (history.length > 0) {
-    backButton.textContent = `Volver a ${subject(history[history.length - 1])}`.replace(' a el ', ' al ');
+    const before = subject(history[history.length - 1]);
+    backButton.textContent = `Volver a ${before}`.replace(' a el ', ' al ');
   }
   heading.textContent = `Por qué: ${subject(question)}, con SM = ${formatNumber(question.bound)}`;
   heading.hidden = false;
@@ -251,7 +259,8 @@ async function askField() {
   }
   if (field.value.trim().split(/[\s,;]+/).length === 2 && typed.b === 0) {
     // Zero as y would ask about the sum x: say it is no pair instead.
-    showFieldError(`el par x= ${typed.a} y= 0 no es candidato: hace falta 2 <= x < y y x + y < SM.`);
+    showFieldError(
+      `el par x= ${typed.a} y= 0 no es candidato: hace falta 2 <= x < y y x + y < SM.`);
     return;
   }
   const question = { ...typed, bound: currentBound, full: false };

@@ -359,8 +359,9 @@ groups.map = async ({ page }) => {
 groups.why = async ({ page }) => {
   assert.ok(options.explain, '--explain is needed for this group');
   // The console's lines, each without the command it names (on the page, the sum is the link).
-  const consoleLines = (...args) => execFileSync(options.explain, args.map(String)).toString('utf8')
-    .trimEnd().split('\n').map((line) => line.replace(/ \(sumprod-explica [^)]*\)/, '').trimStart());
+  const consoleLines = (...args) => execFileSync(options.explain, args.map(String))
+    .toString('utf8').trimEnd().split('\n')
+    .map((line) => line.replace(/ \(sumprod-explica [^)]*\)/, '').trimStart());
   // The explanation on show, once it is there: its heading, lines, links and where the focus is.
   const shown = async () => {
     await page.waitForFunction(
@@ -402,7 +403,8 @@ groups.why = async ({ page }) => {
       // One stop of the tab order past the transcript's box; arrows move between its buttons.
       await page.focus('#transcript');
       await page.keyboard.press('Tab');
-      for (let moves = 0; moves < 5 && !(await page.$eval(pairButton, (b) => b === document.activeElement)); moves++) {
+      const reached = () => page.$eval(pairButton, (button) => button === document.activeElement);
+      for (let moves = 0; moves < 5 && !(await reached()); moves++) {
         await page.keyboard.press('ArrowDown');
       }
       await page.keyboard.press('Enter');
@@ -440,8 +442,8 @@ groups.why = async ({ page }) => {
   // Its sums are links (and the pair that passes condition 2): 11 by keyboard, 23 by pointer, each
   // opening its own; the explanation before it comes back.
   assert.deepEqual((await shown()).links, ['4 + 13', '11', '23', '23', '35', '37', '27']);
-  await page.keyboard.press('Tab');
-  await page.keyboard.press('Tab');
+  // From the heading: the explanation's box (to scroll it), its pair, its first sum.
+  for (let presses = 0; presses < 3; presses++) await page.keyboard.press('Tab');
   assert.equal(await page.evaluate(() => document.activeElement.textContent), '11');
   await page.keyboard.press('Enter');
   let explanation = await shown();
