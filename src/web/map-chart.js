@@ -1,6 +1,7 @@
 // The chart of the map of every bound: each pair that is the solution for some bound, as a bar over
 // log SM from its first bound to its last, told apart as in the README's chart (lasting pairs blue
-// and ending in an arrow, vanished ones red and ending in a cap), answering pointer and keyboard.
+// and ending in an arrow, vanished ones red and ending in a cap), answering pointer and keyboard;
+// the pair last focused or pressed is the chart's pick, which the page can explain.
 import { formatNumber } from './format.js';
 
 const SVG = 'http://www.w3.org/2000/svg';
@@ -64,8 +65,9 @@ function legendKey(lasting) {
   return key;
 }
 
-// The chart in `box`, its tip in `tip`; `onChoose(bound)` gets the bound picked on it.
-export function createMapChart({ box, tip, onChoose }) {
+// The chart in `box`, its tip in `tip`; `onChoose(bound)` gets the bound picked on it, `onPick(pair)`
+// the pair focused or pressed last (the first one once drawn).
+export function createMapChart({ box, tip, onChoose, onPick = () => {} }) {
   let drawn = null; // {limit, pairs, width}: what is on screen
   let current = 0; // the bar that takes the focus when the chart is tabbed into
 
@@ -203,7 +205,10 @@ export function createMapChart({ box, tip, onChoose }) {
     svg.addEventListener('click', (event) => {
       let bound = clampBound(boundAt(pointIn(event)));
       const pair = pairAt(event);
-      if (pair) bound = Math.min(pair.to, Math.max(pair.from, bound));
+      if (pair) {
+        bound = Math.min(pair.to, Math.max(pair.from, bound));
+        onPick(pair);
+      }
       onChoose(bound);
     });
     const moves = { ArrowDown: 1, ArrowRight: 1, ArrowUp: -1, ArrowLeft: -1 };
@@ -213,6 +218,7 @@ export function createMapChart({ box, tip, onChoose }) {
         bars[current].setAttribute('tabindex', '-1');
         bar.setAttribute('tabindex', '0');
         current = i;
+        onPick(bar.pair);
         const area = bar.getBoundingClientRect();
         showTip(pairWords(bar.pair), area.left, area.bottom);
       });
@@ -249,6 +255,7 @@ export function createMapChart({ box, tip, onChoose }) {
       const sorted = pairs.slice().sort((a, b) => a.from - b.from || a.x + a.y - (b.x + b.y));
       current = 0;
       render(limit, sorted, Math.max(Math.floor(box.clientWidth), 280));
+      if (sorted.length > 0) onPick(sorted[0]);
     },
   };
 }

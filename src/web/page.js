@@ -1,8 +1,10 @@
-// The page's wiring: one worker per search, its progress and summary, saving the transcript, and
-// the map of every bound from a worker of its own.
+// The page's wiring: one worker per search, its progress and summary, saving the transcript, the
+// map of every bound from a worker of its own, and the explanations asked from the transcript, the
+// field and the map at the last search's bound.
 import { formatDuration, formatNumber, formatShare } from './format.js';
-import { createMapChart } from './map-chart.js';
+import { createMapChart, pairWords } from './map-chart.js';
 import { transcript } from './transcript-view.js';
+import { mapBound, open as explain, setBound } from './why.js';
 import { LoadFailure, OutOfMemory, failureOf, startWorker } from './workers.js';
 
 const byId = (id) => document.getElementById(id);
@@ -139,6 +141,7 @@ function onMessage(event) {
       break;
     case 'bound':
       search.bound = message.bound;
+      setBound(message.bound);
       showProgress();
       break;
     case 'solution':
@@ -153,6 +156,7 @@ function onMessage(event) {
       break;
     case 'done': {
       search.bound = message.bound;
+      setBound(message.bound);
       search.share = 1;
       showCounts();
       const seconds = (performance.now() - search.started) / 1000;
@@ -251,6 +255,10 @@ form.addEventListener('submit', (event) => {
   event.preventDefault();
   run();
 });
+// The transcript's sums and solutions are explained at the bound of the search that wrote them.
+transcript.onWhy = (question) => {
+  if (search && search.bound !== null) explain({ ...question, bound: search.bound });
+};
 stopButton.addEventListener('click', stop);
 saveButton.addEventListener('click', save);
 setRunning(false);
@@ -272,7 +280,27 @@ function chooseBound(bound) {
   field.focus();
 }
 
-const chart = createMapChart({ box: byId('map'), tip: byId('map-tip'), onChoose: chooseBound });
+// The pair of the map that its "por qué" button explains.
+const pick = {
+  pair: null, words: byId('map-pick-words'), button: byId('map-why'), line: byId('map-pick'),
+};
+
+// Makes a pair of the map the one its button explains.
+function pickPair(pair) {
+  pick.pair = pair;
+  pick.words.textContent = `Elegido: ${pairWords(pair)}.`;
+  pick.button.textContent = `Por qué x = ${formatNumber(pair.x)}, y = ${formatNumber(pair.y)}`;
+  pick.line.hidden = false;
+}
+
+pick.button.addEventListener('click', () => {
+  const { pair } = pick;
+  if (pair) explain({ a: pair.x, b: pair.y, bound: mapBound(pair) });
+});
+
+const chart = createMapChart({
+  box: byId('map'), tip: byId('map-tip'), onChoose: chooseBound, onPick: pickPair,
+});
 
 // The map drawn (or being worked out) and its worker, if one is at work.
 const map = { limit: 0, worker: null };

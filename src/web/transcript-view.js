@@ -1,5 +1,6 @@
 // The transcript of the current search as it streams in: kept text in blocks laid out only when in
-// view, notes for lines left out, the tail, and the whole text while it stays small enough to save.
+// view, notes for lines left out, the tail, and the whole text while it stays small enough to save;
+// each sum meeting condition 1 and each solution with a "por qué" button.
 import { omittedText } from './format.js';
 
 const transcriptBox = document.getElementById('transcript');
@@ -11,10 +12,49 @@ const tailBox = document.getElementById('tail');
 // that scrolling lays out only a few of them at a time.
 const BLOCK_BYTES = 16384;
 
+// The lines that get a "por qué" button: a sum meeting condition 1 (its first line), a solution.
+const SUM_LINE = /^La suma w = (\d+) cumple la condicion 1\.$/;
+const PAIR_LINE = /^x= (\d+)\ty= (\d+)$/;
+
+// The button after a line asking why its sum or pair gets its verdict. Its words come from the
+// style sheet, so that the transcript's text stays the program's own.
+function whyButton(a, b) {
+  const button = document.createElement('button');
+  button.type = 'button';
+  button.className = 'why-button';
+  button.tabIndex = -1;
+  button.dataset.a = a;
+  button.dataset.b = b;
+  button.setAttribute('aria-label',
+    b === '0' ? `Por qué: la suma w = ${a}` : `Por qué: el par x = ${a}, y = ${b}`);
+  return button;
+}
+
+// Fills an element with text, a button after each line that gets one.
+function fillLines(element, text) {
+  let plain = 0; // where the text not yet added starts
+  for (let at = 0; at < text.length;) {
+    let end = text.indexOf('\n', at);
+    if (end < 0) end = text.length;
+    if (text.startsWith('La suma w = ', at) || text.startsWith('x= ', at)) {
+      const line = text.slice(at, end);
+      const sum = line.match(SUM_LINE);
+      const pair = sum ? null : line.match(PAIR_LINE);
+      if (sum || pair) {
+        const button = sum ? whyButton(sum[1], '0') : whyButton(pair[1], pair[2]);
+        element.append(text.slice(plain, end), button);
+        plain = end;
+      }
+    }
+    at = end + 1;
+  }
+  if (plain < text.length) element.append(text.slice(plain));
+}
+
 // One block of the transcript's text.
 function textBlock(text) {
   const block = document.createElement('div');
-  block.textContent = text;
+  fillLines(block, text);
   return block;
 }
 
@@ -25,6 +65,8 @@ export const transcript = {
   wholeDropped: false,
   frame: 0,
   open: null, // the block holding an unfinished last line
+  roving: null, // the one "por qué" button in the tab order
+  onWhy: () => {}, // called with {a, b} when a "por qué" button is pressed
 
   // Empties the box for a new search.
   reset() {
@@ -32,6 +74,7 @@ export const transcript = {
     this.wholeChunks = [];
     this.wholeDropped = false;
     this.open = null;
+    this.roving = null;
     this.follow = true;
     this.scrolledTo = 0;
     keptBox.textContent = '';
@@ -77,7 +120,11 @@ export const transcript = {
     tailNote.hidden = last.tailOmitted === 0;
     tailNote.dataset.lines = String(last.tailOmitted);
     tailNote.textContent = last.tailOmitted === 0 ? '' : omittedText(last.tailOmitted);
-    tailBox.textContent = last.tail;
+    const tailFocus = tailBox.contains(document.activeElement) ? document.activeElement : null;
+    tailBox.textContent = '';
+    fillLines(tailBox, last.tail);
+    if (tailFocus) this.refocus(tailFocus);
+    this.keepTabStop();
     this.pending = [];
     if (this.follow) this.scrollToEnd();
   },
@@ -127,6 +174,36 @@ export const transcript = {
     }
   },
 
+  // The "por qué" buttons of the transcript, in order.
+  whyButtons() {
+    return [...transcriptBox.querySelectorAll('.why-button')];
+  },
+
+  // Keeps one "por qué" button in the tab order: the last one focused while it is on screen,
+  // the first one otherwise.
+  keepTabStop() {
+    if (this.roving && this.roving.isConnected) return;
+    this.roving = transcriptBox.querySelector('.why-button');
+    if (this.roving) this.roving.tabIndex = 0;
+  },
+
+  // Moves the tab stop (and the focus) to a button.
+  focusWhy(button) {
+    if (this.roving && this.roving !== button) this.roving.tabIndex = -1;
+    this.roving = button;
+    button.tabIndex = 0;
+    button.focus();
+  },
+
+  // The tail is written anew at each flush: the focus goes back to its button for the same line,
+  // or to the transcript when that line has left the tail.
+  refocus(old) {
+    const same = [...tailBox.querySelectorAll('.why-button')].find(
+      (button) => button.dataset.a === old.dataset.a && button.dataset.b === old.dataset.b);
+    if (same) this.focusWhy(same);
+    else transcriptBox.focus();
+  },
+
   // Whether the program has written anything in this search.
   written() {
     return this.wholeDropped || this.wholeChunks.length > 0;
@@ -139,6 +216,24 @@ export const transcript = {
 };
 
 transcriptBox.addEventListener('scroll', () => transcript.onScroll());
+transcriptBox.addEventListener('click', (event) => {
+  const button = event.target.closest('.why-button');
+  if (!button) return;
+  transcript.focusWhy(button);
+  transcript.onWhy({ a: Number(button.dataset.a), b: Number(button.dataset.b) });
+});
+// Arrows go from one "por qué" button to the next, as on the map's bars; Home and End to the ends.
+transcriptBox.addEventListener('keydown', (event) => {
+  if (!event.target.classList.contains('why-button')) return;
+  const buttons = transcript.whyButtons();
+  const at = buttons.indexOf(event.target);
+  const moves = { ArrowDown: at + 1, ArrowUp: at - 1, Home: 0, End: buttons.length - 1 };
+  if (!(event.key in moves)) return;
+  event.preventDefault();
+  const next = buttons[Math.min(buttons.length - 1, Math.max(0, moves[event.key]))];
+  transcript.focusWhy(next);
+  next.scrollIntoView({ block: 'nearest' });
+});
 // Blocks take their real height only once laid out, which can be frames after they arrive (or
 // when the page is scrolled to them): the end is followed then too.
 new ResizeObserver(() => {

@@ -1,5 +1,6 @@
 // The page's worker: loads the WebAssembly module, then holds one conversation (or works out the
-// map of every bound) and posts its transcript, progress and solutions (or the map) to the page.
+// map of every bound) and posts its transcript, progress and solutions (or the map) to the page;
+// or answers, one after another, questions of why a pair or a sum gets its verdict.
 'use strict';
 
 importScripts('sumprod.js');
@@ -49,14 +50,33 @@ function converse(module, typed) {
   return ok;
 }
 
+// The explanation at bound of the pair (a, b), or of the sum a when b is 0, as the module's JSON
+// text: {"lines": [...]} or {"error": "..."}.
+function explain(module, { bound, a, b, full }) {
+  return module.UTF8ToString(module._web_explain(bound, a, b, full ? 1 : 0));
+}
+
 ready.then((module) => {
-  // A worker serves one request: the conversation leaves its bound in the
-  // module, as the console program leaves it in the process.
+  // A worker serves one conversation or one map: the conversation leaves its bound in the
+  // module, as the console program leaves it in the process. Explanations read nothing the
+  // conversation leaves, so a worker that explains answers as many as it is asked.
   let served = false;
   onmessage = (event) => {
+    const request = event.data;
+    if (request.type === 'explain') {
+      let json;
+      try {
+        json = explain(module, request);
+      } catch (error) {
+        // After an abort, which onAbort has reported already.
+        postMessage({ type: 'failed', kind: 'program', what: String(error) });
+        return;
+      }
+      postMessage({ type: 'explained', id: request.id, json });
+      return;
+    }
     if (served) return;
     served = true;
-    const request = event.data;
     if (request.type === 'converse') {
       let ok;
       try {

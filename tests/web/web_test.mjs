@@ -1,6 +1,8 @@
 // The page in headless Chromium: golden transcripts, the console program's answers at 10^6, the
-// stop and save buttons, the map of every bound and its layout, and no error on the browser's console.
-//   node web_test.mjs --site DIR --golden DIR [--program SUMPROD] [--only GROUP] [--screenshot PNG]
+// stop and save buttons, the map of every bound and its layout, the explanations beside the
+// transcript, and no error on the browser's console.
+//   node web_test.mjs --site DIR --golden DIR [--program SUMPROD] [--explain SUMPROD-EXPLICA]
+//                     [--only GROUP] [--screenshot PNG]
 // When the page, puppeteer-core or Chromium is missing it exits with 77 (CTest's skip), or with 1
 // under CI (CI=true), where a missing tool must not pass unseen.
 import assert from 'node:assert/strict';
@@ -19,6 +21,7 @@ const { values: options } = parseArgs({
     site: { type: 'string' },
     golden: { type: 'string' },
     program: { type: 'string' },
+    explain: { type: 'string' },
     only: { type: 'string' },
     screenshot: { type: 'string' },
   },
@@ -347,6 +350,144 @@ groups.map = async ({ page }) => {
     await page.mouse.move(bar.x + bar.width / 4, bar.y + bar.height / 2);
     await page.screenshot({ path: options.screenshot, clip: { x: 0, y: 0, width: 1280, height } });
   }
+};
+
+// Explanations: (4, 13) at 100 opens from the transcript, the field and the map, by pointer and by
+// keyboard, as the explaining program writes it; a sum linked in it opens its own, and the one
+// before comes back; a bad question in the field gets the program's words; a search under way goes
+// on while an explanation is worked out.
+groups.why = async ({ page }) => {
+  assert.ok(options.explain, '--explain is needed for this group');
+  // The console's lines, each without the command it names (on the page, the sum is the link).
+  const consoleLines = (...args) => execFileSync(options.explain, args.map(String))
+    .toString('utf8').trimEnd().split('\n')
+    .map((line) => line.replace(/ \(sumprod-explica [^)]*\)/, '').trimStart());
+  // The explanation on show, once it is there: its heading, lines, links and where the focus is.
+  const shown = async () => {
+    await page.waitForFunction(
+      () => document.getElementById('explanation').dataset.state === 'shown', { polling: 20 });
+    return page.evaluate(() => ({
+      heading: document.getElementById('why-heading').textContent,
+      lines: [...document.querySelectorAll('#explanation p')].map((p) => p.textContent),
+      links: [...document.querySelectorAll('#explanation .why-link')].map((a) => a.textContent),
+      focus: document.activeElement.id,
+    }));
+  };
+  // Empties the panel, so that each way of opening it is seen to fill it.
+  const clear = () => page.evaluate(() => {
+    const box = document.getElementById('explanation');
+    box.textContent = '';
+    delete box.dataset.state;
+    document.getElementById('why-heading').textContent = '';
+  });
+  // Clicks an element as a reader would: scrolled into view first, as inside the transcript's box.
+  const click = async (selector) => {
+    const element = await page.$(selector);
+    await element.evaluate((e) => e.scrollIntoView({ block: 'center' }));
+    await element.click();
+  };
+  const typeQuestion = async (text) => {
+    await page.$eval('#why-question', (field) => {
+      field.value = '';
+    });
+    await page.type('#why-question', text);
+  };
+
+  await startSearch(page, '100');
+  await finished(page);
+  await page.waitForSelector('#map svg .bar', { timeout: 60000 });
+  const pairButton = '#transcript .why-button[aria-label="Por qué: el par x = 4, y = 13"]';
+  const ways = {
+    'transcript, pointer': () => click(pairButton),
+    'transcript, keyboard': async () => {
+      // One stop of the tab order past the transcript's box; arrows move between its buttons.
+      await page.focus('#transcript');
+      await page.keyboard.press('Tab');
+      const reached = () => page.$eval(pairButton, (button) => button === document.activeElement);
+      for (let moves = 0; moves < 5 && !(await reached()); moves++) {
+        await page.keyboard.press('ArrowDown');
+      }
+      await page.keyboard.press('Enter');
+    },
+    'field, pointer': async () => {
+      await typeQuestion('4 13');
+      await click('#why-run');
+    },
+    'field, keyboard': async () => {
+      await typeQuestion(' 4  13 ');
+      await page.keyboard.press('Enter');
+    },
+    'map, pointer': async () => {
+      await click('#map .bar');
+      await click('#map-why');
+    },
+    'map, keyboard': async () => {
+      await page.$eval('#map .bar[tabindex="0"]', (bar) => bar.focus());
+      await page.keyboard.press('Home');
+      await page.keyboard.press('Tab');
+      await page.keyboard.press('Enter');
+    },
+  };
+  const expected = consoleLines(100, 4, 13);
+  for (const [way, openIt] of Object.entries(ways)) {
+    await clear();
+    await openIt();
+    const explanation = await shown();
+    assert.equal(explanation.heading, 'Por qué: el par x = 4, y = 13, con SM = 100', way);
+    assert.deepEqual(explanation.lines, expected, way);
+    // Reading starts at the explanation, wherever it was asked for.
+    assert.equal(explanation.focus, 'why-heading', way);
+  }
+
+  // Its sums are links (and the pair that passes condition 2): 11 by keyboard, 23 by pointer, each
+  // opening its own; the explanation before it comes back.
+  assert.deepEqual((await shown()).links, ['4 + 13', '11', '23', '23', '35', '37', '27']);
+  // From the heading: the explanation's box (to scroll it), its pair, its first sum.
+  for (let presses = 0; presses < 3; presses++) await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.textContent), '11');
+  await page.keyboard.press('Enter');
+  let explanation = await shown();
+  assert.equal(explanation.heading, 'Por qué: la suma w = 11, con SM = 100');
+  assert.deepEqual(explanation.lines, consoleLines(100, 11));
+  await click('#why-back');
+  assert.deepEqual((await shown()).lines, expected);
+  assert.equal(await page.$eval('#why-back', (button) => button.hidden), true);
+  await click('#explanation .why-link[aria-label^="23:"]');
+  assert.deepEqual((await shown()).lines, consoleLines(100, 23));
+
+  // A bad question gets the program's words, beside the field; none is asked until it is right.
+  for (const [typed, args] of [['4 4', [100, 4, 4]], ['3', [100, 3]], ['17 2', [100, 17, 2]]]) {
+    let words = '';
+    try {
+      execFileSync(options.explain, args.map(String), { stdio: 'pipe' });
+    } catch (error) {
+      words = error.stderr.toString('utf8').trim().replace(/^sumprod-explica: /, '');
+    }
+    assert.notEqual(words, '', `${typed}: the console program takes it`);
+    await typeQuestion(typed);
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => !document.getElementById('why-error').hidden);
+    const error = await page.evaluate(() => ({
+      words: document.getElementById('why-error').textContent,
+      invalid: document.getElementById('why-question').getAttribute('aria-invalid'),
+    }));
+    assert.deepEqual(error, { words, invalid: 'true' }, typed);
+  }
+  await typeQuestion('x');
+  await page.keyboard.press('Enter');
+  assert.notEqual(await visibleText(page, '#why-error'), '', 'a question that is no numbers');
+
+  // While a search runs at the largest bound, a question is answered at its bound, and the search
+  // goes on.
+  await startSearch(page, '2147483647');
+  await page.waitForSelector('#transcript .why-button');
+  await clear();
+  await typeQuestion('4 13');
+  await page.keyboard.press('Enter');
+  explanation = await shown();
+  assert.deepEqual(explanation.lines, consoleLines(2147483647, 4, 13));
+  assert.equal(await page.$eval('#stop', (button) => button.disabled), false, 'the search goes on');
+  await page.click('#stop');
 };
 
 const selected = options.only ? [options.only] : Object.keys(groups);

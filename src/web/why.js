@@ -1,0 +1,299 @@
+// The panel of explanations: why a pair or a sum gets its verdict at a bound, asked of a worker of
+// its own (a search under way goes on), with the sums each step relies on as links to theirs.
+import { formatNumber } from './format.js';
+import { OutOfMemory, failureOf, startWorker } from './workers.js';
+
+const byId = (id) => document.getElementById(id);
+
+const form = byId('why-ask');
+const field = byId('why-question');
+const fieldError = byId('why-error');
+const boundWords = byId('why-bound');
+const status = byId('why-status');
+const heading = byId('why-heading');
+const box = byId('explanation');
+const backButton = byId('why-back');
+
+// A list cut short is written whole on request only up to this many lines more: past it the page
+// would hold a text too long to read or lay out, and the console program is the way.
+const FULL_LIMIT = 10000;
+
+// The console's hint after a step: the command that explains a sum or a pair, or that writes every
+// line of a list. On the page the sum or the pair itself is the link, and a button writes the list.
+const COMMAND = / \(sumprod-explica ([^)]*)\)/;
+const COUNTED = /^ {2}\.\.\. y (\d+) /;
+
+// A question still being worked out after this long gives way to a new one in a fresh worker.
+const RESTART_MS = 250;
+
+// The bound questions are asked at: the last search's, or null before the first.
+let currentBound = null;
+// The question on show, and those shown before it, the latest last.
+let shown = null;
+const history = [];
+
+// The pair or the sum a question is about, in the page's words.
+function subject({ a, b }) {
+  return b === 0
+    ? `la suma w = ${formatNumber(a)}`
+    : `el par x = ${formatNumber(a)}, y = ${formatNumber(b)}`;
+}
+
+// --- The worker ------------------------------------------------------------------------------
+
+// The worker that explains, loaded ahead; replaced when a question it is still working on gives
+// way to a newer one, or when it fails.
+let helper = startWorker();
+// The question being worked out: its number and how to drop it.
+let pending = null;
+let lastId = 0;
+
+// The module's answer to a question ({lines} or {error}), or null if a newer one took its place.
+async function ask(question) {
+  if (pending) {
+    pending.drop();
+    // A long explanation at a large bound holds the worker: a fresh one answers the new question.
+    // A short one is let finish, since the worker keeps the tables it built for the next.
+    if (performance.now() - pending.since > RESTART_MS) {
+      if (helper.worker) helper.worker.terminate();
+      helper = startWorker();
+    }
+  }
+  const id = ++lastId;
+  let settle;
+  const answer = new Promise((resolve) => {
+    settle = resolve;
+  });
+  pending = { id, since: performance.now(), drop: () => settle(null) };
+  const done = (value) => {
+    if (pending && pending.id === id) pending = null;
+    settle(value);
+  };
+  const current = helper;
+  current.ready.then(
+    (worker) => {
+      if (!pending || pending.id !== id) return;
+      worker.onmessage = (event) => {
+        const message = event.data;
+        if (message.type === 'explained' && message.id === id) {
+          done(JSON.parse(message.json));
+        } else if (message.type === 'failed') {
+          worker.terminate();
+          if (helper === current) helper = startWorker();
+          const failure = failureOf(message);
+          done({
+            failure: failure instanceof OutOfMemory
+              ? 'No hay memoria suficiente en este navegador para esta explicación.'
+              : `Error del programa: ${failure.message}`,
+          });
+        }
+      };
+      worker.postMessage({ type: 'explain', id, full: false, ...question });
+    },
+    (error) => {
+      if (helper === current) helper = startWorker();
+      done({ failure: `No se pudo cargar el programa: ${error.message}` });
+    },
+  );
+  return answer;
+}
+
+// --- Showing an explanation -------------------------------------------------------------------
+
+// A link that opens the explanation of a question at the same bound.
+function questionLink(text, question, label) {
+  const link = document.createElement('button');
+  link.type = 'button';
+  link.className = 'why-link';
+  link.textContent = text;
+  link.setAttribute('aria-label', label);
+  link.addEventListener('click', () => open({ ...question, bound: shown.bound }));
+  return link;
+}
+
+// Where `number` stands alone in text from `from` on (after "suma " if it is written so), or -1.
+function findNumber(text, number, from) {
+  const digits = String(number);
+  for (const before of ['suma ', '']) {
+    let at = text.indexOf(before + digits, from);
+    while (at >= 0) {
+      const start = at + before.length;
+      const end = start + digits.length;
+      if (!/\d/.test(text[start - 1] || '') && !/\d/.test(text[end] || '')) return start;
+      at = text.indexOf(before + digits, at + 1);
+    }
+  }
+  return -1;
+}
+
+// One line of an explanation: its sums as links, its pair too when the console names its command.
+function lineElement(line, question) {
+  let text = line.t;
+  let pair = null;
+  let counted = null;
+  const command = text.match(COMMAND);
+  if (command) {
+    const words = command[1].split(' ');
+    const count = text.match(COUNTED);
+    if (words[0] === '--todo') {
+      // "... (sumprod-explica --todo SM W las escribe todas)": written whole here unless too long.
+      if (count && Number(count[1]) <= FULL_LIMIT && !question.full) counted = Number(count[1]);
+      if (counted !== null) text = text.replace(COMMAND, '');
+    } else {
+      if (words.length === 3) pair = { a: Number(words[1]), b: Number(words[2]) };
+      text = text.replace(COMMAND, '');
+    }
+  }
+  const element = document.createElement('p');
+  if (text.startsWith('  ')) element.className = 'step';
+  else if (text.startsWith('Condicion')) element.className = 'condition';
+  text = text.trimStart();
+  let at = 0;
+  if (pair) {
+    // The decomposition that passes condition 2 opens first on its line: "x + y: cumple...".
+    const words = `${pair.a} + ${pair.b}`;
+    if (text.startsWith(words)) {
+      element.append(questionLink(words, { a: pair.a, b: pair.b },
+        `${words}: por qué ${subject(pair)}`));
+      at = words.length;
+    }
+  }
+  for (const sum of line.s) {
+    const start = findNumber(text, sum, at);
+    if (start < 0) continue;
+    element.append(text.slice(at, start));
+    element.append(questionLink(String(sum), { a: sum, b: 0 },
+      `${sum}: por qué ${subject({ a: sum, b: 0 })}`));
+    at = start + String(sum).length;
+  }
+  element.append(text.slice(at));
+  if (counted !== null) {
+    const all = document.createElement('button');
+    all.type = 'button';
+    all.className = 'why-all';
+    all.textContent = 'Escribirlas todas';
+    all.addEventListener('click', () => open({ ...question, full: true }, { replace: true }));
+    element.append(' ', all);
+  }
+  return element;
+}
+
+// Puts an answer on show: the lines of the explanation, or the reason there are none.
+function render(question, answer) {
+  box.textContent = '';
+  heading.textContent = `Por qué: ${subject(question)}, con SM = ${formatNumber(question.bound)}`;
+  if (answer.failure || answer.error) {
+    status.textContent = answer.failure || answer.error;
+    return;
+  }
+  status.textContent = '';
+  const fragment = document.createDocumentFragment();
+  answer.lines.forEach((line, i) => {
+    const element = lineElement(line, question);
+    if (i === 0) element.className = 'verdict';
+    fragment.append(element);
+  });
+  box.append(fragment);
+  box.scrollTop = 0;
+}
+
+// Shows the explanation of the question (its answer too, if already at hand), keeping the one
+// before it to go back to unless `replace` or it is the same; the focus goes to its heading, where
+// reading starts.
+export async function open(question, { replace = false, answered = null } = {}) {
+  question = { full: false, ...question };
+  const same = shown && ['bound', 'a', 'b'].every((key) => shown[key] === question[key]);
+  if (shown && !replace && !same) history.push(shown);
+  shown = question;
+  backButton.hidden = history.length === 0;
+  if (history.length > 0) {
+    const before = subject(history[history.length - 1]);
+    backButton.textContent = `Volver a ${before}`.replace(' a el ', ' al ');
+  }
+  heading.textContent = `Por qué: ${subject(question)}, con SM = ${formatNumber(question.bound)}`;
+  heading.hidden = false;
+  status.textContent = 'Calculando la explicación...';
+  box.textContent = '';
+  box.dataset.state = 'asking';
+  heading.focus();
+  const answer = answered || (await ask(question));
+  if (answer === null || shown !== question) return;
+  render(question, answer);
+  box.dataset.state = answer.lines ? 'shown' : 'failed';
+}
+
+// Goes back to the explanation shown before the current one.
+function back() {
+  const previous = history.pop();
+  if (!previous) return;
+  shown = null;
+  open(previous, { replace: true });
+}
+
+// The question typed in the field: "x y" for a pair, "w" for a sum; null when it is neither.
+function typedQuestion(text) {
+  const match = text.match(/^\s*(-?\d+)(?:\s*[\s,;]\s*(-?\d+))?\s*$/);
+  if (!match) return null;
+  return { a: Number(match[1]), b: match[2] === undefined ? 0 : Number(match[2]) };
+}
+
+// Says what is wrong with the field's question, or nothing.
+function showFieldError(words) {
+  fieldError.textContent = words;
+  fieldError.hidden = words === '';
+  if (words) field.setAttribute('aria-invalid', 'true');
+  else field.removeAttribute('aria-invalid');
+}
+
+// Answers the question in the field at the current bound; the module's own words when it is bad.
+async function askField() {
+  if (currentBound === null) {
+    showFieldError('Primero resuelve con un SM: las preguntas se hacen con el SM de la última ' +
+      'búsqueda.');
+    return;
+  }
+  const typed = typedQuestion(field.value);
+  if (typed === null) {
+    showFieldError('Escribe un par de enteros "x y" o una suma "w".');
+    return;
+  }
+  if (field.value.trim().split(/[\s,;]+/).length === 2 && typed.b === 0) {
+    // Zero as y would ask about the sum x: say it is no pair instead.
+    showFieldError(
+      `el par x= ${typed.a} y= 0 no es candidato: hace falta 2 <= x < y y x + y < SM.`);
+    return;
+  }
+  const question = { ...typed, bound: currentBound, full: false };
+  const answer = await ask(question);
+  if (answer === null) return;
+  if (answer.error) {
+    showFieldError(answer.error);
+    return;
+  }
+  showFieldError('');
+  await open(question, { answered: answer });
+}
+
+// The bound every new question is asked at, from the search that read it.
+export function setBound(bound) {
+  currentBound = bound;
+  boundWords.textContent = bound === null ? 'el de la última búsqueda' : formatNumber(bound);
+}
+
+// The bound at which a pair of the map is explained: the current bound while the pair is the
+// solution there, its first bound otherwise (where it becomes the solution, the question its bar
+// raises).
+export function mapBound(pair) {
+  const bound = currentBound;
+  const last = pair.lasting ? pair.last : pair.to;
+  if (bound !== null && bound >= pair.from && (last < 0 || bound <= last)) return bound;
+  return pair.from;
+}
+
+form.addEventListener('submit', (event) => {
+  event.preventDefault();
+  askField();
+});
+field.addEventListener('input', () => showFieldError(''));
+backButton.addEventListener('click', back);
+setBound(null);
