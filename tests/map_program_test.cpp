@@ -215,7 +215,7 @@ TEST(MapProgress, StaysOnOneLineOfANarrowTerminal) {
   // A limit that keeps the map busy for seconds, ended once three updates have shown.
   for (const int columns : {12, 20}) {
     SCOPED_TRACE(std::to_string(columns) + " columns");
-    MapOnTerminal map(columns, "20000000");
+    MapOnTerminal map(columns, "1000000000");
     ASSERT_TRUE(map.started());
     TerminalLine line(columns);
     map.watch(line, 3);

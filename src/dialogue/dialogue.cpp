@@ -56,21 +56,29 @@ bool print_solution(Output& out, int w, SolutionBlocks* blocks) {
 }
 
 // Prints the two lines of a sum that meets condition 1 but not condition 3: nearly all of a long
-// transcript, so they are put together first and appended in one piece.
+// transcript, so they are written straight into the output's buffer where it can take them.
 void print_failed_sum(Output& out, int w) {
   constexpr std::string_view kSum = "La suma w = ";
   constexpr std::string_view kMeets1 = " cumple la condicion 1.\n";
   constexpr std::string_view kFails3 = " no cumple la condicion 3.\n\n";
-  char digits[11];  // any int with its sign
-  const std::string_view number(
-      digits,
-      static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, w).ptr - digits));
-  char text[2 * (kSum.size() + sizeof digits) + kMeets1.size() + kFails3.size()];
-  char* at = text;
-  for (const std::string_view part : {kSum, number, kMeets1, kSum, number, kFails3}) {
+  constexpr std::size_t kDigits = 11;  // any int with its sign
+  constexpr std::size_t kMost = 2 * (kSum.size() + kDigits) + kMeets1.size() + kFails3.size();
+  char local[kMost];
+  char* const room = out.room(kMost);
+  char* const start = room != nullptr ? room : local;
+  char* at = std::copy(kSum.begin(), kSum.end(), start);
+  char* const number = at;
+  at = std::to_chars(at, at + kDigits, w).ptr;
+  const std::string_view digits(number, static_cast<std::size_t>(at - number));
+  for (const std::string_view part : {kMeets1, kSum, digits, kFails3}) {
     at = std::copy(part.begin(), part.end(), at);
   }
-  out << std::string_view(text, static_cast<std::size_t>(at - text));
+  const auto length = static_cast<std::size_t>(at - start);
+  if (room != nullptr) {
+    out.commit(length);
+  } else {
+    out << std::string_view(local, length);
+  }
 }
 
 // Prints how many solutions the scan found below the bound, and two line breaks,

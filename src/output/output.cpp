@@ -211,6 +211,15 @@ void Output::append(const char* text, std::size_t length) {
   }
 }
 
+char* Output::room(std::size_t most) {
+  if (failed() || crlf_ || most > 4096) return nullptr;
+  // Whole lines go out until the room is there; a buffer holding one
+  // unfinished line longer than the rest is sent as it is.
+  if (kCapacity - used_ < most) make_room();
+  if (failed() || kCapacity - used_ < most) return nullptr;
+  return buffer_.get() + used_;
+}
+
 Output& Output::put(const char* text, std::size_t length) {
   if (!crlf_) {
     append(text, length);

@@ -63,6 +63,16 @@ class Output {
     return *this;
   }
 
+  // Room for up to `most` bytes (at most 4 KiB) at the end of the text, to be filled and then
+  // kept with commit(); null when the output has stopped, or when lines end in CR LF here (then
+  // the text goes through operator<<). Spares a copy of the lines a long run writes most.
+  char* room(std::size_t most);
+  // Keeps the first length bytes written into room() as text.
+  void commit(std::size_t length) {
+    used_ += length;
+    position_ += static_cast<std::int64_t>(length);
+  }
+
   // Writes out everything gathered and flushes the sink; false once the output has stopped.
   bool flush();
   // Writes out the whole lines gathered and drops a last unfinished one.

@@ -117,11 +117,20 @@ std::int64_t condition2_until(const Knowledge& k, std::int64_t i, std::int64_t j
   // thresholds grow roughly as twice the sum, and never fall below it.
   std::vector<std::int64_t>& sums = scratch_sums();
   sums.clear();
+  std::size_t smallest = 0;
   for (std::int64_t d : divisors) {
-    const std::int64_t e = n / d;
-    if (d < 2 || d >= e || d == i) continue;
-    const std::int64_t s = d + e;
-    if (s < k.bound() && !rules::even_sum_fails(s) && k.condition1(s)) sums.push_back(s);
+    // Each pair by its smaller member, d * d < n; n is below 2^63, so d is
+    // below 2^31.5 (a multiplication rules out the larger members).
+    if (d < 2 || d > 3037000499 || d * d >= n || d == i) continue;
+    const std::int64_t s = d + n / d;
+    if (s < k.bound() && !rules::even_sum_fails(s) && k.condition1(s)) {
+      if (!sums.empty() && s < sums[smallest]) smallest = sums.size();
+      sums.push_back(s);
+    }
+  }
+  // The smallest sum alone usually settles it, before any sorting.
+  if (!sums.empty() && sums[smallest] + 1 < past && condition1_from(k, sums[smallest]) <= floor) {
+    return floor;
   }
   std::sort(sums.begin(), sums.end());
   std::int64_t until = past;
