@@ -94,6 +94,8 @@ def chart(points, before, path):
     data.write_text("".join(f"{bound} {seconds}\n" for bound, seconds in points))
     earlier = BUILD / "chart-before.dat"
     earlier.write_text("".join(f"{bound} {seconds}\n" for bound, seconds in before))
+    # The dashed line runs through the largest bound's point.
+    slope = points[-1][1] / points[-1][0] if points else 1e-7
     before_plot = (f"'{earlier}' using 1:2 with linespoints title 'sumprod, previous release', \\\n     "
                    if before else "")
     script = f"""
@@ -107,7 +109,7 @@ set ylabel 'seconds (whole run, output to /dev/null)'
 set grid
 set key top left
 plot {before_plot}'{data}' using 1:2 with linespoints title 'sumprod', \\
-     [1e6:3e9] 1.7e-7 * x with lines dashtype 2 title 'linear in SM'
+     [1e6:3e9] {slope} * x with lines dashtype 2 title 'linear in SM'
 """
     subprocess.run(["gnuplot"], input=script.encode(), check=True)
 

@@ -40,8 +40,9 @@ BlockPlan::BlockPlan(int bound)
 bool BlockPlan::next_block(std::int64_t& lo, std::int64_t& hi, const SideBySide& side_by_side) {
   if (next_sum_ >= end_) return false;
   lo = next_sum_;
-  // Small blocks first, so that the first lines come at once; larger ones later.
-  const std::int64_t size = std::clamp<std::int64_t>(lo / 8, 1024, std::int64_t{1} << 17);
+  // Small blocks first, so that the first lines come at once; larger ones later, up to 2^16
+  // sums: the blocks waiting for the reader are full, so their size is memory held.
+  const std::int64_t size = std::clamp<std::int64_t>(lo / 8, 1024, std::int64_t{1} << 16);
   hi = std::min(end_, lo + size);
   next_sum_ = hi;
   // Condition 2 asks about sums a few times larger than the block's own; the
