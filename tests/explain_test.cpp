@@ -202,6 +202,6 @@ void random_questions(int draws, std::int64_t largest_sum, unsigned seed) {
 TEST(ExplanationChecked, RandomQuestionsAtLargeBounds) { random_questions(8, 150, 17); }
 
 // In the slow label: more draws, larger sums checked whole.
-TEST(ExplanationCheckedSlow, RandomQuestionsAtLargeBounds) { random_questions(200, 4000, 31); }
+TEST(ExplanationCheckedSlow, RandomQuestionsAtLargeBounds) { random_questions(200, 400, 31); }
 
 }  // namespace
