@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -82,11 +81,12 @@ TEST(ExplicaProgram, FullFormWritesWhatTheShortFormCounts) {
     std::string line;
     long stood_for = 0;
     long written = 0;
-    const std::regex counted("^  \\.\\.\\. y ([0-9]+) descomposiciones mas.*");
-    std::smatch m;
+    const std::string counted = "  ... y ";
     while (std::getline(lines, line)) {
-      if (std::regex_match(line, m, counted)) {
-        stood_for += std::stol(m[1]);
+      // "  ... y N descomposiciones mas...": N lines left out.
+      if (line.compare(0, counted.size(), counted) == 0 &&
+          line.find(" descomposiciones mas") != std::string::npos) {
+        stood_for += std::stol(line.substr(counted.size()));
       } else {
         ++written;
       }
