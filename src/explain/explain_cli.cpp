@@ -40,13 +40,9 @@ const char* explain_usage() { return kUsage; }
 
 bool parse_explain_arguments(int argc, const char* const* argv, ExplainOptions& options,
                              std::string& error) {
-  for (int k = 1; k < argc; ++k) {
-    const std::string argument = argv[k];
-    if (argument == "--") break;
-    if (argument == "--help" || argument == "-h") {
-      options.help = true;
-      return true;
-    }
+  if (help_asked(argc, argv)) {
+    options.help = true;
+    return true;
   }
   bool options_ended = false;
   std::vector<std::int64_t> numbers;

@@ -130,14 +130,9 @@ const char* map_usage() { return kUsage; }
 
 bool parse_map_arguments(int argc, const char* const* argv, MapOptions& options,
                          std::string& error) {
-  // --help anywhere among the options wins over every other argument, good or bad.
-  for (int k = 1; k < argc; ++k) {
-    const std::string argument = argv[k];
-    if (argument == "--") break;
-    if (argument == "--help" || argument == "-h") {
-      options.help = true;
-      return true;
-    }
+  if (help_asked(argc, argv)) {
+    options.help = true;
+    return true;
   }
   bool limit_given = false;
   bool options_ended = false;

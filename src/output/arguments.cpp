@@ -60,3 +60,12 @@ std::string shown_argument(const std::string& argument) {
   }
   return text;
 }
+
+bool help_asked(int argc, const char* const* argv) {
+  for (int k = 1; k < argc; ++k) {
+    const std::string argument = argv[k];
+    if (argument == "--") return false;
+    if (argument == "--help" || argument == "-h") return true;
+  }
+  return false;
+}
