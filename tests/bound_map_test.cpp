@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <ctime>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -160,23 +159,15 @@ TEST(BoundMap, SameMapOnAnyNumberOfThreadsAndStopsEarly) {
   const std::vector<MapPair> two = bound_map(300000, 2);
   ASSERT_EQ(alone.size(), two.size());
   for (std::size_t k = 0; k < alone.size(); ++k) EXPECT_EQ(describe(alone[k]), describe(two[k]));
-  // Dropped after its first block, with the workers still busy on the next ones: each stops
-  // at the sum it is at, so that dropping the map costs a small part of the work its first
-  // block took. A map that let the blocks in flight run to their end would spend about as much
-  // again. Work is counted as the CPU time of this process, on all its threads, which waiting
-  // for a loaded machine does not add to.
-  const std::clock_t start = std::clock();
+  // Dropped after its first block, with the workers still busy on the next ones: the engine
+  // stops each at the sum it is at (its own test counts them), and the map lets go of
+  // everything (the sanitized build tells).
   auto map = std::make_unique<BoundMap>(2147483647, 2);
   std::vector<MapPair> block;
   ASSERT_TRUE(map->next(block));
   EXPECT_GT(map->progress(), 0.0);
   EXPECT_LT(map->progress(), 0.01);
-  const std::clock_t first_block = std::clock();
   map.reset();
-  const std::clock_t dropped = std::clock();
-  EXPECT_LT(dropped - first_block, (first_block - start) / 10)
-      << "CPU clock ticks of the first block " << first_block - start << ", of dropping the map "
-      << dropped - first_block;
 }
 
 }  // namespace

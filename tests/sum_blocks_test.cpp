@@ -1,11 +1,15 @@
 // The block engine under the scan and the map: which sums it walks, how far it runs ahead with no
-// worker threads, and the progress it reports.
+// worker threads, how it stops when dropped, and the progress it reports.
 #include "sum_blocks.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "scan.h"
@@ -56,6 +60,34 @@ TEST(SumBlocks, WalksEverySumMeetingCondition1OnceInOrderAndNoFurtherAheadThanOn
   // Most sums are told at once; the others are left to the scan's own walk.
   EXPECT_GT(told_fail3, handed / 2);
   EXPECT_LT(told_fail3, handed);
+}
+
+// Sums asked about by the workers, and those asked about once the engine was being dropped.
+std::atomic<std::int64_t> asked_by_workers{0};
+std::atomic<std::int64_t> asked_while_dropped{0};
+std::atomic<bool> dropping{false};
+
+// Each sum as it is, slowly enough that the blocks in flight are still running when the first
+// is handed back.
+std::optional<std::int64_t> the_sum_slowly(const Knowledge&, std::int64_t w, bool) {
+  ++asked_by_workers;
+  if (dropping) ++asked_while_dropped;
+  std::this_thread::sleep_for(std::chrono::microseconds(200));
+  return w;
+}
+
+TEST(SumBlocks, DroppedWhileItsWorkersRunEachAsksAboutNoFurtherSum) {
+  constexpr unsigned kThreads = 2;
+  auto blocks = std::make_unique<SumBlocks<std::int64_t, the_sum_slowly>>(2147483647, kThreads);
+  std::vector<std::int64_t> block;
+  ASSERT_TRUE(blocks->next(block));
+  const std::int64_t handed = static_cast<std::int64_t>(block.size());
+  dropping = true;
+  blocks.reset();
+  // A worker may have read that it should go on just before the drop: one sum each at most.
+  EXPECT_LE(asked_while_dropped, kThreads);
+  // The next blocks were under way, or the drop would show nothing.
+  EXPECT_GT(asked_by_workers - asked_while_dropped, handed);
 }
 
 // The progress after each block of a scan, with the share of the sums handed

@@ -91,7 +91,7 @@ class ProgramOnTerminal {
   // Types the character the terminal turns into a signal (VINTR, VQUIT, ...).
   void type_control(int index) { type(std::string(1, static_cast<char>(settings().c_cc[index]))); }
 
-  // Reads the terminal until needle has appeared or two seconds have passed.
+  // Reads the terminal until needle has appeared or kPatience has passed.
   std::string read_until(const std::string& needle) {
     std::string seen;
     const child::Deadline deadline(kPatience);
@@ -101,10 +101,10 @@ class ProgramOnTerminal {
     return seen;
   }
 
-  // Waits up to two seconds for the terminal to leave canonical mode and echo, which the pause
+  // Waits up to kPatience for the terminal to leave canonical mode and echo, which the pause
   // does only once its signal handlers are in place.
   bool wait_for_key_read() const {
-    for (int tries = 0; tries < 200; ++tries) {
+    for (int tries = 0; tries < 100 * kPatience.count(); ++tries) {
       if ((settings().c_lflag & (ICANON | ECHO)) == 0) return true;
       usleep(10000);
     }
@@ -121,7 +121,7 @@ class ProgramOnTerminal {
 
   bool still_running() { return process_.running(); }
 
-  // Waits up to two seconds for the program to end; gives its wait status.
+  // Waits up to kPatience for the program to end; gives its wait status.
   bool wait_for_exit(int& status) {
     const bool ended = process_.wait(child::Deadline(kPatience));
     status = process_.status();
@@ -129,7 +129,8 @@ class ProgramOnTerminal {
   }
 
  private:
-  static constexpr std::chrono::seconds kPatience{2};
+  // Ten seconds: CI runs these beside other tests, sanitized.
+  static constexpr std::chrono::seconds kPatience{10};
 
   int master_ = -1;
   child::Process process_;

@@ -45,7 +45,8 @@ class BlockPlan {
 // (even sums fail it: rules::even_sum_fails); fails3 true tells that w is
 // known to fail condition 3 (Knowledge::fail3_lanes), false that it may meet
 // it. Worker threads run a few
-// blocks ahead of the reader; destroying it stops the work at once.
+// blocks ahead of the reader; destroying it stops each of them at the sum it
+// is at.
 template <typename Item,
           std::optional<Item> (*ItemAt)(const Knowledge& k, std::int64_t w, bool fails3)>
 class SumBlocks {
@@ -116,11 +117,12 @@ class SumBlocks {
       count += static_cast<std::size_t>(__builtin_popcountll(meets1.back()));
     }
     items.reserve(count);
-    for (std::size_t word = 0; word < meets1.size() && !stop_.load(std::memory_order_relaxed);
-         ++word) {
+    for (std::size_t word = 0; word < meets1.size(); ++word) {
       const std::int64_t w0 = (lo | 1) + 128 * static_cast<std::int64_t>(word);
       const std::uint64_t fail3 = k.fail3_lanes(w0, meets1[word]);
       for (std::uint64_t left = meets1[word]; left != 0; left &= left - 1) {
+        // Checked before every sum: one sum of the map can take milliseconds.
+        if (stop_.load(std::memory_order_relaxed)) return;
         const int b = __builtin_ctzll(left);
         const bool fails3 = (fail3 >> b) & 1;
         if (std::optional<Item> item = ItemAt(k, w0 + 2 * b, fails3)) items.push_back(*item);
