@@ -1,6 +1,7 @@
 // The explaining program's arguments and usage, and the explanation written line after line.
 #include "explain_cli.h"
 
+#include <string_view>
 #include <vector>
 
 #include "arguments.h"
@@ -104,7 +105,7 @@ bool parse_explain_arguments(int argc, const char* const* argv, ExplainOptions& 
 
 bool print_explanation(const ExplainOptions& options, Output& out) {
   const LineVisit write = [&out](const ExplanationLine& line) {
-    out << line.text.c_str() << "\n";
+    out << std::string_view(line.text) << "\n";
     if (out.failed()) throw Stopped();
   };
   try {

@@ -52,7 +52,8 @@ Pair least_other_pair(const Knowledge& k, std::int64_t i, std::int64_t j) {
 // witness: another pair below the bound, or the least other pair when all reach it.
 Forced why_forced(const Knowledge& k, std::int64_t i, std::int64_t j, Pair& other) {
   other = {};
-  if (k.prime(i) && k.prime(j)) return Forced::kBothPrime;
+  // An even member first: it settles at once what the other's primality would take long to.
+  if (i % 2 == 0 ? k.prime(i) && k.prime(j) : k.prime(j) && k.prime(i)) return Forced::kBothPrime;
   const std::int64_t m = k.least_other_pair_sum(i, j, k.bound());
   if (m < k.bound()) {
     other = pair_with_sum(i * j, m);

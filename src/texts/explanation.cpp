@@ -1,7 +1,11 @@
 // The Spanish words of an explanation: one line for each step of the reasoning.
 #include "explanation.h"
 
+#include <charconv>
 #include <climits>
+#include <cstddef>
+#include <cstring>
+#include <string_view>
 
 #include "explain.h"
 
@@ -14,9 +18,48 @@ using explain::Step;
 
 std::string num(std::int64_t n) { return std::to_string(n); }
 
+// Appends words and numbers to a line's text: a long list is millions of lines, so the pieces
+// gather in a buffer of the stack and reach the string in one append once the line is done
+// (finish()); a piece that does not fit goes straight to the string after them.
+class Text {
+ public:
+  explicit Text(std::string& text) : text_(text) {}
+  Text(const Text&) = delete;
+  Text& operator=(const Text&) = delete;
+
+  Text& operator<<(std::string_view words) {
+    if (words.size() <= kRoom - used_) {
+      std::memcpy(buffer_ + used_, words.data(), words.size());
+      used_ += words.size();
+    } else {
+      finish();
+      text_.append(words);
+    }
+    return *this;
+  }
+  Text& operator<<(std::int64_t n) {
+    if (kRoom - used_ < kDigits) finish();
+    used_ =
+        static_cast<std::size_t>(std::to_chars(buffer_ + used_, buffer_ + kRoom, n).ptr - buffer_);
+    return *this;
+  }
+  // Moves what the buffer holds to the string.
+  void finish() {
+    text_.append(buffer_, used_);
+    used_ = 0;
+  }
+
+ private:
+  static constexpr std::size_t kRoom = 256;
+  static constexpr std::size_t kDigits = 20;  // "-9223372036854775808"
+  std::string& text_;
+  char buffer_[kRoom];
+  std::size_t used_ = 0;
+};
+
 // "a + b" and "a * b".
-std::string plus(const Pair& p) { return num(p.a) + " + " + num(p.b); }
-std::string times(const Pair& p) { return num(p.a) + " * " + num(p.b); }
+void plus(Text& t, const Pair& p) { t << p.a << " + " << p.b; }
+void times(Text& t, const Pair& p) { t << p.a << " * " << p.b; }
 
 // What the lines of one explanation share: its bound and the command that writes it whole.
 struct Context {
@@ -25,156 +68,205 @@ struct Context {
 };
 
 // Why the decomposition p (of a sum) tells P the pair, or not, after "p: ".
-std::string forced_words(const Step& s, const Pair& p, Forced forced, const Pair& other,
-                         std::int64_t bound) {
+void forced_words(Text& t, const Pair& p, Forced forced, const Pair& other, std::int64_t bound) {
   switch (forced) {
     case Forced::kNo:
-      return num(p.a * p.b) + " = " + times(other) + ", y " + plus(other) + " = " +
-             num(other.a + other.b) + " < " + num(bound) + ": P no sabria el par";
+      t << p.a * p.b << " = ";
+      times(t, other);
+      t << ", y ";
+      plus(t, other);
+      t << " = " << other.a + other.b << " < " << bound << ": P no sabria el par";
+      return;
     case Forced::kBothPrime:
-      return num(p.a) + " y " + num(p.b) + " son primos: P, con " + num(p.a * p.b) +
-             ", sabria el par";
+      t << p.a << " y " << p.b << " son primos: P, con " << p.a * p.b << ", sabria el par";
+      return;
     case Forced::kNoOtherPair:
-      return num(p.a * p.b) + " no tiene otro par de factores: P sabria el par";
+      t << p.a * p.b << " no tiene otro par de factores: P sabria el par";
+      return;
     case Forced::kOthersReach:
-      return "el otro par de factores de " + num(p.a * p.b) + " con menor suma es " + times(other) +
-             ", y " + plus(other) + " = " + num(other.a + other.b) + " >= " + num(bound) +
-             ": P sabria el par";
+      t << "el otro par de factores de " << p.a * p.b << " con menor suma es ";
+      times(t, other);
+      t << ", y ";
+      plus(t, other);
+      t << " = " << other.a + other.b << " >= " << bound << ": P sabria el par";
+      return;
   }
-  (void)s;
-  return "";
 }
 
-// The hint that names the command explaining the sum s at bound, and the sum as a link, when it
-// can be asked for.
-void link(ExplanationLine& line, std::int64_t bound, std::int64_t s) {
+// The hint that names the command explaining the sum s at bound, and the sum as a link in sums,
+// when it can be asked for.
+void link(Text& t, std::vector<std::int64_t>& sums, std::int64_t bound, std::int64_t s) {
   if (bound < 6 || bound > INT_MAX || !explain::candidate_sum(static_cast<int>(bound), s)) return;
-  line.text += " (sumprod-explica " + num(bound) + " " + num(s) + ")";
-  line.sums.push_back(s);
+  t << " (sumprod-explica " << bound << " " << s << ")";
+  sums.push_back(s);
 }
 
-// The line of one step.
-ExplanationLine render(const Step& s, const Context& c) {
-  ExplanationLine line;
-  std::string& t = line.text;
-  const std::string sm = "SM = " + num(c.bound);
+// Replaces line with the line of one step.
+void render(const Step& s, const Context& c, ExplanationLine& line) {
+  line.text.clear();
+  line.sums.clear();
+  Text t(line.text);
   switch (s.kind) {
     case Kind::kPairVerdict:
-      t = "El par x= " + num(s.pair.a) + " y= " + num(s.pair.b) +
-          (s.holds
-               ? " es la solucion con " + sm + "."
-               : " no es la solucion con " + sm + ": no cumple la condicion " + num(s.count) + ".");
+      t << "El par x= " << s.pair.a << " y= " << s.pair.b;
+      if (s.holds) {
+        t << " es la solucion con SM = " << c.bound << ".";
+      } else {
+        t << " no es la solucion con SM = " << c.bound << ": no cumple la condicion " << s.count
+          << ".";
+      }
       break;
     case Kind::kSumVerdict:
-      t = "La suma w = " + num(s.sum) + (s.holds ? " cumple la condicion 1" : "") +
-          (!s.holds   ? " no cumple la condicion 1 con " + sm + "."
-           : s.holds3 ? " y la condicion 3 con " + sm + ": es la suma de la solucion."
-                      : " y no cumple la condicion 3 con " + sm + ".");
+      t << "La suma w = " << s.sum;
+      if (!s.holds) {
+        t << " no cumple la condicion 1 con SM = " << c.bound << ".";
+      } else if (s.holds3) {
+        t << " cumple la condicion 1 y la condicion 3 con SM = " << c.bound
+          << ": es la suma de la solucion.";
+      } else {
+        t << " cumple la condicion 1 y no cumple la condicion 3 con SM = " << c.bound << ".";
+      }
       break;
     case Kind::kCondition1:
-      t = "Condicion 1 (S no sabe el par y sabe que P tampoco) para la suma " + num(s.sum) +
-          ", con " + num(s.count) + (s.count == 1 ? " descomposicion: " : " descomposiciones: ") +
-          (s.holds ? "se cumple, ninguna dice el par a P." : "no se cumple, una dice el par a P.");
+      t << "Condicion 1 (S no sabe el par y sabe que P tampoco) para la suma " << s.sum << ", con "
+        << s.count << (s.count == 1 ? " descomposicion: " : " descomposiciones: ")
+        << (s.holds ? "se cumple, ninguna dice el par a P." : "no se cumple, una dice el par a P.");
       break;
     case Kind::kDecomposition:
-      t = "  " + plus(s.pair) + ": " + forced_words(s, s.pair, s.forced, s.other, c.bound) + ".";
+      t << "  ";
+      plus(t, s.pair);
+      t << ": ";
+      forced_words(t, s.pair, s.forced, s.other, c.bound);
+      t << ".";
       break;
     case Kind::kMoreNotForced:
-      t = "  ... y " + num(s.count) +
-          " descomposiciones mas, ninguna de dos primos y todas con otro par de factores de "
-          "suma menor que " +
-          num(c.bound) + " (" + c.whole_command + " las escribe todas).";
+      t << "  ... y " << s.count
+        << " descomposiciones mas, ninguna de dos primos y todas con otro par de factores de "
+           "suma menor que "
+        << c.bound << " (" << c.whole_command << " las escribe todas).";
       break;
     case Kind::kCondition2:
-      t = "Condicion 2 (P sabe el par tras oir a S) para " + plus(s.pair) + ", producto " +
-          num(s.pair.a * s.pair.b) + ", con " + num(s.count) +
-          (s.count == 1 ? " otro par de factores" : " otros pares de factores") +
-          " de suma menor que " + num(c.bound) + ": " +
-          (s.holds ? "se cumple, ninguna de sus sumas cumple la condicion 1."
-                   : "no se cumple, otra suma cumple la condicion 1.");
+      t << "Condicion 2 (P sabe el par tras oir a S) para ";
+      plus(t, s.pair);
+      t << ", producto " << s.pair.a * s.pair.b << ", con " << s.count
+        << (s.count == 1 ? " otro par de factores" : " otros pares de factores")
+        << " de suma menor que " << c.bound << ": "
+        << (s.holds ? "se cumple, ninguna de sus sumas cumple la condicion 1."
+                    : "no se cumple, otra suma cumple la condicion 1.");
       break;
     case Kind::kOtherFails:
-      t = "  " + times(s.other) + ": la suma " + num(s.sum) +
-          " no cumple la condicion 1, pues su descomposicion " + plus(s.decisive) +
-          " la "
-          "delata: " +
-          forced_words(s, s.decisive, s.forced, s.least, c.bound) + ".";
+      t << "  ";
+      times(t, s.other);
+      t << ": la suma " << s.sum << " no cumple la condicion 1, pues su descomposicion ";
+      plus(t, s.decisive);
+      t << " la delata: ";
+      forced_words(t, s.decisive, s.forced, s.least, c.bound);
+      t << ".";
       break;
     case Kind::kOtherMeets:
-      t = "  " + times(s.other) + ": la suma " + num(s.sum) + " cumple la condicion 1";
-      link(line, c.bound, s.linked);
-      t += ".";
+      t << "  ";
+      times(t, s.other);
+      t << ": la suma " << s.sum << " cumple la condicion 1";
+      link(t, line.sums, c.bound, s.linked);
+      t << ".";
       break;
     case Kind::kCondition3:
-      t = "Condicion 3 (S sabe el par tras oir a P) para la suma " + num(s.sum) + ": " +
-          (s.holds       ? "se cumple, solo una descomposicion cumple la condicion 2."
-           : s.count > 1 ? "no se cumple, al menos dos descomposiciones cumplen la condicion 2."
-                         : "no se cumple, ninguna descomposicion cumple la condicion 2.");
+      t << "Condicion 3 (S sabe el par tras oir a P) para la suma " << s.sum << ": "
+        << (s.holds       ? "se cumple, solo una descomposicion cumple la condicion 2."
+            : s.count > 1 ? "no se cumple, al menos dos descomposiciones cumplen la condicion 2."
+                          : "no se cumple, ninguna descomposicion cumple la condicion 2.");
       break;
     case Kind::kPasses:
-      t = "  " + plus(s.pair) + ": cumple la condicion 2 (sumprod-explica " + num(c.bound) + " " +
-          num(s.pair.a) + " " + num(s.pair.b) + ").";
+      t << "  ";
+      plus(t, s.pair);
+      t << ": cumple la condicion 2 (sumprod-explica " << c.bound << " " << s.pair.a << " "
+        << s.pair.b << ").";
       break;
     case Kind::kHesitates:
-      t = "  " + plus(s.pair) + ": no cumple la condicion 2, pues " + num(s.pair.a * s.pair.b) +
-          " = " + times(s.other) + " y la suma " + num(s.linked) + " cumple la condicion 1";
-      link(line, c.bound, s.linked);
-      t += ".";
+      t << "  ";
+      plus(t, s.pair);
+      t << ": no cumple la condicion 2, pues " << s.pair.a * s.pair.b << " = ";
+      times(t, s.other);
+      t << " y la suma " << s.linked << " cumple la condicion 1";
+      link(t, line.sums, c.bound, s.linked);
+      t << ".";
       break;
     case Kind::kMoreHesitating:
-      t = "  ... y " + num(s.count) + " descomposiciones mas que tampoco cumplen la condicion 2 (" +
-          c.whole_command + " las escribe todas).";
+      t << "  ... y " << s.count << " descomposiciones mas que tampoco cumplen la condicion 2 ("
+        << c.whole_command << " las escribe todas).";
       break;
     case Kind::kLifeVerdict:
-      t = "El par x= " + num(s.pair.a) + " y= " + num(s.pair.b) + " (w= " + num(s.sum) +
-          ", v= " + num(s.pair.a * s.pair.b) + ") es la solucion para cada SM desde " +
-          num(s.from) +
-          (s.to == explain::kForever ? " en adelante, para siempre."
-                                     : " hasta " + num(s.to) + ", y para ningun otro.");
+      t << "El par x= " << s.pair.a << " y= " << s.pair.b << " (w= " << s.sum
+        << ", v= " << s.pair.a * s.pair.b << ") es la solucion para cada SM desde " << s.from;
+      if (s.to == explain::kForever) {
+        t << " en adelante, para siempre.";
+      } else {
+        t << " hasta " << s.to << ", y para ningun otro.";
+      }
       break;
     case Kind::kLifeNever:
-      t = "El par x= " + num(s.pair.a) + " y= " + num(s.pair.b) +
-          " no es la solucion para ningun SM hasta " + num(s.to) + ".";
+      t << "El par x= " << s.pair.a << " y= " << s.pair.b
+        << " no es la solucion para ningun SM hasta " << s.to << ".";
       break;
     case Kind::kStartCondition1:
-      t = "Desde SM = " + num(s.from) + " la suma " + num(s.sum) + " cumple la condicion 1";
+      t << "Desde SM = " << s.from << " la suma " << s.sum << " cumple la condicion 1";
       if (s.decisive.a != 0) {
-        t += "; con SM = " + num(s.from - 1) + " no, pues su descomposicion " + plus(s.decisive) +
-             " la delata: " +
-             forced_words(s, s.decisive, Forced::kOthersReach, s.least, s.from - 1) + ".";
+        t << "; con SM = " << s.from - 1 << " no, pues su descomposicion ";
+        plus(t, s.decisive);
+        t << " la delata: ";
+        forced_words(t, s.decisive, Forced::kOthersReach, s.least, s.from - 1);
+        t << ".";
       } else {
-        t += ", el primer SM mayor que ella.";
+        t << ", el primer SM mayor que ella.";
       }
       break;
     case Kind::kStartCondition2:
-      t = "Desde SM = " + num(s.from) + " la descomposicion " + plus(s.decisive) +
-          " deja de cumplir la condicion 2, pues " + num(s.decisive.a * s.decisive.b) + " = " +
-          times(s.other) + " y la suma " + num(s.linked) + " cumple la condicion 1 desde ahi";
-      link(line, s.from, s.linked);
-      t += "; solo queda " + plus(s.pair) + ".";
+      t << "Desde SM = " << s.from << " la descomposicion ";
+      plus(t, s.decisive);
+      t << " deja de cumplir la condicion 2, pues " << s.decisive.a * s.decisive.b << " = ";
+      times(t, s.other);
+      t << " y la suma " << s.linked << " cumple la condicion 1 desde ahi";
+      link(t, line.sums, s.from, s.linked);
+      t << "; solo queda ";
+      plus(t, s.pair);
+      t << ".";
       break;
     case Kind::kEnd:
-      t = "Desde SM = " + num(s.to + 1) + " el par deja de cumplir la condicion 2, pues " +
-          num(s.pair.a * s.pair.b) + " = " + times(s.other) + " y la suma " + num(s.linked) +
-          " cumple la condicion 1 desde ahi";
-      link(line, s.to + 1, s.linked);
-      t += ".";
+      t << "Desde SM = " << s.to + 1 << " el par deja de cumplir la condicion 2, pues "
+        << s.pair.a * s.pair.b << " = ";
+      times(t, s.other);
+      t << " y la suma " << s.linked << " cumple la condicion 1 desde ahi";
+      link(t, line.sums, s.to + 1, s.linked);
+      t << ".";
       break;
     case Kind::kForever:
-      t = "El par cumple la condicion 2 para siempre: la suma de cada otro par de factores de " +
-          num(s.pair.a * s.pair.b) + " no cumple nunca la condicion 1.";
+      t << "El par cumple la condicion 2 para siempre: la suma de cada otro par de factores de "
+        << s.pair.a * s.pair.b << " no cumple nunca la condicion 1.";
       break;
     case Kind::kNeverMeets:
-      t = "  " + times(s.other) + ": la suma " + num(s.sum) +
-          (s.least.a == 0 ? " es par."
-                          : " es 2 + " + num(s.least.b) + ", y " + num(s.least.b) + " es primo.");
+      t << "  ";
+      times(t, s.other);
+      t << ": la suma " << s.sum;
+      if (s.least.a == 0) {
+        t << " es par.";
+      } else {
+        t << " es 2 + " << s.least.b << ", y " << s.least.b << " es primo.";
+      }
       break;
     case Kind::kFarEnd:
-      t = "El par deja de ser solucion mas alla de todo SM de 64 bits, desde un SM de al menos " +
-          num(s.to + 1) + ".";
+      t << "El par deja de ser solucion mas alla de todo SM de 64 bits, desde un SM de al menos "
+        << s.to + 1 << ".";
       break;
   }
-  return line;
+  t.finish();
+}
+
+// The steps of one explanation, each rendered into the same line and handed to visit.
+explain::Visit rendering(const Context& c, ExplanationLine& line, const LineVisit& visit) {
+  return [&c, &line, &visit](const Step& s) {
+    render(s, c, line);
+    visit(line);
+  };
 }
 
 }  // namespace
@@ -201,11 +293,11 @@ void explanation_lines(int bound, std::int64_t a, std::int64_t b, bool full,
                     (b == 0 ? std::string() : " " + num(b));
   explain::Options options;
   options.full = full;
-  const explain::Visit each = [&](const Step& s) { visit(render(s, c)); };
+  ExplanationLine line;
   if (b == 0) {
-    explain::explain_sum(bound, a, options, each);
+    explain::explain_sum(bound, a, options, rendering(c, line, visit));
   } else {
-    explain::explain_pair(bound, a, b, options, each);
+    explain::explain_pair(bound, a, b, options, rendering(c, line, visit));
   }
 }
 
@@ -222,5 +314,6 @@ std::string life_question_error(std::int64_t limit, std::int64_t x, std::int64_t
 void life_lines(int limit, std::int64_t x, std::int64_t y, const LineVisit& visit) {
   Context c;
   c.bound = limit;
-  explain::explain_life(limit, x, y, [&](const Step& s) { visit(render(s, c)); });
+  ExplanationLine line;
+  explain::explain_life(limit, x, y, rendering(c, line, visit));
 }

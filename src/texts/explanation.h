@@ -15,7 +15,7 @@ struct ExplanationLine {
   std::vector<std::int64_t> sums;
 };
 
-// Receives the lines in order.
+// Receives the lines in order; a line lasts only until the next one.
 using LineVisit = std::function<void(const ExplanationLine&)>;
 
 // What is wrong with the question at the bound, in one Spanish line without a final full stop,
