@@ -152,7 +152,6 @@ std::int64_t Knowledge::least_other_pair_sum(std::int64_t i, std::int64_t j, std
   // as n is below 2^63). Its sum d + n / d is below `enough` exactly when
   // n < d (enough - d), n / d being whole; and the sum falls as d grows, so
   // the least is that of the largest d. No division but the answer's.
-  constexpr std::int64_t kRootOfMax = 3037000499;  // the largest d with d * d < 2^63
   const bool small_enough = enough > 0 && enough <= kRootOfMax;
   std::int64_t largest = 0;
   for (std::int64_t d : divisors) {

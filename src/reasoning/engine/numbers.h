@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <vector>
 
+// The largest d with d * d < 2^63: the square of anything larger overflows, so a factor pair's
+// smaller member d of a product below 2^63 is never above it.
+constexpr std::int64_t kRootOfMax = 3037000499;
+
 // The distinct prime factors of a number, ascending, with their exponents.
 // The first fifteen primes multiply to about 6.1 * 10^17, still below 2^63;
 // it takes the first sixteen (about 3.3 * 10^19) to pass it. So a number

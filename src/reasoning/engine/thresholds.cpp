@@ -121,7 +121,7 @@ std::int64_t condition2_until(const Knowledge& k, std::int64_t i, std::int64_t j
   for (std::int64_t d : divisors) {
     // Each pair by its smaller member, d * d < n; n is below 2^63, so d is
     // below 2^31.5 (a multiplication rules out the larger members).
-    if (d < 2 || d > 3037000499 || d * d >= n || d == i) continue;
+    if (d < 2 || d > kRootOfMax || d * d >= n || d == i) continue;
     const std::int64_t s = d + n / d;
     if (s < k.bound() && !rules::even_sum_fails(s) && k.condition1(s)) {
       if (!sums.empty() && s < sums[smallest]) smallest = sums.size();
