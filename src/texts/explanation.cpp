@@ -1,9 +1,9 @@
 // The Spanish words of an explanation: one line for each step of the reasoning.
 #include "explanation.h"
 
-#include <charconv>
 #include <climits>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -17,6 +17,52 @@ using explain::Pair;
 using explain::Step;
 
 std::string num(std::int64_t n) { return std::to_string(n); }
+
+// Writes n >= 0 in decimal at out; gives the end. Two digits a step from a table, from the last:
+// a long list's lines hold about nine numbers each, and writing them is most of their cost.
+char* write_decimal(char* out, std::uint64_t n) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  // 10^k for k from 0 to 19.
+  static constexpr std::uint64_t kPowers[] = {1U,
+                                              10U,
+                                              100U,
+                                              1000U,
+                                              10000U,
+                                              100000U,
+                                              1000000U,
+                                              10000000U,
+                                              100000000U,
+                                              1000000000U,
+                                              10000000000U,
+                                              100000000000U,
+                                              1000000000000U,
+                                              10000000000000U,
+                                              100000000000000U,
+                                              1000000000000000U,
+                                              10000000000000000U,
+                                              100000000000000000U,
+                                              1000000000000000000U,
+                                              10000000000000000000U};
+  // The bit length times log10(2) (about 1233 / 4096) gives the digits or one fewer.
+  const int estimate = ((64 - __builtin_clzll(n | 1)) * 1233) >> 12;
+  const int digits = n == 0 ? 1 : estimate + (n >= kPowers[estimate] ? 1 : 0);
+  char* at = out + digits;
+  while (n >= 100) {
+    const std::uint64_t last = n % 100;
+    n /= 100;
+    at -= 2;
+    std::memcpy(at, kPairs + 2 * last, 2);
+  }
+  if (n >= 10) {
+    std::memcpy(at - 2, kPairs + 2 * n, 2);
+  } else {
+    at[-1] = static_cast<char>('0' + n);
+  }
+  return out + digits;
+}
 
 // Appends words and numbers to a line's text: a long list is millions of lines, so the pieces
 // gather in a buffer of the stack and reach the string in one append once the line is done
@@ -39,8 +85,13 @@ class Text {
   }
   Text& operator<<(std::int64_t n) {
     if (kRoom - used_ < kDigits) finish();
-    used_ =
-        static_cast<std::size_t>(std::to_chars(buffer_ + used_, buffer_ + kRoom, n).ptr - buffer_);
+    char* at = buffer_ + used_;
+    auto magnitude = static_cast<std::uint64_t>(n);
+    if (n < 0) {
+      *at++ = '-';
+      magnitude = 0 - magnitude;
+    }
+    used_ = static_cast<std::size_t>(write_decimal(at, magnitude) - buffer_);
     return *this;
   }
   // Moves what the buffer holds to the string.
