@@ -220,7 +220,8 @@ TEST(MapProgress, StaysOnOneLineOfANarrowTerminal) {
     TerminalLine line(columns);
     map.watch(line, 3);
     map.stop();
-    EXPECT_GE(line.history().size(), 3U);
+    EXPECT_GE(line.history().size(), 3U) << "shown: " << ::testing::PrintToString(line.history())
+                                         << " then " << ::testing::PrintToString(line.shown());
     EXPECT_EQ(line.stray(), "");
     EXPECT_EQ(line.past_room(), 0);
     const std::string start =
