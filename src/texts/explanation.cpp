@@ -67,6 +67,14 @@ class Text {
 void plus(Text& t, const Pair& p) { t << p.a << " + " << p.b; }
 void times(Text& t, const Pair& p) { t << p.a << " * " << p.b; }
 
+// "n = a * b y la suma S cumple la condicion 1": another factor pair of the product n whose sum
+// meets condition 1, so that P would hesitate.
+void other_pair_meets(Text& t, const Pair& p, const Pair& other, std::int64_t sum) {
+  t << p.a * p.b << " = ";
+  times(t, other);
+  t << " y la suma " << sum << " cumple la condicion 1";
+}
+
 // What the lines of one explanation share: its bound and the command that writes it whole.
 struct Context {
   std::int64_t bound = 0;
@@ -191,9 +199,8 @@ void render(const Step& s, const Context& c, ExplanationLine& line) {
     case Kind::kHesitates:
       t << "  ";
       plus(t, s.pair);
-      t << ": no cumple la condicion 2, pues " << s.pair.a * s.pair.b << " = ";
-      times(t, s.other);
-      t << " y la suma " << s.linked << " cumple la condicion 1";
+      t << ": no cumple la condicion 2, pues ";
+      other_pair_meets(t, s.pair, s.other, s.linked);
       link(t, line.sums, c.bound, s.linked);
       t << ".";
       break;
@@ -229,19 +236,18 @@ void render(const Step& s, const Context& c, ExplanationLine& line) {
     case Kind::kStartCondition2:
       t << "Desde SM = " << s.from << " la descomposicion ";
       plus(t, s.decisive);
-      t << " deja de cumplir la condicion 2, pues " << s.decisive.a * s.decisive.b << " = ";
-      times(t, s.other);
-      t << " y la suma " << s.linked << " cumple la condicion 1 desde ahi";
+      t << " deja de cumplir la condicion 2, pues ";
+      other_pair_meets(t, s.decisive, s.other, s.linked);
+      t << " desde ahi";
       link(t, line.sums, s.from, s.linked);
       t << "; solo queda ";
       plus(t, s.pair);
       t << ".";
       break;
     case Kind::kEnd:
-      t << "Desde SM = " << s.to + 1 << " el par deja de cumplir la condicion 2, pues "
-        << s.pair.a * s.pair.b << " = ";
-      times(t, s.other);
-      t << " y la suma " << s.linked << " cumple la condicion 1 desde ahi";
+      t << "Desde SM = " << s.to + 1 << " el par deja de cumplir la condicion 2, pues ";
+      other_pair_meets(t, s.pair, s.other, s.linked);
+      t << " desde ahi";
       link(t, line.sums, s.to + 1, s.linked);
       t << ".";
       break;
