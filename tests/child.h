@@ -3,7 +3,9 @@
 #pragma once
 
 #include <poll.h>
+#include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -119,6 +121,42 @@ class Process {
   pid_t pid_ = -1;
   int status_ = 0;
   bool reaped_ = false;
+};
+
+// A child on the slave side of a fresh pseudo-terminal, which the test reads and types into
+// through master(); the child is ended before the terminal is closed, since closing it first
+// would send the child a hangup.
+class OnTerminal {
+ public:
+  // Runs in_child in the child, with the signals and core size reset; it must exec or exit. A
+  // terminal 0 columns wide keeps the system's default size.
+  template <typename InChild>
+  OnTerminal(unsigned short columns, InChild in_child) {
+    winsize size{};
+    size.ws_row = 24;
+    size.ws_col = columns;
+    const pid_t pid = forkpty(&master_, nullptr, nullptr, columns > 0 ? &size : nullptr);
+    if (pid == 0) {
+      reset_signals_and_core_size();
+      in_child();
+      _exit(127);
+    }
+    process_.adopt(pid);
+  }
+  ~OnTerminal() {
+    process_.kill_and_reap();
+    if (master_ >= 0) close(master_);
+  }
+  OnTerminal(const OnTerminal&) = delete;
+  OnTerminal& operator=(const OnTerminal&) = delete;
+
+  int master() const { return master_; }
+  Process& process() { return process_; }
+  const Process& process() const { return process_; }
+
+ private:
+  int master_ = -1;
+  Process process_;
 };
 
 }  // namespace child

@@ -2,10 +2,7 @@
 // no text file can hold, and its progress line on terminals of any width.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <pty.h>
-#include <sys/ioctl.h>
 #include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -162,27 +159,13 @@ class TerminalLine {
 // terminal shows standard error alone.
 class MapOnTerminal {
  public:
-  MapOnTerminal(int columns, const char* limit) {
-    winsize size{};
-    size.ws_row = 24;
-    size.ws_col = static_cast<unsigned short>(columns);
-    const pid_t pid = forkpty(&master_, nullptr, nullptr, &size);
-    if (pid == 0) {
-      child::reset_signals_and_core_size();
-      dup2(open("/dev/null", O_WRONLY), 1);
-      exec_map({limit});
-    }
-    process_.adopt(pid);
-  }
-  ~MapOnTerminal() {
-    // The child goes first: closing its terminal would send it a hangup.
-    process_.kill_and_reap();
-    if (master_ >= 0) close(master_);
-  }
-  MapOnTerminal(const MapOnTerminal&) = delete;
-  MapOnTerminal& operator=(const MapOnTerminal&) = delete;
+  MapOnTerminal(int columns, const char* limit)
+      : terminal_(static_cast<unsigned short>(columns), [limit] {
+          dup2(open("/dev/null", O_WRONLY), 1);
+          exec_map({limit});
+        }) {}
 
-  bool started() const { return process_.started(); }
+  bool started() const { return terminal_.process().started(); }
 
   // Reads the terminal into line until it has shown `updates` lines, the program has closed it,
   // or the deadline has passed.
@@ -191,24 +174,24 @@ class MapOnTerminal {
     std::string seen;
     while (line.history().size() < updates && deadline.left() > 0) {
       seen.clear();
-      const bool more = child::read_some(master_, seen, 100);
+      const bool more = child::read_some(terminal_.master(), seen, 100);
       line.play(seen);
-      if (!more && !process_.running()) break;
+      if (!more && !terminal_.process().running()) break;
     }
   }
 
   // Waits for the program to end; true when it exited with status 0.
   bool succeeded() {
-    return process_.wait(child::Deadline(kDeadline)) && WIFEXITED(process_.status()) &&
-           WEXITSTATUS(process_.status()) == 0;
+    return terminal_.process().wait(child::Deadline(kDeadline)) &&
+           WIFEXITED(terminal_.process().status()) &&
+           WEXITSTATUS(terminal_.process().status()) == 0;
   }
 
   // Ends the program at once.
-  void stop() { process_.kill_and_reap(); }
+  void stop() { terminal_.process().kill_and_reap(); }
 
  private:
-  int master_ = -1;
-  child::Process process_;
+  child::OnTerminal terminal_;
 };
 
 TEST(MapProgress, StaysOnOneLineOfANarrowTerminal) {

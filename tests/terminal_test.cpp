@@ -1,7 +1,6 @@
 // The final pause under a pseudo-terminal: it waits, one key ends it, the terminal is left as
 // found, and signals during the wait still end the program (or not) as they would without it.
 #include <gtest/gtest.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -57,35 +56,25 @@ int pause_and_report_dispositions() {
 // The program (or the pause alone) running on the slave side of a fresh pseudo-terminal.
 class ProgramOnTerminal {
  public:
-  explicit ProgramOnTerminal(Child child = Child::kProgram) {
-    const pid_t pid = forkpty(&master_, nullptr, nullptr, nullptr);
-    if (pid == 0) {
-      child::reset_signals_and_core_size();
-      if (child == Child::kPauseInProcess) _exit(pause_and_report_dispositions());
-      if (child == Child::kProgramIgnoringInterrupt) signal(SIGINT, SIG_IGN);
-      child::exec_program(SUMPROD_PROGRAM);
-    }
-    process_.adopt(pid);
-  }
-  ~ProgramOnTerminal() {
-    // The child goes first: closing its terminal would send it a hangup.
-    process_.kill_and_reap();
-    if (master_ >= 0) close(master_);
-  }
-  ProgramOnTerminal(const ProgramOnTerminal&) = delete;
-  ProgramOnTerminal& operator=(const ProgramOnTerminal&) = delete;
+  explicit ProgramOnTerminal(Child child = Child::kProgram)
+      : terminal_(0, [child] {
+          if (child == Child::kPauseInProcess) _exit(pause_and_report_dispositions());
+          if (child == Child::kProgramIgnoringInterrupt) signal(SIGINT, SIG_IGN);
+          child::exec_program(SUMPROD_PROGRAM);
+        }) {}
 
-  bool started() const { return process_.started(); }
-  pid_t pid() const { return process_.pid(); }
+  bool started() const { return terminal_.process().started(); }
+  pid_t pid() const { return terminal_.process().pid(); }
 
   termios settings() const {
     termios t{};
-    tcgetattr(master_, &t);
+    tcgetattr(terminal_.master(), &t);
     return t;
   }
 
   void type(const std::string& keys) {
-    ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+    ASSERT_EQ(write(terminal_.master(), keys.data(), keys.size()),
+              static_cast<ssize_t>(keys.size()));
   }
 
   // Types the character the terminal turns into a signal (VINTR, VQUIT, ...).
@@ -96,7 +85,7 @@ class ProgramOnTerminal {
     std::string seen;
     const child::Deadline deadline(kPatience);
     while (seen.find(needle) == std::string::npos && deadline.left() > 0) {
-      if (!child::read_some(master_, seen, 100)) break;
+      if (!child::read_some(terminal_.master(), seen, 100)) break;
     }
     return seen;
   }
@@ -114,17 +103,17 @@ class ProgramOnTerminal {
   // Everything the terminal shows from now until the program has gone quiet.
   std::string drain() {
     std::string seen;
-    while (child::read_some(master_, seen, 200)) {
+    while (child::read_some(terminal_.master(), seen, 200)) {
     }
     return seen;
   }
 
-  bool still_running() { return process_.running(); }
+  bool still_running() { return terminal_.process().running(); }
 
   // Waits up to kPatience for the program to end; gives its wait status.
   bool wait_for_exit(int& status) {
-    const bool ended = process_.wait(child::Deadline(kPatience));
-    status = process_.status();
+    const bool ended = terminal_.process().wait(child::Deadline(kPatience));
+    status = terminal_.process().status();
     return ended;
   }
 
@@ -132,8 +121,7 @@ class ProgramOnTerminal {
   // Ten seconds: CI runs these beside other tests, sanitized.
   static constexpr std::chrono::seconds kPatience{10};
 
-  int master_ = -1;
-  child::Process process_;
+  child::OnTerminal terminal_;
 };
 
 // The settings that matter to a user of the terminal afterwards.
