@@ -423,6 +423,9 @@ groups.map = async ({ page }) => {
     await finished(page);
     const height = await page.evaluate(() =>
       Math.ceil(document.querySelector('main').getBoundingClientRect().bottom));
+    // As tall as the page, so that the map's pick, which keeps to the foot of the window, is below
+    // the map.
+    await page.setViewport({ width: 1280, height });
     const bar = await (await page.$$('#map .bar'))[6].boundingBox();
     await page.mouse.move(bar.x + bar.width / 4, bar.y + bar.height / 2);
     await page.screenshot({ path: options.screenshot, clip: { x: 0, y: 0, width: 1280, height } });
