@@ -228,7 +228,6 @@ async function run() {
   solutionsList.textContent = '';
   verdictText.textContent = '';
   boundRead.hidden = true;
-  pick.run.hidden = true;
   search = {
     typed,
     state: 'running',
@@ -317,6 +316,7 @@ function chooseBound(bound) {
   if (search && search.state === 'running') return;
   field.value = String(bound);
   boundRead.hidden = true;
+  pick.bound = bound;
   pick.run.textContent = `Resolver con SM = ${formatNumber(bound)}`;
   pick.run.hidden = false;
 }
@@ -324,6 +324,7 @@ function chooseBound(bound) {
 // The pair of the map that its "por qué" button explains.
 const pick = {
   pair: null,
+  bound: null, // the bound chosen on the map, which its button runs
   words: byId('map-pick-words'),
   button: byId('map-why'),
   run: byId('map-run'),
@@ -343,10 +344,12 @@ pick.button.addEventListener('click', () => {
   if (pair) explain({ a: pair.x, b: pair.y, bound: mapBound(pair) });
 });
 
-// A search from the map: its progress and verdict are in the summary, brought into view where it
-// is not pinned.
+// A search from the map at the bound chosen there (whatever the field holds by now): its progress
+// and verdict are in the summary, brought into view where it is not pinned. The button stays, with
+// the focus, to run that bound again.
 pick.run.addEventListener('click', () => {
-  pick.run.hidden = true;
+  if (search && search.state === 'running') return;
+  field.value = String(pick.bound);
   run();
   if (getComputedStyle(summary).position !== 'sticky') summary.scrollIntoView({ block: 'start' });
 });

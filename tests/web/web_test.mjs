@@ -556,6 +556,8 @@ groups.why = async ({ page }) => {
     end: document.getElementById('explanation').getBoundingClientRect().bottom,
   }));
   assert.ok(place.heading >= place.summary && place.end <= 900, JSON.stringify(place));
+  // There the transcript is a box of its own, with nothing to fold.
+  assert.equal(await visibleText(page, '#transcript-fold'), '');
 
   // A bad question gets the program's words, beside the field; none is asked until it is right.
   for (const [typed, args] of [['4 4', [100, 4, 4]], ['3', [100, 3]], ['17 2', [100, 17, 2]]]) {
@@ -602,8 +604,21 @@ groups.why = async ({ page }) => {
   assert.deepEqual((await shown()).lines, consoleLines(1686, 4, 13));
 
   // On a phone the page scrolls as one, with no box scrolling inside it; the transcript's text is
-  // as large as the page's small print, and every "por qué" and linked sum a 44 px target.
+  // as large as the page's small print, and every "por qué" and linked sum a 44 px target. A long
+  // transcript is folded to its last lines, and its button unfolds it into the page.
   await page.setViewport({ width: 360, height: 740 });
+  const fold = () => page.evaluate(() => {
+    const box = document.getElementById('transcript');
+    return {
+      whole: box.clientHeight === box.scrollHeight,
+      expanded: document.getElementById('transcript-fold').getAttribute('aria-expanded'),
+    };
+  });
+  assert.deepEqual(await fold(), { whole: false, expanded: 'false' });
+  await click('#transcript-fold');
+  assert.deepEqual(await fold(), { whole: true, expanded: 'true' });
+  await click('#transcript-fold');
+  assert.deepEqual(await fold(), { whole: false, expanded: 'false' });
   await clear();
   await click(pairButton);
   await shown();
