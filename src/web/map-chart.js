@@ -30,16 +30,39 @@ function svgElement(name, attributes) {
 }
 
 // The chart is drawn in CSS pixels at the width it is shown at, so that its text is as large as
-// the page's; on a phone its rows are taller, to be told apart and tapped with a finger.
+// the page's; each row holds its pair's label, and on a phone rows are a little taller, to be
+// told apart and tapped with a finger. The axis is labelled below the rows and in a strip above
+// them that stays at the top of the screen while they scroll by.
 function layout(width) {
   const narrow = width < 600;
   return {
     width,
-    row: narrow ? 22 : 10,
-    bar: narrow ? 12 : 6,
+    row: narrow ? 20 : 14,
+    bar: narrow ? 10 : 6,
     font: 12,
-    margin: { left: 12, right: 34, top: 8, bottom: 26 },
+    strip: 22,
+    margin: { left: 12, right: 34, top: 4, bottom: 26 },
   };
+}
+
+// The pair's label in its row: left of its bar where there is room, else right of its end, else
+// over the start of the bar (a halo keeps it legible there).
+function rowLabel(pair, x0, x1, plotLeft, plotRight, middle, font) {
+  const words = `${formatNumber(pair.x)}, ${formatNumber(pair.y)}`;
+  const width = words.length * font * 0.6;
+  let x = x0 - 4;
+  let anchor = 'end';
+  if (x0 - plotLeft < width + 6) {
+    x = x1 + 10;
+    anchor = 'start';
+    if (plotRight - x < width) x = x0 + 4;
+  }
+  const label = svgElement('text', {
+    class: 'label', x, y: middle, 'text-anchor': anchor, 'dominant-baseline': 'central',
+    'font-size': font, 'aria-hidden': 'true',
+  });
+  label.textContent = words;
+  return label;
 }
 
 // The end of a bar: an arrow past the limit for a pair still a solution there, a cap where the
@@ -90,7 +113,7 @@ export function createMapChart({ box, tip, onChoose, onPick = () => {} }) {
       box.textContent = 'No hay soluciones hasta esa cota.';
       return;
     }
-    const { row, bar: barHeight, font, margin } = layout(width);
+    const { row, bar: barHeight, font, strip, margin } = layout(width);
     const plotWidth = width - margin.left - margin.right;
     const plotHeight = pairs.length * row;
     const height = margin.top + plotHeight + margin.bottom;
@@ -122,13 +145,19 @@ export function createMapChart({ box, tip, onChoose, onPick = () => {} }) {
       decades[i - step].x + decades[i - step].half + 8 <= d.x - d.half);
     let step = 1;
     while (!fits(step)) step += 1;
+    const axisStrip = svgElement('svg', {
+      class: 'axis-strip', viewBox: `0 0 ${width} ${strip}`, width, height: strip,
+      'aria-hidden': 'true',
+    });
     decades.forEach((d, i) => {
       if ((last - i) % step !== 0) return;
-      const label = svgElement('text', {
-        x: d.x, y: height - 8, 'text-anchor': 'middle', class: 'axis', 'font-size': font,
-      });
-      label.textContent = d.words;
-      svg.appendChild(label);
+      for (const [parent, y] of [[axisStrip, strip - 6], [svg, height - 8]]) {
+        const label = svgElement('text', {
+          x: d.x, y, 'text-anchor': 'middle', class: 'axis', 'font-size': font,
+        });
+        label.textContent = d.words;
+        parent.appendChild(label);
+      }
     });
     const cursor = svgElement('line', {
       x1: 0, x2: 0, y1: margin.top, y2: margin.top + plotHeight, class: 'cursor',
@@ -158,11 +187,16 @@ export function createMapChart({ box, tip, onChoose, onPick = () => {} }) {
       bar.pair = pair;
       group.appendChild(bar);
       group.appendChild(barEnd(pair.lasting, x1, y, barHeight));
+      group.appendChild(rowLabel(pair, x0, x1, margin.left, margin.left + plotWidth,
+        top + row / 2, font));
       svg.appendChild(group);
       return bar;
     });
     svg.appendChild(cursor);
-    box.appendChild(svg);
+    const stripBox = document.createElement('div');
+    stripBox.className = 'axis-box';
+    stripBox.appendChild(axisStrip);
+    box.append(stripBox, svg);
 
     const lasting = pairs.filter((pair) => pair.lasting).length;
     const caption = document.createElement('p');

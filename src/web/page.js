@@ -33,6 +33,7 @@ const countsText = byId('counts');
 const verdictText = byId('verdict');
 const solutionsTitle = byId('solutions-title');
 const solutionsList = byId('solutions');
+const boundRead = byId('bound-read');
 
 // The search under way or the last one: null before the first.
 let search = null;
@@ -83,9 +84,14 @@ function addSolution(x, y) {
   solutionsList.appendChild(item);
 }
 
+// The program writes its verdict without accents, as the console's text; the summary, in the
+// page's words, writes them.
+const ACCENTED = { unica: 'única', multiple: 'múltiple' };
+
 // The verdict: the program's own words for it, with the pair or the count of pairs.
 function verdictSentence(bound, words, solutions) {
-  const head = `Hasta SM = ${formatNumber(bound)}, la solución ${words}`;
+  const accented = words.replace(/\b(unica|multiple)\b/g, (word) => ACCENTED[word]);
+  const head = `Hasta SM = ${formatNumber(bound)}, la solución ${accented}`;
   if (solutions.length === 0) return `${head}.`;
   if (solutions.length === 1) {
     const [{ x, y }] = solutions;
@@ -132,6 +138,32 @@ function finish(state, words) {
   spare = startWorker();
 }
 
+// What the program made of the text typed, when that is not just the bound it read: the part it
+// ignored after the number, or that it read none and took the bound it takes then.
+function boundNote(typed, bound) {
+  const shown = (text) => (text.length > 40 ? `${text.slice(0, 40)}…` : text);
+  const number = typed.match(/^\s*[+-]?\d+/);
+  if (number && Number(number[0]) === bound) {
+    const rest = typed.slice(number[0].length).trim();
+    return rest === ''
+      ? ''
+      : `Se leyó SM = ${formatNumber(bound)}: lo que sigue al número («${shown(rest)}») ` +
+        'no se tiene en cuenta.';
+  }
+  const what = typed.trim() === '' ? 'El campo está vacío' :
+    `«${shown(typed.trim())}» no se puede leer como un entero de 32 bits`;
+  return `${what}: se usa SM = ${formatNumber(bound)}.`;
+}
+
+// The bound the program read for this search, and the note on how it read it.
+function readBound(bound) {
+  search.bound = bound;
+  setBound(bound);
+  const note = boundNote(search.typed, bound);
+  boundRead.textContent = note;
+  boundRead.hidden = note === '';
+}
+
 // What the search's worker reports.
 function onMessage(event) {
   const message = event.data;
@@ -140,8 +172,7 @@ function onMessage(event) {
       transcript.receive(message);
       break;
     case 'bound':
-      search.bound = message.bound;
-      setBound(message.bound);
+      readBound(message.bound);
       showProgress();
       break;
     case 'solution':
@@ -155,8 +186,8 @@ function onMessage(event) {
       showProgress();
       break;
     case 'done': {
-      search.bound = message.bound;
-      setBound(message.bound);
+      // Small bounds end before any scan would report the bound.
+      readBound(message.bound);
       search.share = 1;
       showCounts();
       const seconds = (performance.now() - search.started) / 1000;
@@ -196,7 +227,9 @@ async function run() {
   transcript.reset();
   solutionsList.textContent = '';
   verdictText.textContent = '';
+  boundRead.hidden = true;
   search = {
+    typed,
     state: 'running',
     worker: null,
     bound: null,
@@ -260,6 +293,10 @@ transcript.onWhy = (question) => {
   if (search && search.bound !== null) explain({ ...question, bound: search.bound });
 };
 stopButton.addEventListener('click', stop);
+// The note on how the bound was read speaks of the text searched last, not of one being typed.
+field.addEventListener('input', () => {
+  boundRead.hidden = true;
+});
 saveButton.addEventListener('click', save);
 setRunning(false);
 
@@ -273,16 +310,25 @@ new ResizeObserver(() => {
 
 // --- The map of every bound ----------------------------------------------------------------
 
-// Puts a bound from the map into the field, ready to run.
+// Puts a bound from the map into the field, ready to run from beside the map: the page stays where
+// it is, with the pair just picked in view, and a phone raises no keyboard.
 function chooseBound(bound) {
   if (search && search.state === 'running') return;
   field.value = String(bound);
-  field.focus();
+  boundRead.hidden = true;
+  pick.bound = bound;
+  pick.run.textContent = `Resolver con SM = ${formatNumber(bound)}`;
+  pick.run.hidden = false;
 }
 
 // The pair of the map that its "por qué" button explains.
 const pick = {
-  pair: null, words: byId('map-pick-words'), button: byId('map-why'), line: byId('map-pick'),
+  pair: null,
+  bound: null, // the bound chosen on the map, which its button runs
+  words: byId('map-pick-words'),
+  button: byId('map-why'),
+  run: byId('map-run'),
+  line: byId('map-pick'),
 };
 
 // Makes a pair of the map the one its button explains.
@@ -297,6 +343,23 @@ pick.button.addEventListener('click', () => {
   const { pair } = pick;
   if (pair) explain({ a: pair.x, b: pair.y, bound: mapBound(pair) });
 });
+
+// A search from the map at the bound chosen there (whatever the field holds by now): its progress
+// and verdict are in the summary, brought into view where it is not pinned. The button stays, with
+// the focus, to run that bound again.
+pick.run.addEventListener('click', () => {
+  if (search && search.state === 'running') return;
+  field.value = String(pick.bound);
+  run();
+  if (getComputedStyle(summary).position !== 'sticky') summary.scrollIntoView({ block: 'start' });
+});
+
+// The pick's line stays at the foot of the screen over the map: what the focus scrolls to stops
+// above it.
+new ResizeObserver(() => {
+  document.documentElement.style.setProperty(
+    '--pick-height', `${Math.ceil(pick.line.getBoundingClientRect().height)}px`);
+}).observe(pick.line);
 
 const chart = createMapChart({
   box: byId('map'), tip: byId('map-tip'), onChoose: chooseBound, onPick: pickPair,

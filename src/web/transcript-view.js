@@ -7,6 +7,7 @@ const transcriptBox = document.getElementById('transcript');
 const keptBox = document.getElementById('kept');
 const tailNote = document.getElementById('tail-note');
 const tailBox = document.getElementById('tail');
+const foldButton = document.getElementById('transcript-fold');
 
 // Blocks of the transcript hold about this much text (some 300 lines), so
 // that scrolling lays out only a few of them at a time.
@@ -127,6 +128,7 @@ export const transcript = {
     this.keepTabStop();
     this.pending = [];
     if (this.follow) this.scrollToEnd();
+    showFold();
   },
 
   // Whether the box follows the end of the text: until the reader scrolls up, and again once
@@ -214,6 +216,23 @@ export const transcript = {
     return this.wholeDropped ? null : this.wholeChunks.join('');
   },
 };
+
+// The fold of a long transcript (on a phone only, by the style sheet): its button shows while the
+// text is longer than the fold, or unfolded.
+function showFold() {
+  const folded = transcriptBox.classList.contains('folded');
+  foldButton.hidden = folded && transcriptBox.scrollHeight <= transcriptBox.clientHeight + 1;
+  foldButton.textContent = folded ? 'Ver la transcripción entera' : 'Plegarla a sus últimas líneas';
+  foldButton.setAttribute('aria-expanded', String(!folded));
+}
+
+transcriptBox.classList.add('folded');
+foldButton.addEventListener('click', () => {
+  transcriptBox.classList.toggle('folded');
+  showFold();
+  if (transcriptBox.classList.contains('folded')) transcript.scrollToEnd();
+});
+new ResizeObserver(showFold).observe(transcriptBox);
 
 transcriptBox.addEventListener('scroll', () => transcript.onScroll());
 transcriptBox.addEventListener('click', (event) => {

@@ -26,11 +26,17 @@ const COUNTED = /^ {2}\.\.\. y (\d+) /;
 // A question still being worked out after this long gives way to a new one in a fresh worker.
 const RESTART_MS = 250;
 
-// The bound questions are asked at: the last search's, or null before the first.
+// The bound the field's questions are asked at: that of the explanation opened last, or of the
+// search read last when that came later; null before either.
 let currentBound = null;
+// The bound of the last search, which decides where a pair of the map is explained.
+let searchBound = null;
 // The question on show, and those shown before it, the latest last.
 let shown = null;
-const history = [];
+const trail = [];
+
+// The largest number a question can hold: no bound is larger.
+const LARGEST = 2147483647;
 
 // The pair or the sum a question is about, in the page's words.
 function subject({ a, b }) {
@@ -197,17 +203,38 @@ function render(question, answer) {
   box.scrollTop = 0;
 }
 
+// Brings the explanation into view: whole when it fits below the pinned summary, from its heading
+// otherwise; left where it is when it is in view already.
+function reveal() {
+  const pinned = parseFloat(
+    getComputedStyle(document.documentElement).getPropertyValue('--pinned-height')) || 0;
+  const top = heading.getBoundingClientRect().top;
+  const bottom = Math.max(...[heading, status, box].map((e) => e.getBoundingClientRect().bottom));
+  if (top < pinned || bottom > window.innerHeight) heading.scrollIntoView({ block: 'start' });
+}
+
+// Each explanation opened from another is an entry of the browser's history, so that Back returns
+// to the one before within the page rather than leaving it; the first one only marks the entry.
+function remember(question, push) {
+  const state = { ...(window.history.state || {}), why: { question, trail: trail.slice() } };
+  if (push) window.history.pushState(state, '');
+  else window.history.replaceState(state, '');
+}
+
 // Shows the explanation of the question (its answer too, if already at hand), keeping the one
 // before it to go back to unless `replace` or it is the same; the focus goes to its heading, where
-// reading starts.
-export async function open(question, { replace = false, answered = null } = {}) {
+// reading starts. `restored` is for an entry of the history the browser went back or forward to.
+export async function open(question, { replace = false, answered = null, restored = false } = {}) {
   question = { full: false, ...question };
   const same = shown && ['bound', 'a', 'b'].every((key) => shown[key] === question[key]);
-  if (shown && !replace && !same) history.push(shown);
+  const push = Boolean(shown) && !replace && !same;
+  if (push) trail.push(shown);
   shown = question;
-  backButton.hidden = history.length === 0;
-  if (history.length > 0) {
-    const before = subject(history[history.length - 1]);
+  if (!restored) remember(question, push);
+  showBound(question.bound);
+  backButton.hidden = trail.length === 0;
+  if (trail.length > 0) {
+    const before = subject(trail[trail.length - 1]);
     backButton.textContent = `Volver a ${before}`.replace(' a el ', ' al ');
   }
   heading.textContent = `Por qué: ${subject(question)}, con SM = ${formatNumber(question.bound)}`;
@@ -215,26 +242,51 @@ export async function open(question, { replace = false, answered = null } = {}) 
   status.textContent = 'Calculando la explicación...';
   box.textContent = '';
   box.dataset.state = 'asking';
-  heading.focus();
+  heading.focus({ preventScroll: true });
+  reveal();
   const answer = answered || (await ask(question));
   if (answer === null || shown !== question) return;
   render(question, answer);
   box.dataset.state = answer.lines ? 'shown' : 'failed';
+  reveal();
 }
 
-// Goes back to the explanation shown before the current one.
+// Goes back to the explanation shown before the current one, as the browser's Back does.
 function back() {
-  const previous = history.pop();
-  if (!previous) return;
-  shown = null;
-  open(previous, { replace: true });
+  if (trail.length > 0) window.history.back();
 }
 
-// The question typed in the field: "x y" for a pair, "w" for a sum; null when it is neither.
+// The browser went back or forward to an entry an explanation left: that one again, with the
+// ones before it.
+window.addEventListener('popstate', (event) => {
+  const state = event.state && event.state.why;
+  if (!state) return;
+  trail.splice(0, trail.length, ...state.trail);
+  shown = null;
+  open(state.question, { replace: true, restored: true });
+});
+
+// The question typed in the field, "x y" for a pair and "w" for a sum, as {a, b} (b = 0 for a sum),
+// or {error} saying what is wrong with it.
 function typedQuestion(text) {
-  const match = text.match(/^\s*(-?\d+)(?:\s*[\s,;]\s*(-?\d+))?\s*$/);
-  if (!match) return null;
-  return { a: Number(match[1]), b: match[2] === undefined ? 0 : Number(match[2]) };
+  const numbers = text.trim().split(/\s+/);
+  if (/[.,]/.test(text)) {
+    return {
+      error: 'Escribe los números solo con cifras y sepáralos con un espacio, como en ' +
+        `«4 13»: «${text.trim()}» lleva ${text.includes(',') ? 'una coma' : 'un punto'}.`,
+    };
+  }
+  if (numbers.length > 2 || !numbers.every((n) => /^-?\d+$/.test(n))) {
+    return { error: 'Escribe un par de enteros "x y" o una suma "w".' };
+  }
+  const huge = numbers.find((n) => Math.abs(Number(n)) > LARGEST);
+  if (huge !== undefined) {
+    return {
+      error: `«${huge}» es demasiado grande: x, y y w son menores que SM, que llega como mucho ` +
+        `a ${formatNumber(LARGEST)}.`,
+    };
+  }
+  return { a: Number(numbers[0]), b: numbers.length === 1 ? 0 : Number(numbers[1]) };
 }
 
 // Says what is wrong with the field's question, or nothing.
@@ -253,11 +305,11 @@ async function askField() {
     return;
   }
   const typed = typedQuestion(field.value);
-  if (typed === null) {
-    showFieldError('Escribe un par de enteros "x y" o una suma "w".');
+  if (typed.error) {
+    showFieldError(typed.error);
     return;
   }
-  if (field.value.trim().split(/[\s,;]+/).length === 2 && typed.b === 0) {
+  if (field.value.trim().split(/\s+/).length === 2 && typed.b === 0) {
     // Zero as y would ask about the sum x: say it is no pair instead.
     showFieldError(
       `el par x= ${typed.a} y= 0 no es candidato: hace falta 2 <= x < y y x + y < SM.`);
@@ -274,17 +326,23 @@ async function askField() {
   await open(question, { answered: answer });
 }
 
-// The bound every new question is asked at, from the search that read it.
-export function setBound(bound) {
+// The bound the field asks at from now on, named in its label.
+function showBound(bound) {
   currentBound = bound;
   boundWords.textContent = bound === null ? 'el de la última búsqueda' : formatNumber(bound);
+}
+
+// The bound of the search that read it: new questions are asked there.
+export function setBound(bound) {
+  searchBound = bound;
+  showBound(bound);
 }
 
 // The bound at which a pair of the map is explained: the current bound while the pair is the
 // solution there, its first bound otherwise (where it becomes the solution, the question its bar
 // raises).
 export function mapBound(pair) {
-  const bound = currentBound;
+  const bound = searchBound;
   const last = pair.lasting ? pair.last : pair.to;
   if (bound !== null && bound >= pair.from && (last < 0 || bound <= last)) return bound;
   return pair.from;

@@ -58,6 +58,19 @@ const visibleText = (page, selector) => page.$eval(selector, (element) => {
 // Each group of checks, by name; --only runs one of them.
 const groups = {};
 
+// The program's verdict words as the summary writes them, with their accents.
+const ACCENTED = {
+  'es unica': 'es única', 'es multiple': 'es múltiple', 'no existe': 'no existe',
+};
+
+// What the page says it made of a golden input that is not just a bound (none for the others).
+const BOUND_NOTES = {
+  empty: 'El campo está vacío: se usa SM = 200.',
+  'not-a-number': '«cien» no se puede leer como un entero de 32 bits: se usa SM = 200.',
+  'out-of-range': '«99999999999» no se puede leer como un entero de 32 bits: se usa SM = 200.',
+  'trailing-text': 'Se leyó SM = 100: lo que sigue al número («y mas») no se tiene en cuenta.',
+};
+
 // The transcript of every golden input equals the console program's output, and so does the
 // saved file.
 groups.golden = async ({ page, download }) => {
@@ -75,7 +88,8 @@ groups.golden = async ({ page, download }) => {
     // The verdict in the program's own words, which the page takes from it.
     const [, words] = expected.match(/^La solucion w hasta SM = -?\d+ (.*)\.$/m);
     const verdict = await page.$eval('#verdict', (element) => element.textContent);
-    assert.ok(verdict.includes(`, la solución ${words}`), `${name}: ${verdict}`);
+    assert.ok(verdict.includes(`, la solución ${ACCENTED[words]}`), `${name}: ${verdict}`);
+    assert.equal(await visibleText(page, '#bound-read'), BOUND_NOTES[name] || '', name);
     if (name === 'bound-100' || name === 'not-a-number') {
       assert.equal(await download(), expected, `${name}: the saved file differs`);
     }
@@ -109,7 +123,8 @@ groups.large = async ({ page, download }) => {
   assert.equal(counts.replace(/ sumas? cumplen? .*/, '').replace(/\./g, ''), String(condition1));
   const [, words] = console.match(/La solucion w hasta SM = 1000000 (es multiple)\.\n\n\n$/);
   const verdict = await page.$eval('#verdict', (element) => element.textContent);
-  assert.equal(verdict, `Hasta SM = 1.000.000, la solución ${words}: ${solutions.length} pares.`);
+  assert.equal(verdict,
+    `Hasta SM = 1.000.000, la solución ${ACCENTED[words]}: ${solutions.length} pares.`);
 
   // One format for every number the page shows: "." between groups from four digits on, as in
   // 1.000 and 10.000 (the transcript is the console's own text, left out).
@@ -295,10 +310,12 @@ groups.map = async ({ page }) => {
   assert.equal(looks.hoveredRing, 'none');
   await page.keyboard.press('Enter');
   assert.equal(await page.$eval('#bound', (field) => field.value), '1686');
+  assert.equal(await page.evaluate(() => document.activeElement.classList.contains('bar')), true,
+    'the focus stays on the map');
   assert.equal(await page.$$eval('#map .bar[tabindex="0"]', (found) => found.length), 1);
 
   // Pointer: the tip names the pair; a click chooses the bound under the pointer, within the bar.
-  await page.$eval('#map', (element) => element.scrollIntoView({ block: 'center' }));
+  await page.$eval('#map .bar', (element) => element.scrollIntoView({ block: 'center' }));
   const box = await (await page.$$('#map .bar'))[0].boundingBox();
   await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
   const tip = await page.$eval('#map-tip', (element) => element.textContent);
@@ -321,23 +338,83 @@ groups.map = async ({ page }) => {
   assert.ok(wide.heading >= wide.summary, `heading at ${wide.heading}, summary to ${wide.summary}`);
 
   // On a phone the summary scrolls with the page, and the map is drawn again with rows and
-  // labels to read and tap: bars 10 px high or more, rows 20, axis labels apart.
+  // labels to read and tap: bars 10 px high or more, rows 20, each row labelled with its pair
+  // within it, and axis labels apart, below the rows and in the strip that stays over them.
   await page.setViewport({ width: 360, height: 740 });
   await page.waitForFunction(() => document.querySelector('#map svg').getBoundingClientRect().width < 360);
-  const narrow = await page.evaluate(() => ({
-    position: getComputedStyle(document.getElementById('summary')).position,
-    bar: document.querySelector('#map .bar').getBoundingClientRect().height,
-    row: document.querySelector('#map .row-hit').getBoundingClientRect().height,
-    labels: [...document.querySelectorAll('#map .axis')].map((label) => {
-      const box = label.getBoundingClientRect();
-      return { left: box.left, right: box.right, height: box.height };
-    }),
-  }));
+  await page.$eval('#map .pair:nth-of-type(40)', (row) => row.scrollIntoView({ block: 'center' }));
+  const narrow = await page.evaluate(() => {
+    const [strip, chart] = document.querySelectorAll('#map svg');
+    const area = chart.getBoundingClientRect();
+    return {
+      position: getComputedStyle(document.getElementById('summary')).position,
+      bar: document.querySelector('#map .bar').getBoundingClientRect().height,
+      row: document.querySelector('#map .row-hit').getBoundingClientRect().height,
+      stripTop: strip.getBoundingClientRect().top,
+      axes: [strip, chart].map((svg) => [...svg.querySelectorAll('.axis')].map((label) => {
+        const box = label.getBoundingClientRect();
+        return { left: box.left, right: box.right, height: box.height };
+      })),
+      rows: [...chart.querySelectorAll('.pair')].map((group) => {
+        const row = group.querySelector('.row-hit').getBoundingClientRect();
+        const label = group.querySelector('.label');
+        const box = label.getBoundingClientRect();
+        return {
+          pair: `x = ${group.pair.x}, y = ${group.pair.y}`,
+          label: label.textContent.replace(/\./g, '').replace(/^(\d+), (\d+)$/, 'x = $1, y = $2'),
+          within: box.top >= row.top - 1 && box.bottom <= row.bottom + 1 &&
+            box.left >= area.left && box.right <= area.right,
+          height: box.height,
+        };
+      }),
+    };
+  });
   assert.ok(!['sticky', 'fixed'].includes(narrow.position), narrow.position);
   assert.ok(narrow.bar >= 10 && narrow.row >= 20, `bar ${narrow.bar} px, row ${narrow.row} px`);
-  assert.ok(narrow.labels.length >= 3 && narrow.labels.every((label) => label.height >= 12),
-    JSON.stringify(narrow.labels));
-  narrow.labels.slice(1).forEach((label, i) => assert.ok(label.left > narrow.labels[i].right));
+  assert.ok(Math.abs(narrow.stripTop) <= 1, `the axis strip at ${narrow.stripTop} px`);
+  for (const labels of narrow.axes) {
+    assert.ok(labels.length >= 3 && labels.every((label) => label.height >= 12),
+      JSON.stringify(labels));
+    labels.slice(1).forEach((label, i) => assert.ok(label.left > labels[i].right));
+  }
+  for (const row of narrow.rows) {
+    assert.deepEqual({ label: row.label, within: row.within, legible: row.height >= 12 },
+      { label: row.pair, within: true, legible: true });
+  }
+
+  // A tap (a click, as a phone sends it) on a row picks its pair and the bound under the finger,
+  // within its bar, and moves neither the page nor the focus (a phone would raise its keyboard);
+  // the pair and its buttons are in view, and one of them runs that bound.
+  const tapped = (await page.$$('#map .row-hit'))[40];
+  await tapped.evaluate((row) => row.scrollIntoView({ block: 'center' }));
+  const before = await tapped.boundingBox();
+  await page.mouse.click(before.x + before.width * 0.95, before.y + before.height / 2);
+  const picked = await tapped.evaluate((row) => {
+    const { pair } = row.parentNode;
+    const pick = document.getElementById('map-pick').getBoundingClientRect();
+    return {
+      top: row.getBoundingClientRect().top,
+      focus: document.activeElement.id,
+      bound: Number(document.getElementById('bound').value),
+      pair,
+      words: document.getElementById('map-pick-words').textContent,
+      run: document.getElementById('map-run').textContent,
+      inView: pick.top >= 0 && pick.bottom <= window.innerHeight,
+    };
+  });
+  assert.ok(Math.abs(picked.top - before.y) < 1, `the row moved from ${before.y} to ${picked.top}`);
+  assert.notEqual(picked.focus, 'bound');
+  assert.ok(picked.bound >= picked.pair.from && picked.bound <= picked.pair.to, `${picked.bound}`);
+  assert.ok(picked.words.replace(/\./g, '')
+    .startsWith(`Elegido: x = ${picked.pair.x}, y = ${picked.pair.y} `),
+    picked.words);
+  assert.equal(picked.run.replace(/\./g, ''), `Resolver con SM = ${picked.bound}`);
+  assert.ok(picked.inView, 'the pick is out of view');
+  await page.click('#map-run');
+  const progress = (await finished(page)).replace(/\./g, '');
+  assert.ok(progress.startsWith(`Terminado hasta SM = ${picked.bound} `), progress);
+  const summaryTop = await page.$eval('#summary', (element) => element.getBoundingClientRect().top);
+  assert.ok(summaryTop >= 0 && summaryTop < 740, `the summary at ${summaryTop} px`);
 
   if (options.screenshot) {
     // The whole page in one tall window after a search, the pointer on one of the map's bars.
@@ -346,6 +423,9 @@ groups.map = async ({ page }) => {
     await finished(page);
     const height = await page.evaluate(() =>
       Math.ceil(document.querySelector('main').getBoundingClientRect().bottom));
+    // As tall as the page, so that the map's pick, which keeps to the foot of the window, is below
+    // the map.
+    await page.setViewport({ width: 1280, height });
     const bar = await (await page.$$('#map .bar'))[6].boundingBox();
     await page.mouse.move(bar.x + bar.width / 4, bar.y + bar.height / 2);
     await page.screenshot({ path: options.screenshot, clip: { x: 0, y: 0, width: 1280, height } });
@@ -454,6 +534,30 @@ groups.why = async ({ page }) => {
   assert.equal(await page.$eval('#why-back', (button) => button.hidden), true);
   await click('#explanation .why-link[aria-label^="23:"]');
   assert.deepEqual((await shown()).lines, consoleLines(100, 23));
+  // The browser's Back goes back within the page, to the explanation before, as "Volver" does.
+  const address = page.url();
+  await page.goBack();
+  explanation = await shown();
+  assert.equal(explanation.heading, 'Por qué: el par x = 4, y = 13, con SM = 100');
+  assert.equal(page.url(), address);
+  assert.ok((await page.$eval('#transcript', (element) => element.textContent)).includes('x= 4'));
+
+  // On a desktop an explanation asked for from the foot of the screen comes into view whole,
+  // below the pinned summary, not only its heading.
+  await page.setViewport({ width: 1280, height: 900 });
+  await page.$eval('#why-question', (field) => field.scrollIntoView({ block: 'end' }));
+  await clear();
+  await typeQuestion('17');
+  await page.keyboard.press('Enter');
+  await shown();
+  const place = await page.evaluate(() => ({
+    summary: document.getElementById('summary').getBoundingClientRect().bottom,
+    heading: document.getElementById('why-heading').getBoundingClientRect().top,
+    end: document.getElementById('explanation').getBoundingClientRect().bottom,
+  }));
+  assert.ok(place.heading >= place.summary && place.end <= 900, JSON.stringify(place));
+  // There the transcript is a box of its own, with nothing to fold.
+  assert.equal(await visibleText(page, '#transcript-fold'), '');
 
   // A bad question gets the program's words, beside the field; none is asked until it is right.
   for (const [typed, args] of [['4 4', [100, 4, 4]], ['3', [100, 3]], ['17 2', [100, 17, 2]]]) {
@@ -476,6 +580,69 @@ groups.why = async ({ page }) => {
   await typeQuestion('x');
   await page.keyboard.press('Enter');
   assert.notEqual(await visibleText(page, '#why-error'), '', 'a question that is no numbers');
+  // A number past every bound, and a pair written as a decimal, are told what is wrong with them.
+  for (const [typed, words] of [
+    ['99999999999999999999', /^«99999999999999999999» es demasiado grande: .* 2\.147\.483\.647/],
+    ['4,13', /^Escribe los números solo con cifras .*: «4,13» lleva una coma\.$/],
+  ]) {
+    await typeQuestion(typed);
+    await page.keyboard.press('Enter');
+    assert.match(await visibleText(page, '#why-error'), words, typed);
+  }
+
+  // The field asks at the bound of the explanation on show, and its label says which: here that
+  // of a pair of the map explained at its first bound.
+  await click('#map .bar[aria-label^="x = 4, y = 61 "]');
+  await click('#map-why');
+  explanation = await shown();
+  assert.equal(explanation.heading, 'Por qué: el par x = 4, y = 61, con SM = 1.686');
+  assert.equal(await page.$eval('#why-bound', (element) => element.textContent), '1.686');
+  await typeQuestion('4 13');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() =>
+    document.getElementById('why-heading').textContent.includes('x = 4, y = 13'));
+  assert.deepEqual((await shown()).lines, consoleLines(1686, 4, 13));
+
+  // On a phone the page scrolls as one, with no box scrolling inside it; the transcript's text is
+  // as large as the page's small print, and every "por qué" and linked sum a 44 px target. A long
+  // transcript is folded to its last lines, and its button unfolds it into the page.
+  await page.setViewport({ width: 360, height: 740 });
+  const fold = () => page.evaluate(() => {
+    const box = document.getElementById('transcript');
+    return {
+      whole: box.clientHeight === box.scrollHeight,
+      expanded: document.getElementById('transcript-fold').getAttribute('aria-expanded'),
+    };
+  });
+  assert.deepEqual(await fold(), { whole: false, expanded: 'false' });
+  await click('#transcript-fold');
+  assert.deepEqual(await fold(), { whole: true, expanded: 'true' });
+  await click('#transcript-fold');
+  assert.deepEqual(await fold(), { whole: false, expanded: 'false' });
+  await clear();
+  await click(pairButton);
+  await shown();
+  const phone = await page.evaluate(() => {
+    const size = (element) => {
+      const box = element.getBoundingClientRect();
+      return Math.min(box.width, box.height);
+    };
+    return {
+      boxes: [...document.querySelectorAll('main *')].filter((element) =>
+        ['auto', 'scroll'].includes(getComputedStyle(element).overflowY) &&
+        element.scrollHeight > element.clientHeight)
+        .map((element) => element.id || element.tagName),
+      font: parseFloat(getComputedStyle(document.getElementById('transcript')).fontSize),
+      targets: [...document.querySelectorAll('#transcript .why-button, #explanation .why-link')]
+        .map(size),
+      heading: document.getElementById('why-heading').getBoundingClientRect().top,
+    };
+  });
+  assert.deepEqual(phone.boxes, []);
+  assert.ok(phone.font >= 14, `transcript text ${phone.font} px`);
+  assert.ok(phone.targets.length > 10 && phone.targets.every((size) => size >= 44),
+    JSON.stringify(phone.targets));
+  assert.ok(phone.heading >= 0 && phone.heading < 740, `the explanation at ${phone.heading} px`);
 
   // While a search runs at the largest bound, a question is answered at its bound, and the search
   // goes on.
