@@ -335,8 +335,7 @@ Factorization Knowledge::factor_odd(std::int64_t n, std::int64_t q) const {
   return factor_from(n, static_cast<std::size_t>(past_q), f);
 }
 
-bool Knowledge::condition2_of_decomposition(std::int64_t i, std::int64_t j,
-                                            const FactorWindow* window) const {
+bool Knowledge::condition2_of_decomposition(std::int64_t i, std::int64_t j) const {
   assert((i + j) % 2 == 1);
   // Exactly one member is even: even = 2^t * k with k odd. The pairs of
   // v = i * j with an odd sum are (2^t a, m / a) for the divisors a of the odd
@@ -353,13 +352,13 @@ bool Knowledge::condition2_of_decomposition(std::int64_t i, std::int64_t j,
     if (s < bound_ && condition1(s)) return false;
   }
   // The least factor q of the odd member moves to the even one: (q even, odd / q).
-  const std::int64_t q = least_odd_factor(odd, window);
+  const std::int64_t q = least_odd_factor(odd, nullptr);
   if (q != odd) {
     const std::int64_t s = even * q + narrow_quotient(odd, q);
     if (s < bound_ && condition1(s)) return false;
   }
   // The least odd factor r of the even member moves to the odd one: (even / r, r odd).
-  const std::int64_t r = k > 1 ? least_odd_factor(even, window) : 1;
+  const std::int64_t r = k > 1 ? least_odd_factor(even, nullptr) : 1;
   if (r > 1) {
     const std::int64_t s = narrow_quotient(even, r) + odd * r;
     if (s < bound_ && condition1(s)) return false;
@@ -432,12 +431,11 @@ std::uint64_t Knowledge::fail3_lanes(std::int64_t w0, std::uint64_t meets1) cons
   return meets1 & twice;
 }
 
-bool Knowledge::condition3(std::int64_t w, int& x, int& y, const FactorWindow* window) const {
-  return passing_decompositions(w, x, y, window) == 1;
+bool Knowledge::condition3(std::int64_t w, int& x, int& y) const {
+  return passing_decompositions(w, x, y) == 1;
 }
 
-int Knowledge::passing_decompositions(std::int64_t w, int& x, int& y,
-                                      const FactorWindow* window) const {
+int Knowledge::passing_decompositions(std::int64_t w, int& x, int& y) const {
   assert(w % 2 == 1);
   // The answer only asks whether exactly one decomposition passes, so the
   // decompositions are taken in the order that settles it soonest, each
@@ -491,7 +489,7 @@ int Knowledge::passing_decompositions(std::int64_t w, int& x, int& y,
     if (rules::always_passes_condition2(i, j, is_prime_here) || two_odd_primes(i, j, passes_2)) {
       continue;
     }
-    if (condition2_of_decomposition(i, j, window) && passes(i, j)) return 2;
+    if (condition2_of_decomposition(i, j) && passes(i, j)) return 2;
   }
   // With exactly one, x and y hold it, whichever walk found it.
   return passing;

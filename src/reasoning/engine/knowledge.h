@@ -47,8 +47,8 @@ void one_after_another(std::vector<std::function<void()>>& jobs);
 
 // The smallest odd prime factor of every number in [lo, hi) that has one up
 // to the square root of hi - 1, and 0 for the others (whose odd part is then
-// 1 or a prime): the numbers one block of the scan factorises most, those just
-// below its sums.
+// 1 or a prime): the first members s / 3 and s / 5 of the decompositions that
+// condition 1 checks exactly, for a slice of the sums its table fills.
 class FactorWindow : public LeastFactors {
  public:
   FactorWindow(std::int64_t lo, std::int64_t hi)
@@ -145,18 +145,16 @@ class Knowledge {
 
   // Condition 2 for the product of a decomposition (i, j) of a sum that meets
   // condition 1, hence odd: no other factor pair of i * j has a sum meeting
-  // condition 1. window, when given, may hold i or j.
-  bool condition2_of_decomposition(std::int64_t i, std::int64_t j,
-                                   const FactorWindow* window = nullptr) const;
+  // condition 1.
+  bool condition2_of_decomposition(std::int64_t i, std::int64_t j) const;
 
   // Condition 3 for a sum w that meets condition 1 (so w is odd): exactly one
   // decomposition has a product meeting condition 2; on true, (x, y) is that
   // decomposition.
-  bool condition3(std::int64_t w, int& x, int& y, const FactorWindow* window = nullptr) const;
+  bool condition3(std::int64_t w, int& x, int& y) const;
   // How many decompositions of such a sum have a product meeting condition 2,
   // counting no further than 2; with one, (x, y) is that decomposition.
-  int passing_decompositions(std::int64_t w, int& x, int& y,
-                             const FactorWindow* window = nullptr) const;
+  int passing_decompositions(std::int64_t w, int& x, int& y) const;
 
   // The factorisation of n >= 1.
   Factorization factor(std::int64_t n) const;

@@ -176,11 +176,11 @@ std::int64_t condition2_until_exact(const Knowledge& k, std::int64_t i, std::int
   return until;
 }
 
-bool settle(const Knowledge& k, std::int64_t w, MapPair& pair, const FactorWindow* window) {
+bool settle(const Knowledge& k, std::int64_t w, MapPair& pair) {
   if (w >= k.bound() || !k.condition1(w)) return false;
   int x = 0;
   int y = 0;
-  if (k.passing_decompositions(w, x, y, window) >= 2) return false;
+  if (k.passing_decompositions(w, x, y) >= 2) return false;
   // u1 and u2 start at first1(w): values below it change nothing.
   const std::int64_t first = condition1_from(k, w);
   std::int64_t u1 = first;

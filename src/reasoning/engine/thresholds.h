@@ -32,9 +32,7 @@ std::int64_t condition2_until_exact(const Knowledge& k, std::int64_t i, std::int
 
 // The pair that the sum w is the solution for, and the bounds from which to
 // which it is, when there are such bounds up to L; its last bound too, even
-// past L. window, when given, may
-// hold the factors of numbers just below w.
-bool settle(const Knowledge& k, std::int64_t w, MapPair& pair,
-            const FactorWindow* window = nullptr);
+// past L.
+bool settle(const Knowledge& k, std::int64_t w, MapPair& pair);
 
 }  // namespace thresholds
