@@ -39,7 +39,7 @@ Census take(const Knowledge& k) {
   Census c;
   const auto meets1 = [&k](std::int64_t s) { return s < k.bound() && k.condition1(s); };
   const auto prime = [&k](std::int64_t n) { return k.prime(n); };
-  for (std::int64_t s = 5; s < k.bound() && s <= k.last_useful_sum(); s += 2) {
+  for (std::int64_t s = bounds::kSmallestSum; s < k.bound() && s <= k.last_useful_sum(); s += 2) {
     if (!rules::two_and_a_prime(s, prime)) c.unhalvable += (s % 3 == 0) + (s % 5 == 0);
     if (!k.condition1(s)) continue;
     ++c.sums;

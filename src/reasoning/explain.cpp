@@ -59,7 +59,7 @@ Forced why_forced(const Knowledge& k, std::int64_t i, std::int64_t j, Pair& othe
     other = pair_with_sum(i * j, m);
     return Forced::kNo;
   }
-  if (m == Knowledge::kNoOtherPair) return Forced::kNoOtherPair;
+  if (m == bounds::kNever) return Forced::kNoOtherPair;
   other = least_other_pair(k, i, j);
   return Forced::kOthersReach;
 }
@@ -255,7 +255,7 @@ bool candidate_pair(int bound, std::int64_t x, std::int64_t y) {
   return x >= 2 && x < y && y < bound && x + y < bound;
 }
 
-bool candidate_sum(int bound, std::int64_t w) { return w >= 5 && w < bound; }
+bool candidate_sum(int bound, std::int64_t w) { return w >= bounds::kSmallestSum && w < bound; }
 
 void explain_pair(int bound, std::int64_t x, std::int64_t y, const Options& options,
                   const Visit& visit) {
@@ -324,7 +324,7 @@ void explain_life(int limit, std::int64_t x, std::int64_t y, const Visit& visit)
   }
   verdict.kind = Kind::kLifeVerdict;
   verdict.from = life.from;
-  verdict.to = life.last;
+  verdict.end = life.last;
   visit(verdict);
 
   // The first bound: either w starts to meet condition 1 there, or there the last other
@@ -363,11 +363,11 @@ void explain_life(int limit, std::int64_t x, std::int64_t y, const Visit& visit)
 
   // After the last bound: the pair itself stops passing condition 2, or never does.
   Step end;
+  end.kind = Kind::kEnd;
   end.pair = {x, y};
   end.sum = w;
-  end.to = life.last;
-  if (life.last == MapPair::kForever) {
-    end.kind = Kind::kForever;
+  end.end = life.last;
+  if (life.last.is_forever()) {
     visit(end);
     for (const Pair& p : other_pairs(k, x, y)) {
       Step never;
@@ -380,14 +380,12 @@ void explain_life(int limit, std::int64_t x, std::int64_t y, const Visit& visit)
     }
     return;
   }
-  if (life.last == MapPair::kFar) {
-    end.kind = Kind::kFarEnd;
+  if (life.last.is_far()) {
     visit(end);
     return;
   }
-  end.kind = Kind::kEnd;
   for (const Pair& p : other_pairs(k, x, y)) {
-    if (thresholds::condition1_from(k, p.a + p.b) == life.last + 1) {
+    if (thresholds::condition1_from(k, p.a + p.b) == life.last.last() + 1) {
       end.other = p;
       end.linked = p.a + p.b;
       break;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "bounds.h"
 #include "knowledge.h"
 #include "numbers.h"
 
@@ -61,7 +62,7 @@ bool desum(int w, int& forced, int& n) {
   forced = 0;
   n = 0;
   if (w >= SM) std::cout << "Errorsusm\n";
-  if (w < 5 || w >= SM) return true;  // no decomposition below the bound
+  if (w < bounds::kSmallestSum || w >= SM) return true;  // no decomposition below the bound
   Knowledge& k = knowledge();
   for (int i = 2; i < w - i; ++i) {
     ++n;
@@ -107,7 +108,7 @@ bool desum2(int w, int forced, int n) {
   if (forced != 0) std::cout << "error\n";
   int decompositions = 0;
   int failing = 0;
-  for (int i = 2; w >= 5 && w < SM && i < w - i; ++i) {
+  for (int i = 2; w >= bounds::kSmallestSum && w < SM && i < w - i; ++i) {
     const int j = w - i;
     ++decompositions;
     int scratch_failing = 0;

@@ -108,7 +108,7 @@ void Knowledge::condition1_chunk(std::int64_t c) {
       for (int b = 0; b < 64; ++b) {
         const std::int64_t s = first + 2 * b;
         // Sums past the bound are never asked about; sums from p + 2 on fail.
-        if (s < 5 || s >= bound_ || s > last_useful_sum_) continue;
+        if (s < bounds::kSmallestSum || s >= bound_ || s > last_useful_sum_) continue;
         // An odd sum splits into two primes only as 2 + (s - 2), read straight
         // from the primality table, which covers this chunk.
         if (rules::two_and_a_prime(s, [this](std::int64_t n) { return primes_.test(n); })) {
@@ -160,7 +160,7 @@ std::int64_t Knowledge::least_other_pair_sum(std::int64_t i, std::int64_t j, std
     largest = std::max(largest, d);
   }
   // The least, which is also below `enough` whenever any sum is.
-  return largest == 0 ? kNoOtherPair : largest + n / largest;
+  return largest == 0 ? bounds::kNever : largest + n / largest;
 }
 
 std::int64_t Knowledge::least_other_pair_sum_wide(std::int64_t i, std::int64_t j) const {
@@ -179,11 +179,12 @@ std::int64_t Knowledge::least_other_pair_sum_wide(std::int64_t i, std::int64_t j
     }
   }
   const Wide n = static_cast<Wide>(i) * static_cast<Wide>(j);
-  std::int64_t least = kNoOtherPair;
+  std::int64_t least = bounds::kNever;
   for (const Wide d : divisors) {
     if (d < 2 || d >= n / d || d == static_cast<Wide>(i)) continue;
     const Wide sum = d + n / d;
-    least = std::min(least, sum < kFarSum ? static_cast<std::int64_t>(sum) : kFarSum);
+    least = std::min(
+        least, sum < bounds::kPast64Bits ? static_cast<std::int64_t>(sum) : bounds::kPast64Bits);
   }
   return least;
 }

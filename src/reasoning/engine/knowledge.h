@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "bounds.h"
 #include "least_factors.h"
 #include "numbers.h"
 
@@ -110,13 +111,11 @@ class Knowledge {
   }
 
   // m(i, j): the least sum of a factor pair of i * j other than (i, j), or
-  // kNoOtherPair when there is none; (i, j) is forced at a bound B exactly
+  // bounds::kNever when there is none; (i, j) is forced at a bound B exactly
   // when both members are prime or B <= m(i, j). Any other pair's sum found
   // below `enough` is answered at once instead; with 0, the exact least is
-  // worked out from the divisors alone. Sums past every 64-bit bound (only
-  // products past 2^63 have them) are answered as kFarSum.
-  static constexpr std::int64_t kNoOtherPair = INT64_MAX;
-  static constexpr std::int64_t kFarSum = INT64_MAX - 1;
+  // worked out from the divisors alone. Sums past every 64-bit bound are
+  // answered as bounds::kPast64Bits.
   // window, when given, may hold i or j.
   std::int64_t least_other_pair_sum(std::int64_t i, std::int64_t j, std::int64_t enough,
                                     const FactorWindow* window = nullptr) const;

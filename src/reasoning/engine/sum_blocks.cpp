@@ -30,7 +30,9 @@ double table_work(std::int64_t covered) {
 
 // The work of the blocks for the sums below sum.
 double block_work(std::int64_t sum) {
-  return 306.0 * std::pow(static_cast<double>(std::max<std::int64_t>(sum - 5, 0)), 1.095);
+  return 306.0 *
+         std::pow(static_cast<double>(std::max<std::int64_t>(sum - bounds::kSmallestSum, 0)),
+                  1.095);
 }
 
 }  // namespace
@@ -59,7 +61,7 @@ bool BlockPlan::next_block(std::int64_t& lo, std::int64_t& hi, const SideBySide&
 }
 
 double BlockPlan::done(std::int64_t handed) const {
-  if (end_ <= 5 || handed >= end_) return 1.0;
+  if (end_ <= bounds::kSmallestSum || handed >= end_) return 1.0;
   const std::int64_t covered =
       std::min(knowledge_->filled_chunks() * Knowledge::kChunk, knowledge_->table_end());
   return std::min(1.0, (table_work(covered) + block_work(handed)) / whole_work_);
