@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bounds.h"
+#include "factor_pairs.h"
 #include "knowledge.h"
 #include "numbers.h"
 
@@ -82,17 +83,18 @@ bool deprod(std::int64_t v, int& failing, int& l) {
     Knowledge& k = knowledge();
     std::vector<std::int64_t> divisors;
     list_divisors(factorize(v), divisors);
-    for (std::int64_t d : divisors) {
-      const std::int64_t e = v / d;
-      if (d < 2 || d >= e || d + e >= bound) continue;
+    PairFilter below_the_bound;
+    below_the_bound.below = bound;
+    any_factor_pair(divisors, v, below_the_bound, [&](std::int64_t d, std::int64_t e) {
       ++l;
       // Only v = p * q with p, q prime has such a pair, and then it is v's only one.
       if (k.prime(d) && k.prime(e)) {
         std::cout << "Errorxy\n";
-        continue;
+      } else if (!k.condition1(d + e)) {
+        ++failing;
       }
-      if (!k.condition1(d + e)) ++failing;
-    }
+      return false;
+    });
   }
   if (l == 1) {
     std::cout << "Errormprimo\n";

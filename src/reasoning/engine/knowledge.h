@@ -131,6 +131,13 @@ class Knowledge {
     return work_out_condition1(s);
   }
 
+  // For a sum 5 <= s < B: the first member of a forced decomposition of s,
+  // found through the shortcuts of rules.h, or 0 when none is, so that s
+  // meets condition 1. An explanation shows that decomposition as the witness.
+  // thirds and fifths, when given, may hold s / 3 and s / 5.
+  std::int64_t forced_first_member(std::int64_t s, const FactorWindow* thirds = nullptr,
+                                   const FactorWindow* fifths = nullptr) const;
+
   // Of the odd sums w0 + 2b, b < lanes <= 64, those that meet condition 1, as
   // the bits b.
   std::uint64_t condition1_lanes(std::int64_t w0, int lanes) const;
@@ -151,9 +158,24 @@ class Knowledge {
   // decomposition has a product meeting condition 2; on true, (x, y) is that
   // decomposition.
   bool condition3(std::int64_t w, int& x, int& y) const;
+  // Which stage of passing_decompositions() found the second decomposition
+  // that passes, and how many products its last stage factorised: what the
+  // order of the stages rests on (bench/census.cpp counts them).
+  struct Stages {
+    enum Found {
+      kNone,       // fewer than two pass
+      kPowers,     // among (2^k, prime)
+      kSmallEven,  // then among (2^t p, prime) with 2^t p below 2^16 and w / 2
+      kRules,      // then among the other decompositions that a rule of rules.h decides
+      kFactors,    // then among the rest, through their factor pairs
+    };
+    Found second = kNone;
+    std::int64_t factorised = 0;
+  };
   // How many decompositions of such a sum have a product meeting condition 2,
   // counting no further than 2; with one, (x, y) is that decomposition.
-  int passing_decompositions(std::int64_t w, int& x, int& y) const;
+  // stages, when given, receives how the count was reached.
+  int passing_decompositions(std::int64_t w, int& x, int& y, Stages* stages = nullptr) const;
 
   // The factorisation of n >= 1.
   Factorization factor(std::int64_t n) const;
@@ -178,8 +200,9 @@ class Knowledge {
   // may hold s / 3 and s / 5.
   bool work_out_condition1(std::int64_t s, const FactorWindow* thirds = nullptr,
                            const FactorWindow* fifths = nullptr) const;
-  // Condition 1 by trying every decomposition of s.
-  bool no_decomposition_forced(std::int64_t s) const;
+  // The first member of the first forced decomposition of s, trying each in
+  // turn, or 0 when none is.
+  std::int64_t first_forced(std::int64_t s) const;
   // The smallest odd prime factor of n >= 1, or 1 when n is a power of 2.
   std::int64_t least_odd_factor(std::int64_t n, const FactorWindow* window) const;
   // The factorisation of n >= 1, which window, when given, may hold.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "factor_pairs.h"
 #include "least_factors.h"
 #include "numbers.h"
 #include "rules.h"
@@ -117,16 +118,17 @@ std::int64_t condition2_until(const Knowledge& k, std::int64_t i, std::int64_t j
   std::vector<std::int64_t>& sums = scratch_sums();
   sums.clear();
   std::size_t smallest = 0;
-  for (std::int64_t d : divisors) {
-    // Each pair by its smaller member, d * d < n; n is below 2^63, so d is
-    // below 2^31.5 (a multiplication rules out the larger members).
-    if (d < 2 || d > kRootOfMax || d * d >= n || d == i) continue;
-    const std::int64_t s = d + n / d;
-    if (s < k.bound() && !rules::even_sum_fails(s) && k.condition1(s)) {
+  PairFilter below_the_limit;
+  below_the_limit.except = i;
+  below_the_limit.below = k.bound();
+  any_factor_pair(divisors, n, below_the_limit, [&](std::int64_t d, std::int64_t e) {
+    const std::int64_t s = d + e;
+    if (!rules::even_sum_fails(s) && k.condition1(s)) {
       if (!sums.empty() && s < sums[smallest]) smallest = sums.size();
       sums.push_back(s);
     }
-  }
+    return false;
+  });
   // The smallest sum alone usually settles it, before any sorting.
   if (!sums.empty() && sums[smallest] + 1 < past && condition1_from(k, sums[smallest]) <= floor) {
     return floor;
@@ -160,12 +162,13 @@ std::int64_t condition2_until_exact(const Knowledge& k, std::int64_t i, std::int
   std::vector<std::int64_t>& sums = scratch_sums();
   sums.clear();
   const auto prime = [&k](std::int64_t m) { return k.prime(m); };
-  for (std::int64_t d : divisors) {
-    const std::int64_t e = n / d;
-    if (d < 2 || d >= e || d == i) continue;
+  PairFilter others;
+  others.except = i;
+  any_factor_pair(divisors, n, others, [&](std::int64_t d, std::int64_t e) {
     const std::int64_t s = d + e;
     if (!rules::even_sum_fails(s) && !rules::two_and_a_prime(s, prime)) sums.push_back(s);
-  }
+    return false;
+  });
   std::sort(sums.begin(), sums.end());
   std::int64_t until = bounds::kNever;
   for (std::int64_t s : sums) {
