@@ -130,10 +130,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* web_explain(int bound, double a, dou
   // Integers only, within what a sum below any bound can be.
   const bool whole =
       std::floor(a) == a && std::floor(b) == b && std::fabs(a) < 4e18 && std::fabs(b) < 4e18;
-  // The page asks about a sum with b = 0.
-  const explain::Question question =
-      b == 0 ? explain::Question::sum(static_cast<std::int64_t>(a))
-             : explain::Question::pair(static_cast<std::int64_t>(a), static_cast<std::int64_t>(b));
+  // The page asks about a sum with b = 0; only whole numbers are converted.
+  explain::Question question;
+  if (whole) {
+    question = b == 0 ? explain::Question::sum(static_cast<std::int64_t>(a))
+                      : explain::Question::pair(static_cast<std::int64_t>(a),
+                                                static_cast<std::int64_t>(b));
+  }
   const std::string error = whole ? explanation_question_error(bound, question)
                                   : "la pregunta debe ser de numeros enteros";
   if (!error.empty()) {
