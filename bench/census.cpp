@@ -23,69 +23,33 @@ struct Census {
   std::int64_t unhalvable = 0;  // (s/3, 2s/3) and (s/5, 4s/5) checked for condition 1
 };
 
-// Whether (i, j), one member even, is (2^t p, q) with odd primes p != q, t >= 1.
-bool two_odd_primes(const Knowledge& k, std::int64_t i, std::int64_t j, std::int64_t& power,
-                    std::int64_t& p, std::int64_t& q) {
-  const std::int64_t even = i % 2 == 0 ? i : j;
-  q = i % 2 == 0 ? j : i;
-  const int t = __builtin_ctzll(static_cast<unsigned long long>(even));
-  power = std::int64_t{1} << t;
-  p = even >> t;
-  return p > 1 && p != q && k.prime(q) && k.prime(p);
-}
-
-// Counts, for every sum w that meets condition 1, which stage of the scan settles it.
+// Counts, for every sum w that meets condition 1, which stage of the scan's condition 3 settles it.
 Census take(const Knowledge& k) {
   Census c;
-  const auto meets1 = [&k](std::int64_t s) { return s < k.bound() && k.condition1(s); };
   const auto prime = [&k](std::int64_t n) { return k.prime(n); };
-  for (std::int64_t s = 5; s < k.bound() && s <= k.last_useful_sum(); s += 2) {
+  for (std::int64_t s = bounds::kSmallestSum; s < k.bound() && s <= k.last_useful_sum(); s += 2) {
     if (!rules::two_and_a_prime(s, prime)) c.unhalvable += (s % 3 == 0) + (s % 5 == 0);
     if (!k.condition1(s)) continue;
     ++c.sums;
-    int passing = 0;
-    for (std::int64_t power = 4; power + 3 <= s && passing < 2; power *= 2) {
-      passing += k.prime(s - power);
-    }
-    if (passing >= 2) {
-      ++c.by_powers;
-      continue;
-    }
-    for (std::int64_t i = 6; i < (1 << 16) && 2 * i < s && passing < 2; i += 2) {
-      std::int64_t power = 0, p = 0, q = 0;
-      if (two_odd_primes(k, i, s - i, power, p, q) &&
-          rules::two_odd_primes_pass_condition2(power, p, q, meets1)) {
-        ++passing;
-      }
-    }
-    if (passing >= 2) {
-      ++c.by_small;
-      continue;
-    }
-    // The scalar walk of condition 3: both rules over every decomposition,
-    // then the others, each factorised, until a second passes.
-    passing = 0;
-    for (std::int64_t i = 2; i < s - i; ++i) {
-      std::int64_t power = 0, p = 0, q = 0;
-      if (rules::always_passes_condition2(i, s - i, prime) ||
-          (two_odd_primes(k, i, s - i, power, p, q) &&
-           rules::two_odd_primes_pass_condition2(power, p, q, meets1))) {
-        ++passing;
-      }
-    }
-    if (passing >= 2) {
-      ++c.by_walk;
-      continue;
-    }
-    ++c.by_factors;
-    for (std::int64_t i = 2; i < s - i && passing < 2; ++i) {
-      std::int64_t power = 0, p = 0, q = 0;
-      if (rules::always_passes_condition2(i, s - i, prime) ||
-          two_odd_primes(k, i, s - i, power, p, q)) {
-        continue;
-      }
-      ++c.factorised;
-      passing += k.condition2_of_decomposition(i, s - i);
+    int x = 0;
+    int y = 0;
+    Knowledge::Stages stages;
+    const int passing = k.passing_decompositions(s, x, y, &stages);
+    switch (stages.second) {
+      case Knowledge::Stages::kPowers:
+        ++c.by_powers;
+        break;
+      case Knowledge::Stages::kSmallEven:
+        ++c.by_small;
+        break;
+      case Knowledge::Stages::kRules:
+        ++c.by_walk;
+        break;
+      case Knowledge::Stages::kFactors:
+      case Knowledge::Stages::kNone:
+        ++c.by_factors;
+        c.factorised += stages.factorised;
+        break;
     }
     c.solutions += passing == 1;
   }

@@ -53,9 +53,9 @@ TEST(Map10000000, EveryEndAndTheCount) {
 TEST(Map100000000, CountAndLives) {
   const std::vector<MapPair> map = bound_map(100000000);
   EXPECT_EQ(lasting(map), 343);
-  EXPECT_EQ(std::count_if(map.begin(), map.end(),
-                          [](const MapPair& p) { return p.last == MapPair::kForever; }),
-            271);
+  EXPECT_EQ(
+      std::count_if(map.begin(), map.end(), [](const MapPair& p) { return p.last.is_forever(); }),
+      271);
   expect_lives_hold(map, 100000000);
 }
 

@@ -135,7 +135,7 @@ TEST(ExplanationChecked, LivesOfThePairsOfTheMap) {
     explain::explain_life(6000, p.x, p.y, [&](const Step& s) { steps.push_back(s); });
     ASSERT_EQ(steps.front().kind, Kind::kLifeVerdict);
     EXPECT_EQ(steps.front().from, p.from);
-    EXPECT_EQ(steps.front().to, p.last);
+    EXPECT_EQ(steps.front().end, p.last);
     for (const std::string& problem : check_life(p.x, p.y, steps)) ADD_FAILURE() << problem;
   }
   std::vector<Step> never;
@@ -143,10 +143,49 @@ TEST(ExplanationChecked, LivesOfThePairsOfTheMap) {
   EXPECT_EQ(never.front().kind, Kind::kLifeNever);
 }
 
+// However a life ends, its verdict and its last step say it as the map does: up to an exact last
+// bound, for ever, or past every 64-bit bound, where only the least the last bound can be is known
+// (no pair of the largest map ends there, so the steps are made by hand).
+TEST(ExplanationLines, EachEndOfALifeAsTheMapSaysIt) {
+  struct Case {
+    std::int64_t until;  // the first bound past the life, as the reasoning carries it
+    const char* verdict_end;
+    const char* end_line;
+  };
+  const Case cases[] = {
+      {1686, " hasta 1685, y para ningun otro.",
+       "Desde SM = 1686 el par deja de cumplir la condicion 2, pues 52 = 2 * 26 y la suma 28 "
+       "cumple la condicion 1 desde ahi (sumprod-explica 1686 28)."},
+      {bounds::kNever, " en adelante, para siempre.",
+       "El par cumple la condicion 2 para siempre: la suma de cada otro par de factores de 52 no "
+       "cumple nunca la condicion 1."},
+      {bounds::kPast64Bits, " hasta un SM de al menos 9223372036854775805.",
+       "El par deja de ser solucion mas alla de todo SM de 64 bits, desde un SM de al menos "
+       "9223372036854775806."},
+  };
+  for (const Case& c : cases) {
+    Step verdict;
+    verdict.kind = Kind::kLifeVerdict;
+    verdict.pair = {4, 13};
+    verdict.sum = 17;
+    verdict.from = 66;
+    verdict.end = LifeEnd::before(c.until);
+    EXPECT_EQ(life_line(100, verdict).text,
+              std::string("El par x= 4 y= 13 (w= 17, v= 52) es la solucion para cada SM desde 66") +
+                  c.verdict_end);
+    Step end = verdict;
+    end.kind = Kind::kEnd;
+    end.other = {2, 26};
+    end.linked = 28;
+    EXPECT_EQ(life_line(100, end).text, c.end_line);
+  }
+}
+
 TEST(ExplanationLines, NameTheSumsTheyLinkInTheirText) {
   // Each linked sum is written in its line, with the command that explains it.
   std::vector<ExplanationLine> lines;
-  explanation_lines(100, 4, 13, false, [&](const ExplanationLine& l) { lines.push_back(l); });
+  explanation_lines(100, explain::Question::pair(4, 13), false,
+                    [&](const ExplanationLine& l) { lines.push_back(l); });
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.front().text, "El par x= 4 y= 13 es la solucion con SM = 100.");
   std::vector<std::int64_t> linked;

@@ -239,10 +239,13 @@ std::vector<std::string> check_life(std::int64_t x, std::int64_t y,
         }
         break;
       }
-      case Kind::kStartCondition2:
-      case Kind::kEnd: {
+      case Kind::kEnd:
+        // Forever is told by the kNeverMeets steps; past every 64-bit bound, nothing to check.
+        if (s.end.is_forever() || s.end.is_far()) break;
+        [[fallthrough]];
+      case Kind::kStartCondition2: {
         const Pair stopping = s.kind == Kind::kEnd ? own : s.decisive;
-        const std::int64_t bound = s.kind == Kind::kEnd ? s.to + 1 : s.from;
+        const std::int64_t bound = s.kind == Kind::kEnd ? s.end.last() + 1 : s.from;
         Definitions at(bound);
         Definitions before(bound - 1);
         out.check(decomposes(stopping, w) && other_factor_pair(s.other, stopping) &&

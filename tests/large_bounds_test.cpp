@@ -178,16 +178,12 @@ void compare_with_the_model(const Knowledge& filled, const Draws& draws) {
     if (!a.condition1 || a.undecided) continue;
     ++decided;
     const std::int64_t w = a.w;
-    // Alone, and with the window of least factors the scan gives each block.
-    const FactorWindow window(std::max<std::int64_t>(0, w - (std::int64_t{1} << 14)), w + 1);
-    for (const FactorWindow* given : {static_cast<const FactorWindow*>(nullptr), &window}) {
-      int x = 0;
-      int y = 0;
-      const bool meets = filled.condition3(w, x, y, given);
-      EXPECT_EQ(meets, a.condition3) << "condition 3 of " << w << (given ? " with a window" : "");
-      if (meets && a.condition3) {
-        EXPECT_EQ(std::make_pair(x, y), std::make_pair(a.x, a.y)) << "the pair of " << w;
-      }
+    int x = 0;
+    int y = 0;
+    const bool meets = filled.condition3(w, x, y);
+    EXPECT_EQ(meets, a.condition3) << "condition 3 of " << w;
+    if (meets && a.condition3) {
+      EXPECT_EQ(std::make_pair(x, y), std::make_pair(a.x, a.y)) << "the pair of " << w;
     }
   }
   const auto meeting = [](const std::vector<Answer>& answers, bool Answer::*condition) {

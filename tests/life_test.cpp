@@ -26,7 +26,7 @@ TEST(Life, PairsThatLastForeverAreTheStableSolutions) {
   std::int64_t largest_sum = 0;
   for (const MapPair& p : bound_map(limit, 2)) {
     largest_sum = std::max<std::int64_t>(largest_sum, p.w);
-    if (p.last == MapPair::kForever) forever.emplace(p.x, p.y);
+    if (p.last.is_forever()) forever.emplace(p.x, p.y);
   }
   ASSERT_FALSE(forever.empty());
   std::set<std::pair<std::int64_t, std::int64_t>> stable_and_reached;

@@ -63,18 +63,19 @@ inline void expect_lives_hold(const std::vector<MapPair>& map, int limit) {
   for (const MapPair& p : map) {
     SCOPED_TRACE(describe(p));
     if (!p.lasting) {
-      EXPECT_EQ(p.last, p.to);
+      EXPECT_EQ(p.last, LifeEnd::at(p.to));
       continue;
     }
-    const bool forever = p.last == MapPair::kForever;
+    const bool forever = p.last.is_forever();
     EXPECT_EQ(forever, forever_by_trial(p.x, p.y));
     if (forever) continue;
-    ASSERT_GT(p.last, limit);
+    const std::int64_t last = p.last.last();
+    ASSERT_GT(last, limit);
     some_end_past_the_limit = true;
     // A scan's bound is a 32-bit integer: the ends past it are beyond its reach.
-    if (p.last >= INT_MAX) continue;
-    EXPECT_TRUE(solution_at(static_cast<int>(p.last), p)) << "last " << p.last;
-    EXPECT_FALSE(solution_at(static_cast<int>(p.last + 1), p)) << "last " << p.last;
+    if (p.last.is_far() || last >= INT_MAX) continue;
+    EXPECT_TRUE(solution_at(static_cast<int>(last), p)) << "last " << last;
+    EXPECT_FALSE(solution_at(static_cast<int>(last + 1), p)) << "last " << last;
   }
   EXPECT_TRUE(some_end_past_the_limit);
 }

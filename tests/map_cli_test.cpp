@@ -237,7 +237,7 @@ TEST(MapCsv, ReadsBackAsTheMap) {
     EXPECT_EQ(std::stoll(fields[3]), p.v);
     EXPECT_EQ(std::stoi(fields[4]), p.from);
     EXPECT_EQ(fields[5], p.lasting ? "" : std::to_string(p.to));
-    EXPECT_EQ(fields[6], p.last == MapPair::kForever ? "siempre" : std::to_string(p.last));
+    EXPECT_EQ(fields[6], p.last.is_forever() ? "siempre" : std::to_string(p.last.last()));
   }
 }
 

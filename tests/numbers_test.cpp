@@ -263,7 +263,7 @@ TEST(Tables, LeastOtherPairSumOfProductsPastTwoToThe63) {
   EXPECT_EQ(k.least_other_pair_sum(3 * q, 6 * q, 0), 11 * q);
   // p * 2p with p = 2^32 + 15 prime: the only other pair is (2, p^2), past every 64-bit sum.
   const std::int64_t p = 4294967311;
-  EXPECT_EQ(k.least_other_pair_sum(p, 2 * p, 0), Knowledge::kFarSum);
+  EXPECT_EQ(k.least_other_pair_sum(p, 2 * p, 0), bounds::kPast64Bits);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "knowledge.h"
@@ -72,6 +73,59 @@ TEST(TwoOddPrimes, EveryDecompositionOfEverySumMeetingCondition1AtSmallBounds) {
   }
   // The shape is common: thousands of decompositions were compared.
   EXPECT_GT(settled, 10000);
+}
+
+// The stages of condition 3 in the scan's order, worked out plainly for every decomposition: the
+// stage that finds the second passing decomposition, and how many products the last stage
+// factorised, are what passing_decompositions reports (the census's counts rest on them).
+TEST(ConditionThreeStages, SecondPassFoundWhereThePlainWalkFindsIt) {
+  using Stages = Knowledge::Stages;
+  int reached[Stages::kFactors + 1] = {};
+  for (int bound : {200, 1000, 4000}) {
+    Knowledge k(bound);
+    for (std::int64_t w = 5; w < bound; w += 2) {
+      if (!k.condition1(w)) continue;
+      // Each decomposition's stage, and whether it passes by the definition.
+      std::vector<std::pair<Stages::Found, std::int64_t>> order[Stages::kFactors + 1];
+      for (std::int64_t i = 2; i < w - i; ++i) {
+        const std::int64_t j = w - i;
+        const EvenMember even = split(i % 2 == 0 ? i : j);
+        const std::int64_t q = i % 2 == 0 ? j : i;
+        Stages::Found stage = Stages::kFactors;
+        if (even.odd == 1 && even.power >= 4 && trial::is_prime(q)) {
+          stage = Stages::kPowers;
+        } else if (even.odd > 1 && even.odd != q && trial::is_prime(even.odd) &&
+                   trial::is_prime(q)) {
+          stage = i % 2 == 0 ? Stages::kSmallEven : Stages::kRules;
+        }
+        order[stage].emplace_back(stage, i);
+      }
+      Stages::Found expected = Stages::kNone;
+      std::int64_t factorised = 0;
+      int passing = 0;
+      for (const auto& stage : order) {
+        for (const auto& [found, i] : stage) {
+          if (found == Stages::kFactors) ++factorised;
+          if (condition2_by_trial(k, i, w - i) && ++passing == 2) break;
+        }
+        if (passing == 2) {
+          expected = stage.front().first;
+          break;
+        }
+      }
+      int x = 0;
+      int y = 0;
+      Stages stages;
+      EXPECT_EQ(k.passing_decompositions(w, x, y, &stages), passing) << w << " below " << bound;
+      EXPECT_EQ(stages.second, expected) << w << " below " << bound;
+      EXPECT_EQ(stages.factorised,
+                expected == Stages::kNone || expected == Stages::kFactors ? factorised : 0)
+          << w << " below " << bound;
+      ++reached[expected];
+    }
+  }
+  // Every stage is met, including sums that none settles.
+  for (const int n : reached) EXPECT_GT(n, 0);
 }
 
 TEST(TwoOddPrimes, RandomDecompositionsUpToTheLargestBound) {

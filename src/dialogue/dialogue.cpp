@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "bounds.h"
 #include "puzzle.h"
 #include "scan.h"
 #include "verdict.h"
@@ -33,9 +34,6 @@ const char* const kStatement[] = {
 };
 
 const char kPrompt[] = "\nIntroduce valor maximo (se sugiere 100) de la suma SM = ";
-
-// The smallest sum of two distinct integers greater than one.
-constexpr int kFirstSum = 5;
 
 // Prints the line of the sum w and the block announcing the pair left in X and Y, telling blocks
 // where the block lies. Its two middle lines are flushed, as the console shows them at once.
@@ -118,7 +116,7 @@ Conversation converse(std::istream& in, Output& out, Reasoning reasoning, Soluti
   out << "\n";
   if (!out.flush()) return found;
 
-  if (found.bound > kFirstSum) {
+  if (found.bound >= bounds::kSmallestBound) {
     Findings findings = reasoning(found.bound);
     std::vector<Finding> block;
     while (findings(block)) {

@@ -35,6 +35,12 @@ const char kUsage[] =
 // Thrown from inside an explanation once the output has stopped, to end it at once.
 struct Stopped {};
 
+// The question the options ask at their bound (they hold a sum with b = 0).
+explain::Question question(const ExplainOptions& options) {
+  return options.b == 0 ? explain::Question::sum(options.a)
+                        : explain::Question::pair(options.a, options.b);
+}
+
 }  // namespace
 
 const char* explain_usage() { return kUsage; }
@@ -97,7 +103,7 @@ bool parse_explain_arguments(int argc, const char* const* argv, ExplainOptions& 
     if (numbers.size() == 3 && options.b == 0) {
       error = "el par x= " + std::to_string(options.a) + " y= 0 no es candidato";
     } else {
-      error = explanation_question_error(options.bound, options.a, options.b);
+      error = explanation_question_error(options.bound, question(options));
     }
   }
   return error.empty();
@@ -112,7 +118,7 @@ bool print_explanation(const ExplainOptions& options, Output& out) {
     if (options.life) {
       life_lines(static_cast<int>(options.limit), options.a, options.b, write);
     } else {
-      explanation_lines(static_cast<int>(options.bound), options.a, options.b, options.full, write);
+      explanation_lines(static_cast<int>(options.bound), question(options), options.full, write);
     }
   } catch (const Stopped&) {
     return false;

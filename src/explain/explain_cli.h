@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "bounds.h"
 #include "output.h"
 
 // What the command line asks for.
@@ -15,7 +16,7 @@ struct ExplainOptions {
   std::int64_t bound = 0;
   std::int64_t a = 0;
   std::int64_t b = 0;  // 0 for a sum
-  std::int64_t limit = 2147483647;
+  std::int64_t limit = bounds::kLargestBound;
 };
 
 // Reads the arguments after the program's name. --help (or -h) anywhere before "--" asks for the

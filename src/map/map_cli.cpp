@@ -15,8 +15,6 @@
 
 namespace {
 
-// The smallest bound with a sum to scan: below it there is nothing to map.
-constexpr int kSmallestLimit = 6;
 // The largest sum of the puzzle without a bound when none is given: the
 // published table of its solutions goes that far.
 constexpr int kUnboundedLimit = 50000;
@@ -61,12 +59,12 @@ std::string count_of_solutions(int n) {
 void print_pair(Output& out, const MapPair& p) {
   out << "x= " << p.x << "\ty= " << p.y << "\tw= " << p.w << "\tv= " << p.v
       << "\tdesde SM = " << p.from;
-  if (p.last == MapPair::kForever) {
+  if (p.last.is_forever()) {
     out << "\tpara siempre\n";
-  } else if (p.last == MapPair::kFar) {
-    out << "\thasta un SM de al menos " << p.last << " (pasado el limite)\n";
+  } else if (p.last.is_far()) {
+    out << "\thasta un SM de al menos " << p.last.last() << " (pasado el limite)\n";
   } else if (p.lasting) {
-    out << "\thasta SM = " << p.last << " (pasado el limite)\n";
+    out << "\thasta SM = " << p.last.last() << " (pasado el limite)\n";
   } else {
     out << "\thasta SM = " << p.to << "\n";
   }
@@ -78,12 +76,12 @@ void print_csv_row(Output& out, const MapPair& p) {
   out << p.x << "," << p.y << "," << p.w << "," << p.v << "," << p.from << ",";
   if (!p.lasting) out << p.to;
   out << ",";
-  if (p.last == MapPair::kForever) {
+  if (p.last.is_forever()) {
     out << "siempre";
-  } else if (p.last == MapPair::kFar) {
-    out << ">" << p.last;
+  } else if (p.last.is_far()) {
+    out << ">" << p.last.last();
   } else {
-    out << p.last;
+    out << p.last.last();
   }
   out << "\n";
 }
@@ -169,8 +167,9 @@ bool parse_map_arguments(int argc, const char* const* argv, MapOptions& options,
         error = "sobra el argumento '" + shown_argument(argument) + "': solo se admite un limite";
         return false;
       }
-      if (!in_range || value < kSmallestLimit || value > INT_MAX) {
-        error = "el limite debe estar entre 6 y 2147483647, no " + shown_argument(argument);
+      if (!in_range || !bounds::valid_bound(value)) {
+        error = "el limite debe estar entre " + std::to_string(bounds::kSmallestBound) + " y " +
+                std::to_string(bounds::kLargestBound) + ", no " + shown_argument(argument);
         // A number cut short says how long it was.
         if (shown_argument(argument) != argument) {
           const bool sign = argument[0] == '+' || argument[0] == '-';

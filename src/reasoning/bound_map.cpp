@@ -42,7 +42,7 @@ double BoundMap::progress() const { return state_->blocks.progress(); }
 
 std::vector<MapPair> bound_map(int limit, unsigned threads) {
   std::vector<MapPair> all;
-  if (limit <= 5) return all;
+  if (limit < bounds::kSmallestBound) return all;
   BoundMap map(limit, threads);
   std::vector<MapPair> block;
   while (map.next(block)) all.insert(all.end(), block.begin(), block.end());
@@ -51,7 +51,7 @@ std::vector<MapPair> bound_map(int limit, unsigned threads) {
 
 std::vector<Stretch> stretches(const std::vector<MapPair>& pairs, int limit) {
   std::vector<Stretch> out;
-  if (limit < 6) return out;
+  if (limit < bounds::kSmallestBound) return out;
   // The count changes only where a pair starts (+1) or stops (-1 the bound after).
   std::vector<std::pair<std::int64_t, int>> changes;
   for (const MapPair& p : pairs) {
@@ -60,7 +60,7 @@ std::vector<Stretch> stretches(const std::vector<MapPair>& pairs, int limit) {
   }
   std::sort(changes.begin(), changes.end());
   int solutions = 0;
-  std::int64_t from = 6;
+  std::int64_t from = bounds::kSmallestBound;
   std::size_t at = 0;
   while (from <= limit) {
     while (at < changes.size() && changes[at].first <= from) solutions += changes[at++].second;

@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include "bounds.h"
+
 // A pair that is the puzzle's solution for every bound SM from `from` to `to`
 // (both included) and for no other bound up to the map's limit.
 struct MapPair {
@@ -16,12 +18,8 @@ struct MapPair {
   int from = 0;          // the first bound at which it is a solution
   int to = 0;            // the last one up to the limit
   bool lasting = false;  // still a solution at the limit (then to is the limit)
-  // The last bound at which it is a solution, even past the limit; kForever
-  // when it is one at every bound from `from` on, and kFar when it stops
-  // somewhere past kFar, too far to tell in 64 bits.
-  std::int64_t last = 0;
-  static constexpr std::int64_t kForever = INT64_MAX;
-  static constexpr std::int64_t kFar = INT64_MAX - 2;
+  // The last bound at which it is a solution, even past the limit.
+  LifeEnd last;
 };
 
 // Every pair that is a solution at some bound up to limit, in ascending order

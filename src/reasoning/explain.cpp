@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "bound_map.h"
+#include "factor_pairs.h"
 #include "knowledge.h"
 #include "least_factors.h"
 #include "numbers.h"
-#include "rules.h"
 #include "thresholds.h"
 
 namespace explain {
@@ -24,12 +24,13 @@ std::vector<Pair> other_pairs(const Knowledge& k, std::int64_t i, std::int64_t j
   std::vector<std::int64_t> divisors;
   list_divisors(merge(k.factor(i), k.factor(j)), divisors);
   std::sort(divisors.begin(), divisors.end());
-  const std::int64_t n = i * j;
   std::vector<Pair> pairs;
-  for (const std::int64_t d : divisors) {
-    if (d >= n / d) break;
-    if (d >= 2 && d != i) pairs.push_back({d, n / d});
-  }
+  PairFilter others;
+  others.except = i;
+  any_factor_pair(divisors, i * j, others, [&pairs](std::int64_t d, std::int64_t e) {
+    pairs.push_back({d, e});
+    return false;
+  });
   return pairs;
 }
 
@@ -59,40 +60,16 @@ Forced why_forced(const Knowledge& k, std::int64_t i, std::int64_t j, Pair& othe
     other = pair_with_sum(i * j, m);
     return Forced::kNo;
   }
-  if (m == Knowledge::kNoOtherPair) return Forced::kNoOtherPair;
+  if (m == bounds::kNever) return Forced::kNoOtherPair;
   other = least_other_pair(k, i, j);
   return Forced::kOthersReach;
 }
 
-// A decomposition of s that tells P the pair, for a sum 5 <= s < bound failing condition 1.
+// A decomposition of s that tells P the pair, for a sum 5 <= s < bound failing condition 1: the
+// one through which the engine finds that it fails.
 Pair forced_decomposition(const Knowledge& k, std::int64_t s) {
-  const std::int64_t bound = k.bound();
-  auto forced = [&](std::int64_t i) { return k.forced(i, s - i); };
-  if (s % 2 == 0 && s >= 8) {
-    // Two distinct primes, found quickly.
-    for (std::int64_t p = 3; p < s - p; p += 2) {
-      if (k.prime(p) && k.prime(s - p)) return {p, s - p};
-    }
-  }
-  if (s % 2 == 1) {
-    if (rules::two_and_a_prime(s, [&k](std::int64_t n) { return k.prime(n); })) return {2, s - 2};
-    if (s > k.last_useful_sum()) {
-      const std::int64_t p = k.last_useful_sum() - 1;
-      if (forced(s - p)) return {s - p, p};
-    }
-    // The only decompositions without another pair plainly below the bound.
-    for (std::int64_t i = 4; i < s - i && rules::halve_first_sum(i, s - i) >= bound; i += 2) {
-      if (forced(i)) return {i, s - i};
-    }
-    std::int64_t found = 0;
-    if (rules::any_unhalvable(s, [&](std::int64_t i) { return forced(i) && (found = i) != 0; })) {
-      return {found, s - found};
-    }
-  }
-  for (std::int64_t i = 2; i < s - i; ++i) {
-    if (forced(i)) return {i, s - i};
-  }
-  return {};
+  const std::int64_t i = k.forced_first_member(s);
+  return i == 0 ? Pair{} : Pair{i, s - i};
 }
 
 // A factor pair of i * j other than (i, j) whose sum is below the bound and meets condition 1.
@@ -255,7 +232,7 @@ bool candidate_pair(int bound, std::int64_t x, std::int64_t y) {
   return x >= 2 && x < y && y < bound && x + y < bound;
 }
 
-bool candidate_sum(int bound, std::int64_t w) { return w >= 5 && w < bound; }
+bool candidate_sum(int bound, std::int64_t w) { return w >= bounds::kSmallestSum && w < bound; }
 
 void explain_pair(int bound, std::int64_t x, std::int64_t y, const Options& options,
                   const Visit& visit) {
@@ -324,7 +301,7 @@ void explain_life(int limit, std::int64_t x, std::int64_t y, const Visit& visit)
   }
   verdict.kind = Kind::kLifeVerdict;
   verdict.from = life.from;
-  verdict.to = life.last;
+  verdict.end = life.last;
   visit(verdict);
 
   // The first bound: either w starts to meet condition 1 there, or there the last other
@@ -363,11 +340,11 @@ void explain_life(int limit, std::int64_t x, std::int64_t y, const Visit& visit)
 
   // After the last bound: the pair itself stops passing condition 2, or never does.
   Step end;
+  end.kind = Kind::kEnd;
   end.pair = {x, y};
   end.sum = w;
-  end.to = life.last;
-  if (life.last == MapPair::kForever) {
-    end.kind = Kind::kForever;
+  end.end = life.last;
+  if (life.last.is_forever()) {
     visit(end);
     for (const Pair& p : other_pairs(k, x, y)) {
       Step never;
@@ -380,14 +357,12 @@ void explain_life(int limit, std::int64_t x, std::int64_t y, const Visit& visit)
     }
     return;
   }
-  if (life.last == MapPair::kFar) {
-    end.kind = Kind::kFarEnd;
+  if (life.last.is_far()) {
     visit(end);
     return;
   }
-  end.kind = Kind::kEnd;
   for (const Pair& p : other_pairs(k, x, y)) {
-    if (thresholds::condition1_from(k, p.a + p.b) == life.last + 1) {
+    if (thresholds::condition1_from(k, p.a + p.b) == life.last.last() + 1) {
       end.other = p;
       end.linked = p.a + p.b;
       break;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "bounds.h"
+
 namespace explain {
 
 // Two numbers a < b: a decomposition of a sum, or a factor pair of a product. (0, 0) when absent.
@@ -27,7 +29,7 @@ enum class Kind {
   // Verdicts, each the first step of its explanation.
   kPairVerdict,  // pair (x, y) with sum w = x + y is (holds) or is not the solution at the bound
   kSumVerdict,   // sum w meets condition 1 (holds) and condition 3 (holds3)
-  kLifeVerdict,  // pair, sum: a solution from `from` to `to` (to = kForever: at every bound on)
+  kLifeVerdict,  // pair, sum: a solution from `from` until `end`
   kLifeNever,    // pair, sum: a solution at no bound up to `to`, the limit
 
   // Condition 1 of `sum` (S does not know, and knows P does not).
@@ -55,12 +57,11 @@ enum class Kind {
                      // (when not (0, 0)) is forced: `least`, its least other pair, has sum from - 1
   kStartCondition2,  // at `from` the decomposition `decisive` of `sum` stops passing condition 2:
                      // its product's other pair `other`, sum `linked`, meets condition 1 from there
-  kEnd,              // at `to` + 1 the pair itself stops passing: its other pair `other`, whose sum
-                     // `linked` meets condition 1 from `to` + 1 on
-  kForever,          // the pair passes for ever: listed by kNeverMeets, every other pair's sum
-  kNeverMeets,       // other pair `other` with sum `sum`: even (least = (0, 0)) or 2 plus the
-                     // prime least.b (least = (2, sum - 2)): it never meets condition 1
-  kFarEnd,           // the pair stops passing past every 64-bit bound, from at least `to` + 1
+  kEnd,              // after `end` the pair itself stops passing: at end.last() + 1 its other pair
+  // `other`, whose sum `linked` meets condition 1 from there on; never (listed by
+  // kNeverMeets, every other pair's sum); or past every 64-bit bound
+  kNeverMeets,  // other pair `other` with sum `sum`: even (least = (0, 0)) or 2 plus the
+                // prime least.b (least = (2, sum - 2)): it never meets condition 1
 };
 
 // One step of an explanation.
@@ -77,13 +78,11 @@ struct Step {
   std::int64_t count = 0;
   std::int64_t from = 0;
   std::int64_t to = 0;
+  LifeEnd end;
   // A sum the step relies on as meeting condition 1, whose own explanation can be asked for at
   // the bound (0 when none).
   std::int64_t linked = 0;
 };
-
-// The last bound of a pair that is a solution at every bound from its first on.
-constexpr std::int64_t kForever = INT64_MAX;
 
 // Receives the steps in order.
 using Visit = std::function<void(const Step&)>;
@@ -98,8 +97,17 @@ struct Options {
 
 // Whether (x, y) is a candidate pair at the bound: 2 <= x < y, x + y < bound.
 bool candidate_pair(int bound, std::int64_t x, std::int64_t y);
-// Whether w is a sum the scan tests at the bound: 5 <= w < bound.
+// Whether w is a sum the scan tests at the bound: bounds::kSmallestSum <= w < bound.
 bool candidate_sum(int bound, std::int64_t w);
+
+// What is asked about at a bound: the pair (x, y), or the sum w.
+struct Question {
+  static Question pair(std::int64_t x, std::int64_t y) { return {false, x, y}; }
+  static Question sum(std::int64_t w) { return {true, w, 0}; }
+  bool about_sum = false;
+  std::int64_t a = 0;  // x, or the sum w
+  std::int64_t b = 0;  // y; 0 for a sum
+};
 
 // The pair (x, y), a candidate at the bound: whether it is the solution, else the first condition
 // it fails and why.

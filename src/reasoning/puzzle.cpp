@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "bounds.h"
+#include "factor_pairs.h"
 #include "knowledge.h"
 #include "numbers.h"
 
@@ -61,7 +63,7 @@ bool desum(int w, int& forced, int& n) {
   forced = 0;
   n = 0;
   if (w >= SM) std::cout << "Errorsusm\n";
-  if (w < 5 || w >= SM) return true;  // no decomposition below the bound
+  if (w < bounds::kSmallestSum || w >= SM) return true;  // no decomposition below the bound
   Knowledge& k = knowledge();
   for (int i = 2; i < w - i; ++i) {
     ++n;
@@ -81,17 +83,18 @@ bool deprod(std::int64_t v, int& failing, int& l) {
     Knowledge& k = knowledge();
     std::vector<std::int64_t> divisors;
     list_divisors(factorize(v), divisors);
-    for (std::int64_t d : divisors) {
-      const std::int64_t e = v / d;
-      if (d < 2 || d >= e || d + e >= bound) continue;
+    PairFilter below_the_bound;
+    below_the_bound.below = bound;
+    any_factor_pair(divisors, v, below_the_bound, [&](std::int64_t d, std::int64_t e) {
       ++l;
       // Only v = p * q with p, q prime has such a pair, and then it is v's only one.
       if (k.prime(d) && k.prime(e)) {
         std::cout << "Errorxy\n";
-        continue;
+      } else if (!k.condition1(d + e)) {
+        ++failing;
       }
-      if (!k.condition1(d + e)) ++failing;
-    }
+      return false;
+    });
   }
   if (l == 1) {
     std::cout << "Errormprimo\n";
@@ -107,7 +110,7 @@ bool desum2(int w, int forced, int n) {
   if (forced != 0) std::cout << "error\n";
   int decompositions = 0;
   int failing = 0;
-  for (int i = 2; w >= 5 && w < SM && i < w - i; ++i) {
+  for (int i = 2; w >= bounds::kSmallestSum && w < SM && i < w - i; ++i) {
     const int j = w - i;
     ++decompositions;
     int scratch_failing = 0;

@@ -75,8 +75,26 @@ constexpr std::int64_t trade_sum(std::int64_t i, std::int64_t j, std::int64_t q,
   return f * i / q + j / f * q;
 }
 
-// Whether n is 2^k with k >= 2.
-constexpr bool power_of_two(std::int64_t n) { return n >= 4 && (n & (n - 1)) == 0; }
+// The members of a decomposition (i, j) of an odd sum, one even and one odd,
+// the even one written 2^twos k with k odd. The factor pairs of its product
+// 2^twos k odd with an odd sum are (2^twos a, k odd / a) for the divisors a of
+// k odd: all of 2^twos sits in one member. Every other pair has two even
+// members, so an even sum.
+struct EvenSplit {
+  std::int64_t even = 0;
+  std::int64_t odd = 0;
+  int twos = 0;
+  std::int64_t k = 0;  // even >> twos
+  std::int64_t power() const { return std::int64_t{1} << twos; }
+};
+inline EvenSplit split_even(std::int64_t i, std::int64_t j) {
+  EvenSplit s;
+  s.even = i % 2 == 0 ? i : j;
+  s.odd = i % 2 == 0 ? j : i;
+  s.twos = __builtin_ctzll(static_cast<unsigned long long>(s.even));
+  s.k = s.even >> s.twos;
+  return s;
+}
 
 // A decomposition of a sum that meets condition 1 (so odd: one member even,
 // the other odd) passes condition 2 at every bound when its even member is
@@ -84,8 +102,8 @@ constexpr bool power_of_two(std::int64_t n) { return n >= 4 && (n & (n - 1)) == 
 // 2^k q has two even members, hence an even sum, which fails condition 1.
 template <typename Prime>
 bool always_passes_condition2(std::int64_t i, std::int64_t j, const Prime& prime) {
-  const bool i_even = i % 2 == 0;
-  return power_of_two(i_even ? i : j) && prime(i_even ? j : i);
+  const EvenSplit s = split_even(i, j);
+  return s.k == 1 && s.twos >= 2 && prime(s.odd);
 }
 
 // A decomposition of an odd sum whose even member is 2^t p and whose odd

@@ -1,7 +1,6 @@
 // The Spanish words of an explanation: one line for each step of the reasoning.
 #include "explanation.h"
 
-#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -18,6 +17,11 @@ using explain::Pair;
 using explain::Step;
 
 std::string num(std::int64_t n) { return std::to_string(n); }
+
+// "6 y 2147483647": the bounds the programs accept.
+std::string valid_bounds() {
+  return num(bounds::kSmallestBound) + " y " + num(bounds::kLargestBound);
+}
 
 // Appends words and numbers to a line's text: a long list is millions of lines, so the pieces
 // gather in a buffer of the stack and reach the string in one append once the line is done
@@ -110,7 +114,7 @@ void forced_words(Text& t, const Pair& p, Forced forced, const Pair& other, std:
 // The hint that names the command explaining the sum s at bound, and the sum as a link in sums,
 // when it can be asked for.
 void link(Text& t, std::vector<std::int64_t>& sums, std::int64_t bound, std::int64_t s) {
-  if (bound < 6 || bound > INT_MAX || !explain::candidate_sum(static_cast<int>(bound), s)) return;
+  if (!bounds::valid_bound(bound) || !explain::candidate_sum(static_cast<int>(bound), s)) return;
   t << " (sumprod-explica " << bound << " " << s << ")";
   sums.push_back(s);
 }
@@ -211,10 +215,12 @@ void render(const Step& s, const Context& c, ExplanationLine& line) {
     case Kind::kLifeVerdict:
       t << "El par x= " << s.pair.a << " y= " << s.pair.b << " (w= " << s.sum
         << ", v= " << s.pair.a * s.pair.b << ") es la solucion para cada SM desde " << s.from;
-      if (s.to == explain::kForever) {
+      if (s.end.is_forever()) {
         t << " en adelante, para siempre.";
+      } else if (s.end.is_far()) {
+        t << " hasta un SM de al menos " << s.end.last() << ".";
       } else {
-        t << " hasta " << s.to << ", y para ningun otro.";
+        t << " hasta " << s.end.last() << ", y para ningun otro.";
       }
       break;
     case Kind::kLifeNever:
@@ -245,15 +251,19 @@ void render(const Step& s, const Context& c, ExplanationLine& line) {
       t << ".";
       break;
     case Kind::kEnd:
-      t << "Desde SM = " << s.to + 1 << " el par deja de cumplir la condicion 2, pues ";
-      other_pair_meets(t, s.pair, s.other, s.linked);
-      t << " desde ahi";
-      link(t, line.sums, s.to + 1, s.linked);
-      t << ".";
-      break;
-    case Kind::kForever:
-      t << "El par cumple la condicion 2 para siempre: la suma de cada otro par de factores de "
-        << s.pair.a * s.pair.b << " no cumple nunca la condicion 1.";
+      if (s.end.is_forever()) {
+        t << "El par cumple la condicion 2 para siempre: la suma de cada otro par de factores de "
+          << s.pair.a * s.pair.b << " no cumple nunca la condicion 1.";
+      } else if (s.end.is_far()) {
+        t << "El par deja de ser solucion mas alla de todo SM de 64 bits, desde un SM de al menos "
+          << s.end.last() + 1 << ".";
+      } else {
+        t << "Desde SM = " << s.end.last() + 1 << " el par deja de cumplir la condicion 2, pues ";
+        other_pair_meets(t, s.pair, s.other, s.linked);
+        t << " desde ahi";
+        link(t, line.sums, s.end.last() + 1, s.linked);
+        t << ".";
+      }
       break;
     case Kind::kNeverMeets:
       t << "  ";
@@ -264,10 +274,6 @@ void render(const Step& s, const Context& c, ExplanationLine& line) {
       } else {
         t << " es 2 + " << s.least.b << ", y " << s.least.b << " es primo.";
       }
-      break;
-    case Kind::kFarEnd:
-      t << "El par deja de ser solucion mas alla de todo SM de 64 bits, desde un SM de al menos "
-        << s.to + 1 << ".";
       break;
   }
   t.finish();
@@ -283,39 +289,40 @@ explain::Visit rendering(const Context& c, ExplanationLine& line, const LineVisi
 
 }  // namespace
 
-std::string explanation_question_error(std::int64_t bound, std::int64_t a, std::int64_t b) {
-  if (bound < 6 || bound > INT_MAX) {
-    return "SM debe estar entre 6 y 2147483647, no " + num(bound);
-  }
-  if (b == 0) {
+std::string explanation_question_error(std::int64_t bound, const explain::Question& question) {
+  if (!bounds::valid_bound(bound))
+    return "SM debe estar entre " + valid_bounds() + ", no " + num(bound);
+  const std::int64_t a = question.a;
+  const std::int64_t b = question.b;
+  if (question.about_sum) {
     if (explain::candidate_sum(static_cast<int>(bound), a)) return "";
-    return "la suma " + num(a) + " no se prueba con SM = " + num(bound) +
-           ": hace falta 5 <= w < SM";
+    return "la suma " + num(a) + " no se prueba con SM = " + num(bound) + ": hace falta " +
+           num(bounds::kSmallestSum) + " <= w < SM";
   }
   if (explain::candidate_pair(static_cast<int>(bound), a, b)) return "";
   return "el par x= " + num(a) + " y= " + num(b) + " no es candidato con SM = " + num(bound) +
          ": hace falta 2 <= x < y y x + y < SM";
 }
 
-void explanation_lines(int bound, std::int64_t a, std::int64_t b, bool full,
+void explanation_lines(int bound, const explain::Question& question, bool full,
                        const LineVisit& visit) {
   Context c;
   c.bound = bound;
-  c.whole_command = "sumprod-explica --todo " + num(bound) + " " + num(a) +
-                    (b == 0 ? std::string() : " " + num(b));
+  c.whole_command = "sumprod-explica --todo " + num(bound) + " " + num(question.a) +
+                    (question.about_sum ? std::string() : " " + num(question.b));
   explain::Options options;
   options.full = full;
   ExplanationLine line;
-  if (b == 0) {
-    explain::explain_sum(bound, a, options, rendering(c, line, visit));
+  if (question.about_sum) {
+    explain::explain_sum(bound, question.a, options, rendering(c, line, visit));
   } else {
-    explain::explain_pair(bound, a, b, options, rendering(c, line, visit));
+    explain::explain_pair(bound, question.a, question.b, options, rendering(c, line, visit));
   }
 }
 
 std::string life_question_error(std::int64_t limit, std::int64_t x, std::int64_t y) {
-  if (limit < 6 || limit > INT_MAX) {
-    return "el limite debe estar entre 6 y 2147483647, no " + num(limit);
+  if (!bounds::valid_bound(limit)) {
+    return "el limite debe estar entre " + valid_bounds() + ", no " + num(limit);
   }
   if (x < 2 || x >= y) {
     return "el par x= " + num(x) + " y= " + num(y) + " no es candidato: hace falta 2 <= x < y";
@@ -328,4 +335,12 @@ void life_lines(int limit, std::int64_t x, std::int64_t y, const LineVisit& visi
   c.bound = limit;
   ExplanationLine line;
   explain::explain_life(limit, x, y, rendering(c, line, visit));
+}
+
+ExplanationLine life_line(int limit, const explain::Step& step) {
+  Context c;
+  c.bound = limit;
+  ExplanationLine line;
+  render(step, c, line);
+  return line;
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "explain.h"
+
 // One line of an explanation, without its line break. `sums` are the sums the line relies on as
 // meeting condition 1 at the line's bound, in order of appearance, each written in the text as a
 // decimal number; each can be explained in turn with the command the line names.
@@ -19,12 +21,12 @@ struct ExplanationLine {
 using LineVisit = std::function<void(const ExplanationLine&)>;
 
 // What is wrong with the question at the bound, in one Spanish line without a final full stop,
-// or "" when it can be answered: about the pair (a, b), or about the sum a when b is 0.
-std::string explanation_question_error(std::int64_t bound, std::int64_t a, std::int64_t b);
+// or "" when it can be answered.
+std::string explanation_question_error(std::int64_t bound, const explain::Question& question);
 
-// The explanation at the bound of the pair (a, b), or of the sum a when b is 0, for a question
-// explanation_question_error() accepts. `full` writes every line of every list.
-void explanation_lines(int bound, std::int64_t a, std::int64_t b, bool full,
+// The explanation at the bound of the question, one explanation_question_error() accepts. `full`
+// writes every line of every list.
+void explanation_lines(int bound, const explain::Question& question, bool full,
                        const LineVisit& visit);
 
 // What is wrong with asking for the life of (x, y) on the map up to limit, or "".
@@ -32,3 +34,6 @@ std::string life_question_error(std::int64_t limit, std::int64_t x, std::int64_t
 
 // The life of the pair (x, y) on the map up to limit.
 void life_lines(int limit, std::int64_t x, std::int64_t y, const LineVisit& visit);
+
+// The line of one step of a life on the map up to limit.
+ExplanationLine life_line(int limit, const explain::Step& step);

@@ -110,7 +110,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int web_converse(const char* typed) {
 extern "C" EMSCRIPTEN_KEEPALIVE void web_map(int limit) {
   for (const MapPair& pair : bound_map(limit, 0u)) {
     js_map_pair(pair.x, pair.y, pair.from, pair.to, pair.lasting ? 1 : 0,
-                pair.last == MapPair::kForever ? -1.0 : static_cast<double>(pair.last));
+                pair.last.is_forever() ? -1.0 : static_cast<double>(pair.last.last()));
   }
 }
 
@@ -130,8 +130,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* web_explain(int bound, double a, dou
   // Integers only, within what a sum below any bound can be.
   const bool whole =
       std::floor(a) == a && std::floor(b) == b && std::fabs(a) < 4e18 && std::fabs(b) < 4e18;
-  const std::string error = whole ? explanation_question_error(bound, static_cast<std::int64_t>(a),
-                                                               static_cast<std::int64_t>(b))
+  // The page asks about a sum with b = 0; only whole numbers are converted.
+  explain::Question question;
+  if (whole) {
+    question = b == 0 ? explain::Question::sum(static_cast<std::int64_t>(a))
+                      : explain::Question::pair(static_cast<std::int64_t>(a),
+                                                static_cast<std::int64_t>(b));
+  }
+  const std::string error = whole ? explanation_question_error(bound, question)
                                   : "la pregunta debe ser de numeros enteros";
   if (!error.empty()) {
     explained += "\"error\":";
@@ -141,19 +147,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* web_explain(int bound, double a, dou
   }
   explained += "\"lines\":[";
   bool first = true;
-  explanation_lines(bound, static_cast<std::int64_t>(a), static_cast<std::int64_t>(b), full != 0,
-                    [&](const ExplanationLine& line) {
-                      if (!first) explained += ",";
-                      first = false;
-                      explained += "{\"t\":";
-                      append_json_string(explained, line.text);
-                      explained += ",\"s\":[";
-                      for (std::size_t k = 0; k < line.sums.size(); ++k) {
-                        if (k > 0) explained += ",";
-                        explained += std::to_string(line.sums[k]);
-                      }
-                      explained += "]}";
-                    });
+  explanation_lines(bound, question, full != 0, [&](const ExplanationLine& line) {
+    if (!first) explained += ",";
+    first = false;
+    explained += "{\"t\":";
+    append_json_string(explained, line.text);
+    explained += ",\"s\":[";
+    for (std::size_t k = 0; k < line.sums.size(); ++k) {
+      if (k > 0) explained += ",";
+      explained += std::to_string(line.sums[k]);
+    }
+    explained += "]}";
+  });
   explained += "]}";
   return explained.c_str();
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "factor_pairs.h"
 #include "rules.h"
 
 namespace {
@@ -108,7 +109,7 @@ void Knowledge::condition1_chunk(std::int64_t c) {
       for (int b = 0; b < 64; ++b) {
         const std::int64_t s = first + 2 * b;
         // Sums past the bound are never asked about; sums from p + 2 on fail.
-        if (s < 5 || s >= bound_ || s > last_useful_sum_) continue;
+        if (s < bounds::kSmallestSum || s >= bound_ || s > last_useful_sum_) continue;
         // An odd sum splits into two primes only as 2 + (s - 2), read straight
         // from the primality table, which covers this chunk.
         if (rules::two_and_a_prime(s, [this](std::int64_t n) { return primes_.test(n); })) {
@@ -154,13 +155,21 @@ std::int64_t Knowledge::least_other_pair_sum(std::int64_t i, std::int64_t j, std
   // the least is that of the largest d. No division but the answer's.
   const bool small_enough = enough > 0 && enough <= kRootOfMax;
   std::int64_t largest = 0;
-  for (std::int64_t d : divisors) {
-    if (d < 2 || d > kRootOfMax || d * d >= n || d == i) continue;
-    if (small_enough && d < enough && n < d * (enough - d)) return d + n / d;
-    largest = std::max(largest, d);
+  std::int64_t below_enough = 0;
+  PairFilter others;
+  others.except = i;
+  if (any_factor_pair(divisors, n, others, [&](std::int64_t d, std::int64_t) {
+        if (small_enough && d < enough && n < d * (enough - d)) {
+          below_enough = d;
+          return true;
+        }
+        largest = std::max(largest, d);
+        return false;
+      })) {
+    return below_enough + n / below_enough;
   }
   // The least, which is also below `enough` whenever any sum is.
-  return largest == 0 ? kNoOtherPair : largest + n / largest;
+  return largest == 0 ? bounds::kNever : largest + n / largest;
 }
 
 std::int64_t Knowledge::least_other_pair_sum_wide(std::int64_t i, std::int64_t j) const {
@@ -179,47 +188,58 @@ std::int64_t Knowledge::least_other_pair_sum_wide(std::int64_t i, std::int64_t j
     }
   }
   const Wide n = static_cast<Wide>(i) * static_cast<Wide>(j);
-  std::int64_t least = kNoOtherPair;
+  std::int64_t least = bounds::kNever;
   for (const Wide d : divisors) {
     if (d < 2 || d >= n / d || d == static_cast<Wide>(i)) continue;
     const Wide sum = d + n / d;
-    least = std::min(least, sum < kFarSum ? static_cast<std::int64_t>(sum) : kFarSum);
+    least = std::min(
+        least, sum < bounds::kPast64Bits ? static_cast<std::int64_t>(sum) : bounds::kPast64Bits);
   }
   return least;
 }
 
-bool Knowledge::no_decomposition_forced(std::int64_t s) const {
+std::int64_t Knowledge::first_forced(std::int64_t s) const {
   for (std::int64_t i = 2; i < s - i; ++i) {
-    if (forced(i, s - i)) return false;
+    if (forced(i, s - i)) return i;
   }
-  return true;
+  return 0;
 }
 
 bool Knowledge::work_out_condition1(std::int64_t s, const FactorWindow* thirds,
                                     const FactorWindow* fifths) const {
+  return forced_first_member(s, thirds, fifths) == 0;
+}
+
+std::int64_t Knowledge::forced_first_member(std::int64_t s, const FactorWindow* thirds,
+                                            const FactorWindow* fifths) const {
   if (s % 2 == 0) {
     // rules::even_sum_fails; the five tests of puzzle.h still find the split
     // into two distinct primes by an exact walk.
     for (std::int64_t p = 3; p < s - p; p += 2) {
-      if (prime(p) && prime(s - p)) return false;
+      if (prime(p) && prime(s - p)) return p;
     }
-    return no_decomposition_forced(s);
+    return first_forced(s);
   }
-  if (rules::two_and_a_prime(s, [this](std::int64_t n) { return prime(n); })) return false;
-  if (s > last_useful_sum_) return false;
-  // Every other decomposition (i, j) has one even member. For even j the pair
-  // (2i, j/2) is another pair below the bound, unless j = 2i or j = 4i, when
-  // the largest such sum is below it. Beyond that (only at tiny bounds), try
-  // every decomposition.
-  if (rules::largest_halve_second_sum(s) >= bound_) return no_decomposition_forced(s);
-  // For even i >= 4 the pair (i/2, 2j) is below the bound unless i is small
-  // and s is past half the bound: those few i are tried one by one.
+  if (rules::two_and_a_prime(s, [this](std::int64_t n) { return prime(n); })) return 2;
+  // rules::last_useful_sum: (s - p, p) with p the prime past half the bound.
+  if (s > last_useful_sum_) return s - (last_useful_sum_ - 1);
+  // Every other decomposition (i, j) has one even member. For even i >= 4 the
+  // pair (i/2, 2j) is below the bound unless i is small and s is past half
+  // the bound: those few i are tried one by one.
   for (std::int64_t i = 4; i < s - i && rules::halve_first_sum(i, s - i) >= bound_; i += 2) {
-    if (forced(i, s - i)) return false;
+    if (forced(i, s - i)) return i;
   }
-  return !rules::any_unhalvable(s, [this, s, thirds, fifths](std::int64_t i) {
-    return forced(i, s - i, thirds != nullptr && thirds->holds(i) ? thirds : fifths);
-  });
+  // For even j the pair (2i, j/2) is another pair below the bound, unless
+  // j = 2i or j = 4i, when the largest such sum is below it.
+  std::int64_t found = 0;
+  if (rules::any_unhalvable(s, [this, s, thirds, fifths, &found](std::int64_t i) {
+        found = i;
+        return forced(i, s - i, thirds != nullptr && thirds->holds(i) ? thirds : fifths);
+      })) {
+    return found;
+  }
+  // Beyond that (only at tiny bounds), every decomposition is tried.
+  return rules::largest_halve_second_sum(s) >= bound_ ? first_forced(s) : 0;
 }
 
 Factorization Knowledge::factor(std::int64_t n) const { return factor_from(n, 0, Factorization()); }
@@ -271,41 +291,30 @@ const std::vector<std::uint16_t>& small_least_odd_factors() {
   return table;
 }
 
-// The numbers i below 2^16 that can be the first member of a decomposition
-// (2^t p, q) or (q, 2^t p) with odd primes p and q and t >= 1, ascending: the
-// odd primes and the numbers 2^t p. About one number in four near 2^10, so
-// the walk over such decompositions skips the rest without looking.
-const std::vector<std::uint16_t>& two_odd_primes_first_members() {
-  static const std::vector<std::uint16_t> table = [] {
-    const std::vector<std::uint16_t>& least = small_least_odd_factors();
-    std::vector<std::uint16_t> members;
-    for (std::uint32_t i = 3; i < (1 << 16); ++i) {
-      const std::uint32_t odd = i >> __builtin_ctz(i);
-      if (odd > 1 && least[odd] == odd) members.push_back(static_cast<std::uint16_t>(i));
-    }
-    return members;
-  }();
-  return table;
-}
-
-// The even numbers 2^t p below 2^16 with t >= 1 and p an odd prime, ascending.
+// The even first members i below 2^16 of the decompositions (2^t p, q) with
+// odd primes p and q and t >= 1, ascending: the numbers 2^t p. With the odd
+// primes of small_primes(), the first members (q, 2^t p) of the others, about
+// one number in four near 2^10, so the walks over such decompositions skip the
+// rest without looking.
 struct SmallEvenMember {
   std::uint16_t value;
   std::uint8_t twos;  // t
 };
 const std::vector<SmallEvenMember>& small_even_members() {
   static const std::vector<SmallEvenMember> table = [] {
+    const std::vector<std::uint16_t>& least = small_least_odd_factors();
     std::vector<SmallEvenMember> members;
-    for (const std::uint16_t i : two_odd_primes_first_members()) {
-      if (i % 2 == 0) {
-        members.push_back({i, static_cast<std::uint8_t>(__builtin_ctz(i))});
+    for (std::uint32_t i = 6; i < (1 << 16); i += 2) {
+      const int twos = __builtin_ctz(i);
+      const std::uint32_t p = i >> twos;
+      if (p > 1 && least[p] == p) {
+        members.push_back({static_cast<std::uint16_t>(i), static_cast<std::uint8_t>(twos)});
       }
     }
     return members;
   }();
   return table;
 }
-
 }  // namespace
 
 std::int64_t Knowledge::least_odd_factor(std::int64_t n, const FactorWindow* window) const {
@@ -335,31 +344,30 @@ Factorization Knowledge::factor_odd(std::int64_t n, std::int64_t q) const {
   return factor_from(n, static_cast<std::size_t>(past_q), f);
 }
 
-bool Knowledge::condition2_of_decomposition(std::int64_t i, std::int64_t j,
-                                            const FactorWindow* window) const {
+bool Knowledge::condition2_of_decomposition(std::int64_t i, std::int64_t j) const {
   assert((i + j) % 2 == 1);
-  // Exactly one member is even: even = 2^t * k with k odd. The pairs of
-  // v = i * j with an odd sum are (2^t a, m / a) for the divisors a of the odd
-  // part m = k * odd; the others have both members even. Away from the bound
-  // an odd sum meets condition 1 nine times in ten, so three pairs found
-  // without factorising anything usually settle the answer.
-  const std::int64_t even = i % 2 == 0 ? i : j;
-  const std::int64_t odd = i % 2 == 0 ? j : i;
-  const int t = __builtin_ctzll(static_cast<unsigned long long>(even));
-  const std::int64_t k = even >> t;
+  // Only the other pairs with an odd sum can meet condition 1
+  // (rules::EvenSplit). Away from the bound an odd sum meets condition 1
+  // nine times in ten, so three pairs found without factorising anything
+  // usually settle the answer.
+  const rules::EvenSplit split = rules::split_even(i, j);
+  const std::int64_t even = split.even;
+  const std::int64_t odd = split.odd;
+  const int t = split.twos;
+  const std::int64_t k = split.k;
   // The whole power of 2 moves to the odd member: (k, 2^t odd).
   if (k > 1 && k != odd) {
     const std::int64_t s = k + (odd << t);
     if (s < bound_ && condition1(s)) return false;
   }
   // The least factor q of the odd member moves to the even one: (q even, odd / q).
-  const std::int64_t q = least_odd_factor(odd, window);
+  const std::int64_t q = least_odd_factor(odd, nullptr);
   if (q != odd) {
     const std::int64_t s = even * q + narrow_quotient(odd, q);
     if (s < bound_ && condition1(s)) return false;
   }
   // The least odd factor r of the even member moves to the odd one: (even / r, r odd).
-  const std::int64_t r = k > 1 ? least_odd_factor(even, window) : 1;
+  const std::int64_t r = k > 1 ? least_odd_factor(even, nullptr) : 1;
   if (r > 1) {
     const std::int64_t s = narrow_quotient(even, r) + odd * r;
     if (s < bound_ && condition1(s)) return false;
@@ -367,16 +375,12 @@ bool Knowledge::condition2_of_decomposition(std::int64_t i, std::int64_t j,
   std::vector<std::int64_t>& divisors = product_divisors();
   const Factorization odd_factors = factor_odd(odd, q);
   list_divisors(k > 1 ? merge(factor_odd(k, r), odd_factors) : odd_factors, divisors);
-  const std::int64_t m = k * odd;
-  for (std::int64_t a : divisors) {
-    const std::int64_t e = a << t;
-    const std::int64_t o = m / a;
-    if (e == even || o < 2) continue;
-    if (e + o < bound_ && condition1(e + o)) return false;
-  }
-  // The other pairs have both members even, so an even sum, which fails
-  // condition 1 (rules::even_sum_fails).
-  return true;
+  PairFilter odd_sums;
+  odd_sums.except = std::min(i, j);
+  odd_sums.below = bound_;
+  odd_sums.twos = t;
+  return !any_factor_pair(divisors, k * odd, odd_sums,
+                          [this](std::int64_t d, std::int64_t e) { return condition1(d + e); });
 }
 
 std::uint64_t Knowledge::condition1_lanes(std::int64_t w0, int lanes) const {
@@ -432,12 +436,11 @@ std::uint64_t Knowledge::fail3_lanes(std::int64_t w0, std::uint64_t meets1) cons
   return meets1 & twice;
 }
 
-bool Knowledge::condition3(std::int64_t w, int& x, int& y, const FactorWindow* window) const {
-  return passing_decompositions(w, x, y, window) == 1;
+bool Knowledge::condition3(std::int64_t w, int& x, int& y) const {
+  return passing_decompositions(w, x, y) == 1;
 }
 
-int Knowledge::passing_decompositions(std::int64_t w, int& x, int& y,
-                                      const FactorWindow* window) const {
+int Knowledge::passing_decompositions(std::int64_t w, int& x, int& y, Stages* stages) const {
   assert(w % 2 == 1);
   // The answer only asks whether exactly one decomposition passes, so the
   // decompositions are taken in the order that settles it soonest, each
@@ -446,9 +449,10 @@ int Knowledge::passing_decompositions(std::int64_t w, int& x, int& y,
   //    about one odd number in ten near w is prime, so two usually turn up
   //    among the thirty-odd powers of 2 at once;
   // 2. those of 2^t p and q, p != q odd primes, which two lookups decide
-  //    (rules::two_odd_primes_pass_condition2); they are most of the others
-  //    that pass, and a walk over them leaves fewer than two for only a few
-  //    hundred sums below 10^8, all small;
+  //    (rules::two_odd_primes_pass_condition2), first with 2^t p below 2^16
+  //    and w / 2 (those fail3_lanes() tries), then the others; they are most
+  //    of the others that pass, and a walk over them leaves fewer than two
+  //    for only a few hundred sums below 10^8, all small;
   // 3. every other decomposition, through its factor pairs.
   int passing = 0;
   auto passes = [&](std::int64_t i, std::int64_t j) {
@@ -456,6 +460,10 @@ int Knowledge::passing_decompositions(std::int64_t w, int& x, int& y,
     y = static_cast<int>(j);
     return ++passing == 2;
   };
+  Stages scratch;
+  Stages& tally = stages != nullptr ? *stages : scratch;
+  tally = Stages();
+  tally.second = Stages::kPowers;
   std::int64_t power = 4;
   for (; power < w - power; power *= 2) {
     if (prime(w - power) && passes(power, w - power)) return 2;
@@ -468,31 +476,39 @@ int Knowledge::passing_decompositions(std::int64_t w, int& x, int& y,
   // of the first kind are the ones whose even member is a power of 2 (2 itself
   // never: then w - 2 is prime and w fails condition 1).
   const auto two_odd_primes = [this, &meets1](std::int64_t i, std::int64_t j, bool& passes_2) {
-    const std::int64_t even = i % 2 == 0 ? i : j;
-    const std::int64_t odd = i % 2 == 0 ? j : i;
-    if (!prime(odd)) return false;
-    const int t = __builtin_ctzll(static_cast<unsigned long long>(even));
-    const std::int64_t p = even >> t;
-    if (p == 1 || p == odd || !prime(p)) return false;
-    passes_2 = rules::two_odd_primes_pass_condition2(std::int64_t{1} << t, p, odd, meets1);
+    const rules::EvenSplit s = rules::split_even(i, j);
+    if (!prime(s.odd)) return false;
+    if (s.k == 1 || s.k == s.odd || !prime(s.k)) return false;
+    passes_2 = rules::two_odd_primes_pass_condition2(s.power(), s.k, s.odd, meets1);
     return true;
   };
   bool passes_2 = false;
-  for (const std::uint16_t i : two_odd_primes_first_members()) {
+  tally.second = Stages::kSmallEven;
+  for (const SmallEvenMember& even : small_even_members()) {
+    const std::int64_t i = even.value;
     if (i >= w - i) break;
+    if (two_odd_primes(i, w - i, passes_2) && passes_2 && passes(i, w - i)) return 2;
+  }
+  tally.second = Stages::kRules;
+  for (const std::int64_t i : small_primes()) {
+    if (i >= w - i) break;
+    if (i == 2) continue;
     if (two_odd_primes(i, w - i, passes_2) && passes_2 && passes(i, w - i)) return 2;
   }
   for (std::int64_t i = 1 << 16; i < w - i; ++i) {
     if (two_odd_primes(i, w - i, passes_2) && passes_2 && passes(i, w - i)) return 2;
   }
+  tally.second = Stages::kFactors;
   const auto is_prime_here = [this](std::int64_t n) { return prime(n); };
   for (std::int64_t i = 2; i < w - i; ++i) {
     const std::int64_t j = w - i;
     if (rules::always_passes_condition2(i, j, is_prime_here) || two_odd_primes(i, j, passes_2)) {
       continue;
     }
-    if (condition2_of_decomposition(i, j, window) && passes(i, j)) return 2;
+    ++tally.factorised;
+    if (condition2_of_decomposition(i, j) && passes(i, j)) return 2;
   }
+  tally.second = Stages::kNone;
   // With exactly one, x and y hold it, whichever walk found it.
   return passing;
 }

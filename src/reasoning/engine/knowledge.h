@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "bounds.h"
 #include "least_factors.h"
 #include "numbers.h"
 
@@ -47,8 +48,8 @@ void one_after_another(std::vector<std::function<void()>>& jobs);
 
 // The smallest odd prime factor of every number in [lo, hi) that has one up
 // to the square root of hi - 1, and 0 for the others (whose odd part is then
-// 1 or a prime): the numbers one block of the scan factorises most, those just
-// below its sums.
+// 1 or a prime): the first members s / 3 and s / 5 of the decompositions that
+// condition 1 checks exactly, for a slice of the sums its table fills.
 class FactorWindow : public LeastFactors {
  public:
   FactorWindow(std::int64_t lo, std::int64_t hi)
@@ -110,13 +111,11 @@ class Knowledge {
   }
 
   // m(i, j): the least sum of a factor pair of i * j other than (i, j), or
-  // kNoOtherPair when there is none; (i, j) is forced at a bound B exactly
+  // bounds::kNever when there is none; (i, j) is forced at a bound B exactly
   // when both members are prime or B <= m(i, j). Any other pair's sum found
   // below `enough` is answered at once instead; with 0, the exact least is
-  // worked out from the divisors alone. Sums past every 64-bit bound (only
-  // products past 2^63 have them) are answered as kFarSum.
-  static constexpr std::int64_t kNoOtherPair = INT64_MAX;
-  static constexpr std::int64_t kFarSum = INT64_MAX - 1;
+  // worked out from the divisors alone. Sums past every 64-bit bound are
+  // answered as bounds::kPast64Bits.
   // window, when given, may hold i or j.
   std::int64_t least_other_pair_sum(std::int64_t i, std::int64_t j, std::int64_t enough,
                                     const FactorWindow* window = nullptr) const;
@@ -132,6 +131,13 @@ class Knowledge {
     return work_out_condition1(s);
   }
 
+  // For a sum 5 <= s < B: the first member of a forced decomposition of s,
+  // found through the shortcuts of rules.h, or 0 when none is, so that s
+  // meets condition 1. An explanation shows that decomposition as the witness.
+  // thirds and fifths, when given, may hold s / 3 and s / 5.
+  std::int64_t forced_first_member(std::int64_t s, const FactorWindow* thirds = nullptr,
+                                   const FactorWindow* fifths = nullptr) const;
+
   // Of the odd sums w0 + 2b, b < lanes <= 64, those that meet condition 1, as
   // the bits b.
   std::uint64_t condition1_lanes(std::int64_t w0, int lanes) const;
@@ -145,18 +151,31 @@ class Knowledge {
 
   // Condition 2 for the product of a decomposition (i, j) of a sum that meets
   // condition 1, hence odd: no other factor pair of i * j has a sum meeting
-  // condition 1. window, when given, may hold i or j.
-  bool condition2_of_decomposition(std::int64_t i, std::int64_t j,
-                                   const FactorWindow* window = nullptr) const;
+  // condition 1.
+  bool condition2_of_decomposition(std::int64_t i, std::int64_t j) const;
 
   // Condition 3 for a sum w that meets condition 1 (so w is odd): exactly one
   // decomposition has a product meeting condition 2; on true, (x, y) is that
   // decomposition.
-  bool condition3(std::int64_t w, int& x, int& y, const FactorWindow* window = nullptr) const;
+  bool condition3(std::int64_t w, int& x, int& y) const;
+  // Which stage of passing_decompositions() found the second decomposition
+  // that passes, and how many products its last stage factorised: what the
+  // order of the stages rests on (bench/census.cpp counts them).
+  struct Stages {
+    enum Found {
+      kNone,       // fewer than two pass
+      kPowers,     // among (2^k, prime)
+      kSmallEven,  // then among (2^t p, prime) with 2^t p below 2^16 and w / 2
+      kRules,      // then among the other decompositions that a rule of rules.h decides
+      kFactors,    // then among the rest, through their factor pairs
+    };
+    Found second = kNone;
+    std::int64_t factorised = 0;
+  };
   // How many decompositions of such a sum have a product meeting condition 2,
   // counting no further than 2; with one, (x, y) is that decomposition.
-  int passing_decompositions(std::int64_t w, int& x, int& y,
-                             const FactorWindow* window = nullptr) const;
+  // stages, when given, receives how the count was reached.
+  int passing_decompositions(std::int64_t w, int& x, int& y, Stages* stages = nullptr) const;
 
   // The factorisation of n >= 1.
   Factorization factor(std::int64_t n) const;
@@ -181,8 +200,9 @@ class Knowledge {
   // may hold s / 3 and s / 5.
   bool work_out_condition1(std::int64_t s, const FactorWindow* thirds = nullptr,
                            const FactorWindow* fifths = nullptr) const;
-  // Condition 1 by trying every decomposition of s.
-  bool no_decomposition_forced(std::int64_t s) const;
+  // The first member of the first forced decomposition of s, trying each in
+  // turn, or 0 when none is.
+  std::int64_t first_forced(std::int64_t s) const;
   // The smallest odd prime factor of n >= 1, or 1 when n is a power of 2.
   std::int64_t least_odd_factor(std::int64_t n, const FactorWindow* window) const;
   // The factorisation of n >= 1, which window, when given, may hold.

@@ -1,5 +1,5 @@
-// The one sieve of least prime factors: the small members' table, each block's window of the
-// scan, and the map's factorisation of one sum's decompositions.
+// The one sieve of least prime factors: the small members' table, the windows condition 1's table
+// reads s / 3 and s / 5 from, and the map's factorisation of one sum's decompositions.
 #pragma once
 
 #include <cstdint>

@@ -14,8 +14,11 @@ namespace {
 //  - the tables (primality, then condition 1 of every odd number) for the
 //    numbers below x: about 32 x^1.13, 1.2 * 10^9 at the bound 10^7, where
 //    they reach 5 * 10^6;
-//  - the blocks (the window, condition 1, and condition 3 for each sum that
-//    meets it) for the sums below x: about 306 x^1.095, 6.6 * 10^9 at 10^7.
+//  - the blocks (condition 1, and condition 3 for each sum that meets it) for
+//    the sums below x: about 306 x^1.095, 6.6 * 10^9 at 10^7.
+// The blocks were measured when each still sieved a window of least factors
+// for its sums, which they no longer do; the constants were not fitted again,
+// so the share of the blocks may be somewhat overstated.
 // So the tables are 15 % of the run at 10^7 and 18 % at 2^31 - 1, nearly all
 // of it early: they run ahead of the blocks by doubling, and cover every sum
 // once the blocks reach an eighth of them.
@@ -27,7 +30,9 @@ double table_work(std::int64_t covered) {
 
 // The work of the blocks for the sums below sum.
 double block_work(std::int64_t sum) {
-  return 306.0 * std::pow(static_cast<double>(std::max<std::int64_t>(sum - 5, 0)), 1.095);
+  return 306.0 *
+         std::pow(static_cast<double>(std::max<std::int64_t>(sum - bounds::kSmallestSum, 0)),
+                  1.095);
 }
 
 }  // namespace
@@ -56,7 +61,7 @@ bool BlockPlan::next_block(std::int64_t& lo, std::int64_t& hi, const SideBySide&
 }
 
 double BlockPlan::done(std::int64_t handed) const {
-  if (end_ <= 5 || handed >= end_) return 1.0;
+  if (end_ <= bounds::kSmallestSum || handed >= end_) return 1.0;
   const std::int64_t covered =
       std::min(knowledge_->filled_chunks() * Knowledge::kChunk, knowledge_->table_end());
   return std::min(1.0, (table_work(covered) + block_work(handed)) / whole_work_);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "factor_pairs.h"
 #include "least_factors.h"
 #include "numbers.h"
 #include "rules.h"
@@ -35,8 +36,6 @@
 namespace thresholds {
 namespace {
 
-constexpr std::int64_t kNever = Knowledge::kNoOtherPair;
-
 // Scratch lists, one per thread, to spare an allocation per question.
 std::vector<std::int64_t>& scratch_divisors() {
   thread_local std::vector<std::int64_t> divisors;
@@ -54,7 +53,8 @@ std::vector<std::int64_t>& scratch_sums() {
 // plain bound can beat the largest found so far are worked out.
 std::int64_t condition1_from(const Knowledge& k, std::int64_t s) {
   const auto prime = [&k](std::int64_t n) { return k.prime(n); };
-  if (s < 5 || rules::even_sum_fails(s) || rules::two_and_a_prime(s, prime)) return kNever;
+  if (s < bounds::kSmallestSum || rules::even_sum_fails(s) || rules::two_and_a_prime(s, prime))
+    return bounds::kNever;
   // m of the decomposition with first member i. Only (2, s - 2), left out
   // above, could have two prime members, so m alone tells until when each is
   // forced.
@@ -78,7 +78,7 @@ std::int64_t condition1_from(const Knowledge& k, std::int64_t s) {
   // Even i: (i / 2, 2j) bounds m by rules::halve_first_sum, which falls as i
   // grows. With j composite, its least factor a in [3, sqrt j] gives
   // (i a, j / a), so m is at most max(3i + j / 3, (i + 1) sqrt j).
-  for (std::int64_t i = 2; i < s - i && most != kNever; i += 2) {
+  for (std::int64_t i = 2; i < s - i && most != bounds::kNever; i += 2) {
     const std::int64_t j = s - i;
     if (rules::can_halve_first(i) && rules::halve_first_sum(i, j) <= most) break;
     if (i == first) continue;
@@ -89,16 +89,16 @@ std::int64_t condition1_from(const Knowledge& k, std::int64_t s) {
   // rules::halve_second_sum, (s + 3i) / 2, which passes most from i = (2 most - s) / 3 on.
   // (In 128 bits: past a limit, most may lie far beyond any bound.)
   __extension__ typedef __int128 Wide;
-  const Wide from = most == kNever ? s : (2 * static_cast<Wide>(most) - s) / 3;
+  const Wide from = most == bounds::kNever ? s : (2 * static_cast<Wide>(most) - s) / 3;
   std::int64_t i =
       std::max<std::int64_t>(3, static_cast<std::int64_t>(std::min<Wide>(from, s))) | 1;
-  for (; i < s - i && most != kNever; i += 2) {
+  for (; i < s - i && most != bounds::kNever; i += 2) {
     const std::int64_t j = s - i;
     if (rules::can_halve_second(i, j) && rules::halve_second_sum(i, j) > most) work_out(i);
   }
-  if (most == kNever) return kNever;
-  // Past every 64-bit bound, the threshold is told as kFarSum.
-  return most >= Knowledge::kFarSum ? Knowledge::kFarSum : 1 + std::max(s, most);
+  if (most == bounds::kNever) return bounds::kNever;
+  // Past every 64-bit bound, the threshold is told as such.
+  return most >= bounds::kPast64Bits ? bounds::kPast64Bits : 1 + std::max(s, most);
 }
 
 namespace {
@@ -118,16 +118,17 @@ std::int64_t condition2_until(const Knowledge& k, std::int64_t i, std::int64_t j
   std::vector<std::int64_t>& sums = scratch_sums();
   sums.clear();
   std::size_t smallest = 0;
-  for (std::int64_t d : divisors) {
-    // Each pair by its smaller member, d * d < n; n is below 2^63, so d is
-    // below 2^31.5 (a multiplication rules out the larger members).
-    if (d < 2 || d > kRootOfMax || d * d >= n || d == i) continue;
-    const std::int64_t s = d + n / d;
-    if (s < k.bound() && !rules::even_sum_fails(s) && k.condition1(s)) {
+  PairFilter below_the_limit;
+  below_the_limit.except = i;
+  below_the_limit.below = k.bound();
+  any_factor_pair(divisors, n, below_the_limit, [&](std::int64_t d, std::int64_t e) {
+    const std::int64_t s = d + e;
+    if (!rules::even_sum_fails(s) && k.condition1(s)) {
       if (!sums.empty() && s < sums[smallest]) smallest = sums.size();
       sums.push_back(s);
     }
-  }
+    return false;
+  });
   // The smallest sum alone usually settles it, before any sorting.
   if (!sums.empty() && sums[smallest] + 1 < past && condition1_from(k, sums[smallest]) <= floor) {
     return floor;
@@ -151,7 +152,7 @@ std::int64_t condition2_until(const Knowledge& k, std::int64_t i, std::int64_t j
 
 std::int64_t condition2_until_exact(const Knowledge& k, std::int64_t i, std::int64_t j) {
   if (rules::always_passes_condition2(i, j, [&k](std::int64_t n) { return k.prime(n); })) {
-    return kNever;
+    return bounds::kNever;
   }
   std::vector<std::int64_t>& divisors = scratch_divisors();
   list_divisors(merge(k.factor(i), k.factor(j)), divisors);
@@ -161,14 +162,15 @@ std::int64_t condition2_until_exact(const Knowledge& k, std::int64_t i, std::int
   std::vector<std::int64_t>& sums = scratch_sums();
   sums.clear();
   const auto prime = [&k](std::int64_t m) { return k.prime(m); };
-  for (std::int64_t d : divisors) {
-    const std::int64_t e = n / d;
-    if (d < 2 || d >= e || d == i) continue;
+  PairFilter others;
+  others.except = i;
+  any_factor_pair(divisors, n, others, [&](std::int64_t d, std::int64_t e) {
     const std::int64_t s = d + e;
     if (!rules::even_sum_fails(s) && !rules::two_and_a_prime(s, prime)) sums.push_back(s);
-  }
+    return false;
+  });
   std::sort(sums.begin(), sums.end());
-  std::int64_t until = kNever;
+  std::int64_t until = bounds::kNever;
   for (std::int64_t s : sums) {
     if (s + 1 >= until) break;  // first1(s) > s
     until = std::min(until, condition1_from(k, s));
@@ -176,11 +178,11 @@ std::int64_t condition2_until_exact(const Knowledge& k, std::int64_t i, std::int
   return until;
 }
 
-bool settle(const Knowledge& k, std::int64_t w, MapPair& pair, const FactorWindow* window) {
+bool settle(const Knowledge& k, std::int64_t w, MapPair& pair) {
   if (w >= k.bound() || !k.condition1(w)) return false;
   int x = 0;
   int y = 0;
-  if (k.passing_decompositions(w, x, y, window) >= 2) return false;
+  if (k.passing_decompositions(w, x, y) >= 2) return false;
   // u1 and u2 start at first1(w): values below it change nothing.
   const std::int64_t first = condition1_from(k, w);
   std::int64_t u1 = first;
@@ -211,9 +213,7 @@ bool settle(const Knowledge& k, std::int64_t w, MapPair& pair, const FactorWindo
   // Past the limit, u1 was cut short at L + 1: its exact value is worked out
   // for the one decomposition that still passes.
   const std::int64_t end = pair.lasting ? condition2_until_exact(k, best, w - best) : u1;
-  pair.last = end == kNever               ? MapPair::kForever
-              : end == Knowledge::kFarSum ? MapPair::kFar
-                                          : end - 1;
+  pair.last = LifeEnd::before(end);
   return true;
 }
 

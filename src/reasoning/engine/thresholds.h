@@ -9,7 +9,8 @@
 
 // For a Knowledge whose bound is the limit L. Each answers exactly when the
 // answer is at most L, and otherwise L + 1 or more; a threshold past every
-// 64-bit bound is told as Knowledge::kFarSum.
+// 64-bit bound is told as bounds::kPast64Bits, and one that never comes as
+// bounds::kNever.
 namespace thresholds {
 
 // The first bound from which the sum s meets condition 1; it meets it at every
@@ -25,16 +26,14 @@ std::int64_t condition2_until(const Knowledge& k, std::int64_t i, std::int64_t j
 
 // For a decomposition (i, j) of a sum that meets condition 1 at some bound:
 // the first bound from which another factor pair of i * j has a sum meeting
-// condition 1, exactly, however far past L; kNever when no other pair's sum
+// condition 1, exactly, however far past L; bounds::kNever when no other pair's sum
 // ever meets condition 1, so that the product meets condition 2 at every
 // bound from then on.
 std::int64_t condition2_until_exact(const Knowledge& k, std::int64_t i, std::int64_t j);
 
 // The pair that the sum w is the solution for, and the bounds from which to
 // which it is, when there are such bounds up to L; its last bound too, even
-// past L. window, when given, may
-// hold the factors of numbers just below w.
-bool settle(const Knowledge& k, std::int64_t w, MapPair& pair,
-            const FactorWindow* window = nullptr);
+// past L.
+bool settle(const Knowledge& k, std::int64_t w, MapPair& pair);
 
 }  // namespace thresholds

@@ -1,0 +1,51 @@
+// The one walk over the other factor pairs of a product, from the list of its divisors, with the
+// filters each question needs as parameters.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "bounds.h"
+#include "numbers.h"
+
+// Which factor pairs (d, e), 2 <= d < e, of a product a walk visits.
+struct PairFilter {
+  // The smaller member of a pair left out (that of the decomposition whose product it is), or 0.
+  std::int64_t except = 0;
+  // Only the pairs whose sum is below this.
+  std::int64_t below = bounds::kNever;
+  // With twos >= 1 and the product 2^twos m for an odd m whose divisors are listed, only the
+  // pairs with an odd sum, (2^twos a, m / a) for the divisors a of m (see rules::EvenSplit);
+  // with 0, every pair of the product m.
+  int twos = 0;
+};
+
+// Calls visit(d, e) for each factor pair (d, e) of m * 2^filter.twos that the filter lets
+// through, in the order of `divisors` (the divisors of m, in any order), until a call answers
+// true; answers whether one did. e costs a division that the compiler leaves out when visit
+// does not use it: the search for the least sum of another pair runs through millions of them.
+template <typename Visit>
+inline bool any_factor_pair(const std::vector<std::int64_t>& divisors, std::int64_t m,
+                            const PairFilter& filter, const Visit& visit) {
+  for (const std::int64_t a : divisors) {
+    std::int64_t d = a;
+    std::int64_t e = 0;
+    if (filter.twos == 0) {
+      // d * d < m, so d is below 2^31.5 (m is below 2^63): a multiplication rules out the
+      // larger members without dividing.
+      if (a < 2 || a > kRootOfMax || a * a >= m) continue;
+      e = m / a;
+    } else {
+      const std::int64_t even = a << filter.twos;
+      const std::int64_t odd = m / a;
+      d = std::min(even, odd);
+      e = std::max(even, odd);
+      if (d < 2) continue;
+    }
+    if (d == filter.except) continue;
+    if (filter.below != bounds::kNever && e >= filter.below - d) continue;
+    if (visit(d, e)) return true;
+  }
+  return false;
+}
