@@ -386,6 +386,106 @@ TEST(OutOfMemory, EvenForTheOutputBufferOneLineAndNoAbort) {
   }
 }
 
+// What a run with the given command line wrote on each stream, and how it ended.
+struct Written {
+  Outcome outcome;
+  std::string output;
+};
+
+// Runs the command with every signal at its default and its address space limited to `limit`
+// bytes (none when 0), standard output to a file.
+Written run_command(const std::vector<std::string>& command, rlim_t limit) {
+  TempFile out;
+  int err[2];
+  Written written;
+  if (pipe2(err, O_CLOEXEC) != 0) return written;
+  std::vector<char*> argv;
+  for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+  argv.push_back(nullptr);
+  child::Process process;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    child::reset_signals_and_core_size();
+    output_to_file(out.path());
+    dup2(err[1], 2);
+    if (limit != 0) {
+      const rlimit small{limit, limit};
+      setrlimit(RLIMIT_AS, &small);
+    }
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  process.adopt(pid);
+  close(err[1]);
+  const child::Deadline deadline(kDeadline);
+  if (child::read_to_end(err[0], written.outcome.errors, deadline)) {
+    written.outcome.ended = process.wait(deadline);
+    written.outcome.status = process.status();
+  }
+  close(err[0]);
+  written.output = read_file(out.path());
+  return written;
+}
+
+TEST(OutOfMemory, EveryCommandLineGetsItsAnswerOrTheMemoryLine) {
+#ifdef SUMPROD_SANITIZED
+  GTEST_SKIP() << "the sanitizers reserve more address space than the limit";
+#endif
+  // From the least address space the program loads in up to where it has room for everything:
+  // so short of memory, the C++ runtime has no exceptions in reserve, and anything that throws
+  // aborts. Help, bad arguments and small questions alike must give their own answer or the
+  // memory line, never an abort nor the words of a failed write.
+  const char* const kMapMemory =
+      "sumprod-mapa: no hay memoria suficiente para seguir con el mapa.\n";
+  const char* const kExplicaMemory =
+      "sumprod-explica: no hay memoria suficiente para seguir con la explicacion.\n";
+  const struct {
+    std::vector<std::string> command;
+    const char* memory_line;
+  } cases[] = {
+      {{SUMPROD_MAP_PROGRAM, "--help"}, kMapMemory},
+      {{SUMPROD_MAP_PROGRAM, "1"}, kMapMemory},
+      {{SUMPROD_MAP_PROGRAM, "--estables", "100"}, kMapMemory},
+      {{SUMPROD_EXPLICA_PROGRAM, "--help"}, kExplicaMemory},
+      {{SUMPROD_EXPLICA_PROGRAM, "x"}, kExplicaMemory},
+      {{SUMPROD_EXPLICA_PROGRAM, "100", "4", "13"}, kExplicaMemory},
+  };
+  constexpr rlim_t kKiB = 1024;
+  for (const auto& c : cases) {
+    std::string shown;
+    for (const std::string& word : c.command) shown += word + " ";
+    const Written answer = run_command(c.command, 0);
+    ASSERT_TRUE(answer.outcome.ended && WIFEXITED(answer.outcome.status)) << shown;
+    // The least limit it loads in, roughly, then every 16 KiB from a little below it.
+    rlim_t loads = 2048 * kKiB;
+    while (loads < 16384 * kKiB &&
+           WEXITSTATUS(run_command(c.command, loads).outcome.status) == 127) {
+      loads += 128 * kKiB;
+    }
+    int short_of_memory = 0;
+    for (rlim_t limit = loads - 128 * kKiB; limit <= loads + 1280 * kKiB; limit += 16 * kKiB) {
+      SCOPED_TRACE(shown + "with the address space limited to " + std::to_string(limit / kKiB) +
+                   " KiB");
+      const Written run = run_command(c.command, limit);
+      ASSERT_TRUE(run.outcome.ended);
+      ASSERT_TRUE(WIFEXITED(run.outcome.status))
+          << "ended by signal " << WTERMSIG(run.outcome.status) << ": " << run.outcome.errors;
+      const int status = WEXITSTATUS(run.outcome.status);
+      // Too little to load the C library: the program never ran.
+      if (status == 127) continue;
+      if (status == 1 && run.outcome.errors == c.memory_line) {
+        ++short_of_memory;
+        EXPECT_TRUE(run.output.empty() || run.output.back() == '\n');
+        continue;
+      }
+      EXPECT_EQ(run.outcome.status, answer.outcome.status);
+      EXPECT_EQ(run.outcome.errors, answer.outcome.errors);
+      EXPECT_EQ(run.output, answer.output);
+    }
+    EXPECT_GT(short_of_memory, 0) << shown << ": no limit left it short of memory";
+  }
+}
+
 // How many write system calls this process has made, or -1 where the system does not say. Read
 // with plain system calls: the sanitizers make writes of their own around some library calls.
 long long write_calls() {

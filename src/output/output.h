@@ -85,8 +85,6 @@ class Output {
 
   // Whether the output has stopped: a write failed, or memory ran out.
   bool failed() const { return error_ != 0 || out_of_memory_; }
-  // Whether memory ran out (the buffer could not be had, or the program said so).
-  bool out_of_memory() const { return out_of_memory_; }
   // The errno of the first failed write, or 0.
   int error() const { return error_; }
 
