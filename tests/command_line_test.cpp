@@ -1,6 +1,8 @@
-// A command line read and its help written from one table: modes, values, repeats, long names.
+// A command line read and its help written from one table: modes, values, repeats, long names;
+// and the integers it reads.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -126,6 +128,43 @@ TEST(CommandLineTable, ReadsOrRefusesByTheTable) {
     if (accepted) {
       EXPECT_EQ(mode, c.mode);
       EXPECT_EQ(help ? std::string("help") : read, c.read);
+    }
+  }
+}
+
+TEST(ReadInteger, EveryInt64AndNothingElse) {
+  const struct {
+    const char* text;
+    bool integer;
+    bool in_range;
+    std::int64_t value;
+  } cases[] = {
+      {"0", true, true, 0},
+      {"-0", true, true, 0},
+      {"+17", true, true, 17},
+      {"007", true, true, 7},
+      // Both ends of 64 bits and the numbers beside them.
+      {"9223372036854775800", true, true, 9223372036854775800},
+      {"9223372036854775807", true, true, INT64_MAX},
+      {"9223372036854775808", true, false, 0},
+      {"-9223372036854775808", true, true, INT64_MIN},
+      {"-9223372036854775809", true, false, 0},
+      {"99999999999999999999", true, false, 0},
+      {"", false, false, 0},
+      {"-", false, false, 0},
+      {"1e6", false, false, 0},
+      {"--5", false, false, 0},
+      {" 5", false, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    bool in_range = false;
+    std::int64_t value = -1;
+    ASSERT_EQ(read_integer(c.text, in_range, value), c.integer);
+    if (!c.integer) continue;
+    EXPECT_EQ(in_range, c.in_range);
+    if (c.in_range) {
+      EXPECT_EQ(value, c.value);
     }
   }
 }

@@ -71,20 +71,27 @@ const OptionEntry* option_spelled(const CommandLine& line, const std::string& ar
 }  // namespace
 
 // Whether text is an optional sign and decimal digits, read into value when
-// it fits in 64 bits (out of range otherwise).
+// it fits in 64 bits (out of range otherwise): from INT64_MIN to INT64_MAX, both included.
 bool read_integer(const char* text, bool& in_range, std::int64_t& value) {
   const char* p = text;
   const bool negative = *p == '-';
   if (*p == '+' || *p == '-') ++p;
   if (*p == '\0') return false;
+  // The magnitude is gathered unsigned, since INT64_MIN's has no positive int64_t.
+  const std::uint64_t most = negative ? std::uint64_t{1} << 63 : std::uint64_t{INT64_MAX};
+  std::uint64_t magnitude = 0;
   in_range = true;
   value = 0;
   for (; *p != '\0'; ++p) {
     if (*p < '0' || *p > '9') return false;
-    if (value > (INT64_MAX - 9) / 10) in_range = false;
-    if (in_range) value = value * 10 + (*p - '0');
+    const auto digit = static_cast<std::uint64_t>(*p - '0');
+    if (magnitude > (most - digit) / 10) in_range = false;
+    if (in_range) magnitude = magnitude * 10 + digit;
   }
-  if (negative) value = -value;
+  if (in_range) {
+    value =
+        negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
+  }
   return true;
 }
 
