@@ -7,6 +7,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -393,9 +394,14 @@ struct Written {
 };
 
 // Runs the command with every signal at its default and its address space limited to `limit`
-// bytes (none when 0), standard output to a file.
-Written run_command(const std::vector<std::string>& command, rlim_t limit) {
+// bytes (none when 0), input on standard input and standard output to a file; while it runs,
+// during(its id, the file's path).
+Written run_command(const std::vector<std::string>& command, rlim_t limit,
+                    const std::string& input = "",
+                    const std::function<void(pid_t, const std::string&)>& during = {}) {
+  TempFile in;
   TempFile out;
+  std::ofstream(in.path(), std::ios::binary) << input;
   int err[2];
   Written written;
   if (pipe2(err, O_CLOEXEC) != 0) return written;
@@ -406,6 +412,8 @@ Written run_command(const std::vector<std::string>& command, rlim_t limit) {
   const pid_t pid = fork();
   if (pid == 0) {
     child::reset_signals_and_core_size();
+    const int input_file = open(in.path().c_str(), O_RDONLY);
+    dup2(input_file, 0);
     output_to_file(out.path());
     dup2(err[1], 2);
     if (limit != 0) {
@@ -417,6 +425,7 @@ Written run_command(const std::vector<std::string>& command, rlim_t limit) {
   }
   process.adopt(pid);
   close(err[1]);
+  if (pid > 0 && during) during(pid, out.path());
   const child::Deadline deadline(kDeadline);
   if (child::read_to_end(err[0], written.outcome.errors, deadline)) {
     written.outcome.ended = process.wait(deadline);
@@ -483,6 +492,54 @@ TEST(OutOfMemory, EveryCommandLineGetsItsAnswerOrTheMemoryLine) {
       EXPECT_EQ(run.output, answer.output);
     }
     EXPECT_GT(short_of_memory, 0) << shown << ": no limit left it short of memory";
+  }
+}
+
+// The size of the file at path, or -1.
+long long file_size(const std::string& path) {
+  struct stat status {};
+  return stat(path.c_str(), &status) == 0 ? static_cast<long long>(status.st_size) : -1;
+}
+
+TEST(EndingSignal, DuringAWriteToAFileLeavesWholeLines) {
+  // Each signal is sent as soon as the file is seen growing past its first MiB, which is mostly
+  // while a write copies: the kernel would stop that write at a page boundary, mid-line. The
+  // explanation writes all the time, on one thread; the scan writes between blocks, with its
+  // workers running.
+  const struct {
+    std::vector<std::string> command;
+    const char* input;
+    int runs;
+  } cases[] = {
+      {{SUMPROD_EXPLICA_PROGRAM, "--todo", "2147483647", "100000001"}, "", 12},
+      {{SUMPROD_PROGRAM}, "2147483647\n", 3},
+  };
+  const int signals[] = {SIGTERM, SIGINT, SIGHUP, SIGUSR1};
+  for (const auto& c : cases) {
+    for (int run = 0; run < c.runs; ++run) {
+      const int number = signals[run % 4];
+      SCOPED_TRACE(c.command[0] + ", run " + std::to_string(run) + ", signal " +
+                   std::to_string(number));
+      long long size_at_signal = -1;
+      const Written written =
+          run_command(c.command, 0, c.input, [&](pid_t pid, const std::string& path) {
+            const child::Deadline deadline(kDeadline);
+            long long seen = file_size(path);
+            for (;;) {
+              const long long now = file_size(path);
+              if ((now > (1 << 20) && now != seen) || deadline.left() == 0) break;
+              seen = now;
+              usleep(100);
+            }
+            kill(pid, number);
+            size_at_signal = seen;
+          });
+      ASSERT_TRUE(written.outcome.ended);
+      ASSERT_TRUE(WIFSIGNALED(written.outcome.status)) << "status " << written.outcome.status;
+      EXPECT_EQ(WTERMSIG(written.outcome.status), number);
+      ASSERT_GT(static_cast<long long>(written.output.size()), size_at_signal);
+      EXPECT_EQ(written.output.back(), '\n') << "cut short at " << written.output.size();
+    }
   }
 }
 
