@@ -22,8 +22,9 @@ bool help_asked(int argc, const char* const* argv);
 // The elements of a fixed array, for the tables below.
 template <typename T>
 struct Items {
+  // Implicit, so that a table names its arrays as they are.
   template <std::size_t N>
-  constexpr Items(const T (&items)[N]) : begin_(items), size_(N) {}  // NOLINT: from any array
+  constexpr Items(const T (&items)[N]) : begin_(items), size_(N) {}
   const T* begin() const { return begin_; }
   const T* end() const { return begin_ + size_; }
   std::size_t size() const { return size_; }
