@@ -1,7 +1,7 @@
 // Standard output written with system calls: in process, whole through short and interrupted
-// writes; and both whole programs, started with every signal at its default, when their output
+// writes; and the whole programs, started with every signal at its default, when their output
 // cannot be written or memory runs out: one line on standard error, exit status 1, whole lines on
-// standard output, and no hang.
+// standard output, and no hang; and whole lines in a file when a signal ends them.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
