@@ -1,12 +1,13 @@
 // Standard output written with system calls: in process, whole through short and interrupted
-// writes; and both whole programs, started with every signal at its default, when their output
+// writes; and the whole programs, started with every signal at its default, when their output
 // cannot be written or memory runs out: one line on standard error, exit status 1, whole lines on
-// standard output, and no hang.
+// standard output, and no hang; and whole lines in a file when a signal ends them.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -383,6 +384,162 @@ TEST(OutOfMemory, EvenForTheOutputBufferOneLineAndNoAbort) {
       }
     }
     EXPECT_GT(short_of_memory, 0) << subject->path << ": no limit left it short of memory";
+  }
+}
+
+// What a run with the given command line wrote on each stream, and how it ended.
+struct Written {
+  Outcome outcome;
+  std::string output;
+};
+
+// Runs the command with every signal at its default and its address space limited to `limit`
+// bytes (none when 0), input on standard input and standard output to a file; while it runs,
+// during(its id, the file's path).
+Written run_command(const std::vector<std::string>& command, rlim_t limit,
+                    const std::string& input = "",
+                    const std::function<void(pid_t, const std::string&)>& during = {}) {
+  TempFile in;
+  TempFile out;
+  std::ofstream(in.path(), std::ios::binary) << input;
+  int err[2];
+  Written written;
+  if (pipe2(err, O_CLOEXEC) != 0) return written;
+  std::vector<char*> argv;
+  for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+  argv.push_back(nullptr);
+  child::Process process;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    child::reset_signals_and_core_size();
+    const int input_file = open(in.path().c_str(), O_RDONLY);
+    dup2(input_file, 0);
+    output_to_file(out.path());
+    dup2(err[1], 2);
+    if (limit != 0) {
+      const rlimit small{limit, limit};
+      setrlimit(RLIMIT_AS, &small);
+    }
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  process.adopt(pid);
+  close(err[1]);
+  if (pid > 0 && during) during(pid, out.path());
+  const child::Deadline deadline(kDeadline);
+  if (child::read_to_end(err[0], written.outcome.errors, deadline)) {
+    written.outcome.ended = process.wait(deadline);
+    written.outcome.status = process.status();
+  }
+  close(err[0]);
+  written.output = read_file(out.path());
+  return written;
+}
+
+TEST(OutOfMemory, EveryCommandLineGetsItsAnswerOrTheMemoryLine) {
+#ifdef SUMPROD_SANITIZED
+  GTEST_SKIP() << "the sanitizers reserve more address space than the limit";
+#endif
+  // From the least address space the program loads in up to where it has room for everything:
+  // so short of memory, the C++ runtime has no exceptions in reserve, and anything that throws
+  // aborts. Help, bad arguments and small questions alike must give their own answer or the
+  // memory line, never an abort nor the words of a failed write.
+  const char* const kMapMemory =
+      "sumprod-mapa: no hay memoria suficiente para seguir con el mapa.\n";
+  const char* const kExplicaMemory =
+      "sumprod-explica: no hay memoria suficiente para seguir con la explicacion.\n";
+  const struct {
+    std::vector<std::string> command;
+    const char* memory_line;
+  } cases[] = {
+      {{SUMPROD_MAP_PROGRAM, "--help"}, kMapMemory},
+      {{SUMPROD_MAP_PROGRAM, "1"}, kMapMemory},
+      {{SUMPROD_MAP_PROGRAM, "--estables", "100"}, kMapMemory},
+      {{SUMPROD_EXPLICA_PROGRAM, "--help"}, kExplicaMemory},
+      {{SUMPROD_EXPLICA_PROGRAM, "x"}, kExplicaMemory},
+      {{SUMPROD_EXPLICA_PROGRAM, "100", "4", "13"}, kExplicaMemory},
+  };
+  constexpr rlim_t kKiB = 1024;
+  for (const auto& c : cases) {
+    std::string shown;
+    for (const std::string& word : c.command) shown += word + " ";
+    const Written answer = run_command(c.command, 0);
+    ASSERT_TRUE(answer.outcome.ended && WIFEXITED(answer.outcome.status)) << shown;
+    // The least limit it loads in, roughly, then every 16 KiB from a little below it.
+    rlim_t loads = 2048 * kKiB;
+    while (loads < 16384 * kKiB &&
+           WEXITSTATUS(run_command(c.command, loads).outcome.status) == 127) {
+      loads += 128 * kKiB;
+    }
+    int short_of_memory = 0;
+    for (rlim_t limit = loads - 128 * kKiB; limit <= loads + 1280 * kKiB; limit += 16 * kKiB) {
+      SCOPED_TRACE(shown + "with the address space limited to " + std::to_string(limit / kKiB) +
+                   " KiB");
+      const Written run = run_command(c.command, limit);
+      ASSERT_TRUE(run.outcome.ended);
+      ASSERT_TRUE(WIFEXITED(run.outcome.status))
+          << "ended by signal " << WTERMSIG(run.outcome.status) << ": " << run.outcome.errors;
+      const int status = WEXITSTATUS(run.outcome.status);
+      // Too little to load the C library: the program never ran.
+      if (status == 127) continue;
+      if (status == 1 && run.outcome.errors == c.memory_line) {
+        ++short_of_memory;
+        EXPECT_TRUE(run.output.empty() || run.output.back() == '\n');
+        continue;
+      }
+      EXPECT_EQ(run.outcome.status, answer.outcome.status);
+      EXPECT_EQ(run.outcome.errors, answer.outcome.errors);
+      EXPECT_EQ(run.output, answer.output);
+    }
+    EXPECT_GT(short_of_memory, 0) << shown << ": no limit left it short of memory";
+  }
+}
+
+// The size of the file at path, or -1.
+long long file_size(const std::string& path) {
+  struct stat status {};
+  return stat(path.c_str(), &status) == 0 ? static_cast<long long>(status.st_size) : -1;
+}
+
+TEST(EndingSignal, DuringAWriteToAFileLeavesWholeLines) {
+  // Each signal is sent as soon as the file is seen growing past its first MiB, which is mostly
+  // while a write copies: the kernel would stop that write at a page boundary, mid-line. The
+  // explanation writes all the time, on one thread; the scan writes between blocks, with its
+  // workers running.
+  const struct {
+    std::vector<std::string> command;
+    const char* input;
+    int runs;
+  } cases[] = {
+      {{SUMPROD_EXPLICA_PROGRAM, "--todo", "2147483647", "100000001"}, "", 12},
+      {{SUMPROD_PROGRAM}, "2147483647\n", 3},
+  };
+  const int signals[] = {SIGTERM, SIGINT, SIGHUP, SIGUSR1};
+  for (const auto& c : cases) {
+    for (int run = 0; run < c.runs; ++run) {
+      const int number = signals[run % 4];
+      SCOPED_TRACE(c.command[0] + ", run " + std::to_string(run) + ", signal " +
+                   std::to_string(number));
+      long long size_at_signal = -1;
+      const Written written =
+          run_command(c.command, 0, c.input, [&](pid_t pid, const std::string& path) {
+            const child::Deadline deadline(kDeadline);
+            long long seen = file_size(path);
+            for (;;) {
+              const long long now = file_size(path);
+              if ((now > (1 << 20) && now != seen) || deadline.left() == 0) break;
+              seen = now;
+              usleep(100);
+            }
+            kill(pid, number);
+            size_at_signal = seen;
+          });
+      ASSERT_TRUE(written.outcome.ended);
+      ASSERT_TRUE(WIFSIGNALED(written.outcome.status)) << "status " << written.outcome.status;
+      EXPECT_EQ(WTERMSIG(written.outcome.status), number);
+      ASSERT_GT(static_cast<long long>(written.output.size()), size_at_signal);
+      EXPECT_EQ(written.output.back(), '\n') << "cut short at " << written.output.size();
+    }
   }
 }
 

@@ -19,6 +19,8 @@ void hold_console() {
 #include <cerrno>
 #include <iostream>
 
+#include "output.h"
+
 namespace {
 
 // The terminal settings in force before the key read, put back on every way out.
@@ -60,16 +62,7 @@ const int kEndingSignals[] = {
 // as it would have without this handler, with the same status seen by the parent.
 void restore_and_reraise(int signal_number) {
   restore_terminal();
-  struct sigaction default_action {};
-  default_action.sa_handler = SIG_DFL;
-  sigemptyset(&default_action.sa_mask);
-  sigaction(signal_number, &default_action, nullptr);
-  raise(signal_number);
-  // The signal is blocked while its handler runs; letting it through delivers it here.
-  sigset_t just_this;
-  sigemptyset(&just_this);
-  sigaddset(&just_this, signal_number);
-  sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
+  end_by_signal(signal_number);
 }
 
 // For its lifetime, each ending signal restores the terminal before ending the process; a

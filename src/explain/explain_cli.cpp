@@ -1,6 +1,7 @@
 // The explaining program's arguments and usage, and the explanation written line after line.
 #include "explain_cli.h"
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -9,28 +10,51 @@
 
 namespace {
 
-const char kUsage[] =
-    "Uso: sumprod-explica [--todo] [--] SM X Y\n"
-    "     sumprod-explica [--todo] [--] SM W\n"
-    "     sumprod-explica --vida [--] X Y [LIMITE]\n"
-    "     sumprod-explica --help\n"
-    "\n"
+// The modes of the command line: a verdict at one bound, or a pair's life on the map.
+constexpr unsigned kQuestionMode = 1;
+constexpr unsigned kLifeMode = 2;
+constexpr unsigned kAllModes = kQuestionMode | kLifeMode;
+
+enum ExplainOption { kFull, kLife, kHelp, kEnd };
+
+const FormEntry kForms[] = {
+    {kQuestionMode, "SM X Y"},
+    {kQuestionMode, "SM W"},
+    {kLifeMode, "X Y [LIMITE]"},
+};
+
+const OperandEntry kOperands[] = {
+    {"SM", "el valor maximo de la suma, de 6 a 2147483647"},
+    {"X Y", "un par con 2 <= X < Y y X + Y < SM"},
+    {"W", "una suma con 5 <= W < SM"},
+};
+
+const OptionEntry kOptions[] = {
+    {kFull, "--todo", nullptr, nullptr, nullptr, kQuestionMode, 0,
+     "escribe cada linea de cada lista; sin ella, una lista de mas\n"
+     "de 100 lineas muestra las primeras y cuenta las demas",
+     OptionRole::kOrdinary},
+    {kLife, "--vida", nullptr, nullptr, nullptr, kLifeMode, kLifeMode,
+     "la vida del par X, Y en el mapa de todos los SM hasta LIMITE\n"
+     "(si falta, 2147483647): desde que SM es la solucion y por que,\n"
+     "y por que deja de serlo tras el ultimo",
+     OptionRole::kOrdinary},
+    help_entry(kHelp, kAllModes),
+    end_of_options_entry(kEnd, kAllModes, "fin de las opciones: lo que sigue son numeros"),
+};
+
+const CommandLine kCommandLine = {
+    "sumprod-explica",
+    kQuestionMode,
+    kForms,
     "Explica por que el par X, Y es o no es la solucion con el valor maximo SM de la\n"
     "suma, y si no lo es, la primera condicion que no cumple y por que; o por que la\n"
     "suma W cumple o no las condiciones 1 y 3. Cada paso da sus testigos: pares de\n"
     "factores, sumas menores o no que SM, descomposiciones en dos primos. Cada suma\n"
-    "de la que un paso dice que cumple la condicion 1 lleva la orden que la explica.\n"
-    "\n"
-    "  SM           el valor maximo de la suma, de 6 a 2147483647\n"
-    "  X Y          un par con 2 <= X < Y y X + Y < SM\n"
-    "  W            una suma con 5 <= W < SM\n"
-    "  --todo       escribe cada linea de cada lista; sin ella, una lista de mas\n"
-    "               de 100 lineas muestra las primeras y cuenta las demas\n"
-    "  --vida       la vida del par X, Y en el mapa de todos los SM hasta LIMITE\n"
-    "               (si falta, 2147483647): desde que SM es la solucion y por que,\n"
-    "               y por que deja de serlo tras el ultimo\n"
-    "  -h, --help   muestra esta ayuda y nada mas, aunque haya otros argumentos\n"
-    "  --           fin de las opciones: lo que sigue son numeros\n";
+    "de la que un paso dice que cumple la condicion 1 lleva la orden que la explica.\n",
+    kOperands,
+    kOptions,
+};
 
 // Thrown from inside an explanation once the output has stopped, to end it at once.
 struct Stopped {};
@@ -43,49 +67,44 @@ explain::Question question(const ExplainOptions& options) {
 
 }  // namespace
 
-const char* explain_usage() { return kUsage; }
+const char* explain_usage() {
+  static const std::string usage = usage_text(kCommandLine);
+  return usage.c_str();
+}
 
 bool parse_explain_arguments(int argc, const char* const* argv, ExplainOptions& options,
                              std::string& error) {
-  if (help_asked(argc, argv)) {
-    options.help = true;
-    return true;
-  }
-  bool options_ended = false;
   std::vector<std::int64_t> numbers;
-  for (int k = 1; k < argc; ++k) {
-    const std::string argument = argv[k];
-    bool in_range = false;
-    std::int64_t value = 0;
-    if (!options_ended && argument == "--") {
-      options_ended = true;
-    } else if (!options_ended && argument == "--todo") {
-      options.full = true;
-    } else if (!options_ended && argument == "--vida") {
-      options.life = true;
-    } else if (read_integer(argument.c_str(), in_range, value)) {
-      if (!in_range) {
-        error = "el numero " + shown_argument(argument) + " no cabe en 64 bits";
-        return false;
-      }
-      if (numbers.size() == 3) {
-        error = "sobra el argumento '" + shown_argument(argument) + "'";
-        return false;
-      }
-      numbers.push_back(value);
-    } else if (!options_ended && argument.size() > 1 && argument[0] == '-') {
-      error = "opcion desconocida '" + shown_argument(argument) +
-              "' (sumprod-explica --help explica el uso)";
-      return false;
-    } else {
-      error = "'" + shown_argument(argument) + "' no es un numero entero";
-      return false;
-    }
-  }
-  if (options.life && options.full) {
-    error = "--todo no vale con --vida";
+  const ArgumentReaders readers = {
+      [&options](int id, const char*, std::string&) {
+        if (id == kFull) options.full = true;
+        if (id == kLife) options.life = true;
+        return true;
+      },
+      [&numbers](const std::string& argument, std::string& why) {
+        bool in_range = false;
+        std::int64_t value = 0;
+        if (!read_integer(argument.c_str(), in_range, value)) {
+          why = "'" + shown_argument(argument) + "' no es un numero entero";
+          return false;
+        }
+        if (!in_range) {
+          why = "el numero " + shown_argument(argument) + " no cabe en 64 bits";
+          return false;
+        }
+        if (numbers.size() == 3) {
+          why = "sobra el argumento '" + shown_argument(argument) + "'";
+          return false;
+        }
+        numbers.push_back(value);
+        return true;
+      },
+  };
+  unsigned mode = kQuestionMode;
+  if (!read_command_line(kCommandLine, argc, argv, readers, options.help, mode, error)) {
     return false;
   }
+  if (options.help) return true;
   if (numbers.size() < 2) {
     error = options.life ? "faltan los numeros del par (sumprod-explica --help explica el uso)"
                          : "faltan SM y una suma o un par (sumprod-explica --help explica el uso)";
@@ -96,6 +115,11 @@ bool parse_explain_arguments(int argc, const char* const* argv, ExplainOptions& 
     options.b = numbers[1];
     if (numbers.size() == 3) options.limit = numbers[2];
     error = life_question_error(options.limit, options.a, options.b);
+    // Past every bound, and past what the reasoning's arithmetic can hold.
+    if (error.empty() && options.b > INT64_MAX - options.a) {
+      error = "la suma del par x= " + std::to_string(options.a) +
+              " y= " + std::to_string(options.b) + " no cabe en 64 bits";
+    }
   } else {
     options.bound = numbers[0];
     options.a = numbers[1];

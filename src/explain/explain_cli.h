@@ -19,14 +19,15 @@ struct ExplainOptions {
   std::int64_t limit = bounds::kLargestBound;
 };
 
-// Reads the arguments after the program's name. --help (or -h) anywhere before "--" asks for the
+// Reads the arguments after the program's name by the program's table of options (an option
+// given twice is refused). --help (or -h) anywhere before "--" asks for the
 // usage alone; after "--" every argument is a number's. On a bad argument or a question that
 // cannot be answered, answers false and leaves in error the line that says why (without its
 // full stop and line break).
 bool parse_explain_arguments(int argc, const char* const* argv, ExplainOptions& options,
                              std::string& error);
 
-// The usage text printed by --help.
+// The usage text printed by --help, written from the same table.
 const char* explain_usage();
 
 // Writes the explanation asked for on out, line after line; stops at the first failed write and

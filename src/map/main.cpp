@@ -2,12 +2,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include "map_cli.h"
-#include "output.h"
+#include "program.h"
 
 #ifdef _WIN32
 #ifndef NOMINMAX
@@ -89,31 +87,14 @@ class ProgressLine {
 
 int main(int argc, char** argv) {
   MapOptions options;
-  std::string error;
-  if (!parse_map_arguments(argc, argv, options, error)) {
-    std::fprintf(stderr, "sumprod-mapa: %s.\n", error.c_str());
-    return 2;
-  }
-  if (options.help) {
-    // Written as the map is, so that a failed write is told alike.
-    Output usage = Output::to_standard_output();
-    usage << map_usage();
-    if (usage.flush()) return 0;
-    std::fputs(describe_write_error(usage.error(), "sumprod-mapa").c_str(), stderr);
-    return EXIT_FAILURE;
-  }
-  Output out = Output::to_standard_output();
-  try {
-    ProgressLine progress;
-    print_map(options, out,
-              {[&](double share) { progress.update(share); }, [&] { progress.clear(); }});
-    progress.clear();
-  } catch (const std::bad_alloc&) {
-    out.stop_for_lack_of_memory();
-  }
-  if (out.failed()) {
-    out.report_failure("sumprod-mapa", "el mapa");
-    return EXIT_FAILURE;
-  }
-  return 0;
+  return run_command_line(
+      "sumprod-mapa", "el mapa",
+      [&](std::string& error) { return parse_map_arguments(argc, argv, options, error); },
+      options.help, map_usage,
+      [&](Output& out) {
+        ProgressLine progress;
+        print_map(options, out,
+                  {[&](double share) { progress.update(share); }, [&] { progress.clear(); }});
+        progress.clear();
+      });
 }

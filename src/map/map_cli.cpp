@@ -19,35 +19,68 @@ namespace {
 // published table of its solutions goes that far.
 constexpr int kUnboundedLimit = 50000;
 
-const char kUsage[] =
-    "Uso: sumprod-mapa [--csv] [--] [LIMITE]\n"
-    "     sumprod-mapa --estables [--menor N] [--iguales] [--csv] [--] [LIMITE]\n"
-    "     sumprod-mapa --cuentas [--menor N] [--iguales] [--csv] [--] [LIMITE]\n"
-    "     sumprod-mapa --help\n"
-    "\n"
+// The modes of the command line: the map, or the puzzle without a bound.
+constexpr unsigned kMapMode = 1;
+constexpr unsigned kStableMode = 2;
+constexpr unsigned kCountsMode = 4;
+constexpr unsigned kUnboundedModes = kStableMode | kCountsMode;
+constexpr unsigned kAllModes = kMapMode | kUnboundedModes;
+
+enum MapOption { kCsv, kStable, kCounts, kLowest, kEqual, kHelp, kEnd };
+
+const FormEntry kForms[] = {
+    {kMapMode, "[LIMITE]"},
+    {kStableMode, "[LIMITE]"},
+    {kCountsMode, "[LIMITE]"},
+};
+
+const OperandEntry kOperands[] = {
+    {"LIMITE",
+     "el mayor SM del mapa, de 6 a 2147483647 (si falta, 1000000);\n"
+     "con --estables o --cuentas, la mayor suma (si falta, 50000)"},
+};
+
+const OptionEntry kOptions[] = {
+    {kCsv, "--csv", nullptr, nullptr, nullptr, kAllModes, 0,
+     "solo los pares, en CSV: x,y,suma,producto,desde,hasta,ultimo\n"
+     "(hasta queda vacio si el par sigue siendo solucion en LIMITE;\n"
+     "ultimo es el ultimo SM en que lo es, aunque pase de LIMITE,\n"
+     "o \"siempre\" si lo es para todo SM desde el primero)",
+     OptionRole::kOrdinary},
+    {kStable, "--estables", nullptr, nullptr, nullptr, kStableMode, kStableMode,
+     "el problema sin limite: las soluciones estables, las que son\n"
+     "solucion para todo SM desde uno en adelante, con suma hasta\n"
+     "LIMITE (en CSV: x,y,suma,producto)",
+     OptionRole::kOrdinary},
+    {kCounts, "--cuentas", nullptr, nullptr, nullptr, kCountsMode, kCountsMode,
+     "el problema sin limite: cada suma hasta LIMITE que cumple la\n"
+     "condicion 1, con cuantas de sus descomposiciones cumplen la\n"
+     "condicion 2 (en CSV: suma,descomposiciones)",
+     OptionRole::kOrdinary},
+    {kLowest, "--menor", nullptr, "N", "falta el menor numero tras --menor (2 o 3)",
+     kUnboundedModes, 0,
+     "con --estables o --cuentas, el menor numero admitido: 2, como\n"
+     "en el resto del programa, o 3 (si falta, 2)",
+     OptionRole::kOrdinary},
+    {kEqual, "--iguales", nullptr, nullptr, nullptr, kUnboundedModes, 0,
+     "con --estables o --cuentas, los dos numeros pueden ser iguales", OptionRole::kOrdinary},
+    help_entry(kHelp, kAllModes),
+    end_of_options_entry(kEnd, kAllModes,
+                         "fin de las opciones: lo que sigue es LIMITE, nunca una opcion"),
+};
+
+const CommandLine kCommandLine = {
+    "sumprod-mapa",
+    kMapMode,
+    kForms,
     "Recorre todos los valores maximos SM de la suma, desde 6 hasta LIMITE, y dice\n"
     "para cuales de ellos es solucion cada par: el primer SM en que lo es y el\n"
     "ultimo, aunque pase de LIMITE, o que lo es para siempre; los tramos de SM en\n"
     "que la solucion no existe, es unica o es multiple, y cuantas soluciones hay\n"
-    "con SM = LIMITE.\n"
-    "\n"
-    "  LIMITE       el mayor SM del mapa, de 6 a 2147483647 (si falta, 1000000);\n"
-    "               con --estables o --cuentas, la mayor suma (si falta, 50000)\n"
-    "  --csv        solo los pares, en CSV: x,y,suma,producto,desde,hasta,ultimo\n"
-    "               (hasta queda vacio si el par sigue siendo solucion en LIMITE;\n"
-    "               ultimo es el ultimo SM en que lo es, aunque pase de LIMITE,\n"
-    "               o \"siempre\" si lo es para todo SM desde el primero)\n"
-    "  --estables   el problema sin limite: las soluciones estables, las que son\n"
-    "               solucion para todo SM desde uno en adelante, con suma hasta\n"
-    "               LIMITE (en CSV: x,y,suma,producto)\n"
-    "  --cuentas    el problema sin limite: cada suma hasta LIMITE que cumple la\n"
-    "               condicion 1, con cuantas de sus descomposiciones cumplen la\n"
-    "               condicion 2 (en CSV: suma,descomposiciones)\n"
-    "  --menor N    con --estables o --cuentas, el menor numero admitido: 2, como\n"
-    "               en el resto del programa, o 3 (si falta, 2)\n"
-    "  --iguales    con --estables o --cuentas, los dos numeros pueden ser iguales\n"
-    "  -h, --help   muestra esta ayuda y nada mas, aunque haya otros argumentos\n"
-    "  --           fin de las opciones: lo que sigue es LIMITE, nunca una opcion\n";
+    "con SM = LIMITE.\n",
+    kOperands,
+    kOptions,
+};
 
 // "1 solucion", "2 soluciones".
 std::string count_of_solutions(int n) {
@@ -124,80 +157,75 @@ void print_verdicts(Output& out, const std::vector<MapPair>& pairs, int limit) {
 
 }  // namespace
 
-const char* map_usage() { return kUsage; }
+const char* map_usage() {
+  static const std::string usage = usage_text(kCommandLine);
+  return usage.c_str();
+}
 
 bool parse_map_arguments(int argc, const char* const* argv, MapOptions& options,
                          std::string& error) {
-  if (help_asked(argc, argv)) {
-    options.help = true;
-    return true;
-  }
   bool limit_given = false;
-  bool options_ended = false;
-  const char* unbounded_only = nullptr;  // an option of the puzzle without a bound, if given
-  for (int k = 1; k < argc; ++k) {
-    const std::string argument = argv[k];
-    bool in_range = false;
-    std::int64_t value = 0;
-    if (!options_ended && argument == "--") {
-      options_ended = true;
-    } else if (!options_ended && argument == "--csv") {
-      options.csv = true;
-    } else if (!options_ended && argument == "--estables") {
-      options.stable = true;
-    } else if (!options_ended && argument == "--cuentas") {
-      options.counts = true;
-    } else if (!options_ended && argument == "--iguales") {
-      options.equal = true;
-      unbounded_only = "--iguales";
-    } else if (!options_ended && argument == "--menor") {
-      if (k + 1 >= argc) {
-        error = "falta el menor numero tras --menor (2 o 3)";
-        return false;
-      }
-      const std::string lowest = argv[++k];
-      if (lowest != "2" && lowest != "3") {
-        error = "--menor admite 2 o 3, no '" + shown_argument(lowest) + "'";
-        return false;
-      }
-      options.lowest = lowest[0] - '0';
-      unbounded_only = "--menor";
-    } else if (read_integer(argument.c_str(), in_range, value)) {
-      if (limit_given) {
-        error = "sobra el argumento '" + shown_argument(argument) + "': solo se admite un limite";
-        return false;
-      }
-      if (!in_range || !bounds::valid_bound(value)) {
-        error = "el limite debe estar entre " + std::to_string(bounds::kSmallestBound) + " y " +
-                std::to_string(bounds::kLargestBound) + ", no " + shown_argument(argument);
-        // A number cut short says how long it was.
-        if (shown_argument(argument) != argument) {
-          const bool sign = argument[0] == '+' || argument[0] == '-';
-          const std::size_t digits = argument.size() - (sign ? 1 : 0);
-          error += " (" + std::to_string(digits) + " cifras)";
+  const ArgumentReaders readers = {
+      [&options](int id, const char* value, std::string& why) {
+        switch (id) {
+          case kCsv:
+            options.csv = true;
+            break;
+          case kStable:
+            options.stable = true;
+            break;
+          case kCounts:
+            options.counts = true;
+            break;
+          case kEqual:
+            options.equal = true;
+            break;
+          case kLowest: {
+            const std::string lowest = value;
+            if (lowest != "2" && lowest != "3") {
+              why = "--menor admite 2 o 3, no '" + shown_argument(lowest) + "'";
+              return false;
+            }
+            options.lowest = lowest[0] - '0';
+            break;
+          }
+          default:
+            break;
         }
-        return false;
-      }
-      options.limit = static_cast<int>(value);
-      limit_given = true;
-    } else if (!options_ended && argument.size() > 1 && argument[0] == '-') {
-      error = "opcion desconocida '" + shown_argument(argument) +
-              "' (sumprod-mapa --help explica el uso)";
-      return false;
-    } else {
-      error = "el limite '" + shown_argument(argument) + "' no es un numero entero";
-      return false;
-    }
-  }
-  if (options.stable && options.counts) {
-    error = "--estables y --cuentas no van juntas: elige una";
+        return true;
+      },
+      [&options, &limit_given](const std::string& argument, std::string& why) {
+        bool in_range = false;
+        std::int64_t value = 0;
+        if (!read_integer(argument.c_str(), in_range, value)) {
+          why = "el limite '" + shown_argument(argument) + "' no es un numero entero";
+          return false;
+        }
+        if (limit_given) {
+          why = "sobra el argumento '" + shown_argument(argument) + "': solo se admite un limite";
+          return false;
+        }
+        if (!in_range || !bounds::valid_bound(value)) {
+          why = "el limite debe estar entre " + std::to_string(bounds::kSmallestBound) + " y " +
+                std::to_string(bounds::kLargestBound) + ", no " + shown_argument(argument);
+          // A number cut short says how long it was.
+          if (shown_argument(argument) != argument) {
+            const bool sign = argument[0] == '+' || argument[0] == '-';
+            const std::size_t digits = argument.size() - (sign ? 1 : 0);
+            why += " (" + std::to_string(digits) + " cifras)";
+          }
+          return false;
+        }
+        options.limit = static_cast<int>(value);
+        limit_given = true;
+        return true;
+      },
+  };
+  unsigned mode = kMapMode;
+  if (!read_command_line(kCommandLine, argc, argv, readers, options.help, mode, error)) {
     return false;
   }
-  if (unbounded_only != nullptr && !options.stable && !options.counts) {
-    error = std::string(unbounded_only) + " solo vale con --estables o --cuentas";
-    return false;
-  }
-  if ((options.stable || options.counts) && !limit_given) options.limit = kUnboundedLimit;
+  if ((mode & kUnboundedModes) != 0 && !limit_given) options.limit = kUnboundedLimit;
   return true;
 }
 

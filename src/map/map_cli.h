@@ -21,14 +21,15 @@ struct MapOptions {
   bool equal = false;
 };
 
-// Reads the arguments after the program's name. --help (or -h) anywhere before "--" asks for
+// Reads the arguments after the program's name by the program's table of options (an option
+// given twice is refused). --help (or -h) anywhere before "--" asks for
 // the usage alone, whatever else is there; after "--" every argument is the limit's. On a bad
 // argument answers false and leaves in error the line that says why (without its line break),
 // the argument shown escaped and cut short, so that the line stays one short line of plain text.
 bool parse_map_arguments(int argc, const char* const* argv, MapOptions& options,
                          std::string& error);
 
-// The usage text printed by --help.
+// The usage text printed by --help, written from the same table.
 const char* map_usage();
 
 // The progress line's text for the given share of the work, cut to fit a terminal that many

@@ -2,6 +2,7 @@
 #include "output.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +19,7 @@
 #else
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -93,6 +95,66 @@ int write_all(int descriptor, const char* text, std::size_t length) {
   return 0;
 }
 
+// Signals that end the process by default without a core dump, the ones a user or another
+// program sends to stop it. One that arrives while a write(2) to a regular file copies would cut
+// that write short at a page boundary, in the middle of a line; so, while the program writes to a
+// file, each of them waits for the write under way to end, then ends the process as it would have.
+// SIGPIPE and SIGXFSZ are ignored instead, and a signal that dumps core finishes the write anyway.
+const int kDeferredSignals[] = {
+    SIGHUP,  SIGINT,    SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
+#ifdef __linux__
+    SIGPOLL, SIGSTKFLT, SIGPWR,
+#endif
+};
+
+// A signal that came during a write, or 0; and whether a write is under way. Both lock-free, for
+// the handler; the handler and the writer each set one and then read the other, so at least one
+// of them sees both and ends the process, never in the middle of the write.
+std::atomic<int> pending_signal{0};
+std::atomic<bool> writing{false};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
+              "the signal handler may only touch lock-free atomics");
+
+void end_after_the_write(int signal_number) {
+  pending_signal.store(signal_number);
+  if (!writing.load()) end_by_signal(signal_number);
+}
+
+// From now on each deferred signal left at its default waits for a write under way; one the
+// parent set to be ignored, or that the program handles, stays as it is.
+void defer_ending_signals() {
+  struct sigaction deferring {};
+  deferring.sa_handler = end_after_the_write;
+  sigemptyset(&deferring.sa_mask);
+  deferring.sa_flags = SA_RESTART;
+  auto take = [&deferring](int number) {
+    struct sigaction current {};
+    if (sigaction(number, nullptr, &current) != 0) return;
+    if ((current.sa_flags & SA_SIGINFO) != 0 || current.sa_handler != SIG_DFL) return;
+    sigaction(number, &deferring, nullptr);
+  };
+  for (const int number : kDeferredSignals) take(number);
+#ifdef SIGRTMIN
+  for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) take(number);
+#endif
+}
+
+// Whether the descriptor is open on a regular file.
+bool regular_file(int descriptor) {
+  struct stat status {};
+  return fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// Writes as write_all does, with the deferred signals held back until the write has ended.
+int write_all_whole(int descriptor, const char* text, std::size_t length) {
+  writing.store(true);
+  int error = 0;
+  if (pending_signal.load() == 0) error = write_all(descriptor, text, length);
+  writing.store(false);
+  if (const int number = pending_signal.load()) end_by_signal(number);
+  return error;
+}
+
 #endif
 
 // The words, after "no se pudo escribir la salida: ", that say why a write failed with error; null
@@ -149,6 +211,21 @@ int sink_error() {
 
 }  // namespace
 
+#ifndef _WIN32
+void end_by_signal(int signal_number) {
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  sigaction(signal_number, &default_action, nullptr);
+  raise(signal_number);
+  // Inside its handler the signal is blocked; letting it through delivers it here.
+  sigset_t just_this;
+  sigemptyset(&just_this);
+  sigaddset(&just_this, signal_number);
+  pthread_sigmask(SIG_UNBLOCK, &just_this, nullptr);
+}
+#endif
+
 Output::Output(std::streambuf* sink)
     : sink_(sink), buffer_(static_cast<char*>(std::malloc(kCapacity))) {
   if (!buffer_) throw std::bad_alloc();
@@ -165,9 +242,8 @@ Output::Output(std::intptr_t destination) noexcept
   DWORD mode = 0;
   console_ = GetConsoleMode(reinterpret_cast<HANDLE>(destination), &mode) != 0;
 #else
-  struct stat status {};
   const int descriptor = static_cast<int>(destination);
-  regular_file_ = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+  regular_file_ = regular_file(descriptor);
   const int flags = fcntl(descriptor, F_GETFL);
   appending_ = flags != -1 && (flags & O_APPEND) != 0;
 #endif
@@ -183,6 +259,9 @@ Output Output::to_standard_output() noexcept {
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGPIPE, &ignore, nullptr);
   sigaction(SIGXFSZ, &ignore, nullptr);
+  // Only for a file: a pipe or a terminal may wait for its reader for ever, and the signal must
+  // end the program meanwhile.
+  if (regular_file(STDOUT_FILENO)) defer_ending_signals();
   return Output(std::intptr_t{STDOUT_FILENO});
 #endif
 }
@@ -247,7 +326,8 @@ int Output::send(const char* text, std::size_t length) {
                      console_ ? kConsolePart : length);
 #else
     const std::size_t fits = within_file_size_limit(text, length);
-    const int error = write_all(static_cast<int>(destination_), text, fits);
+    const int error = regular_file_ ? write_all_whole(static_cast<int>(destination_), text, fits)
+                                    : write_all(static_cast<int>(destination_), text, fits);
     return error == 0 && fits < length ? EFBIG : error;
 #endif
   }

@@ -24,11 +24,13 @@
 // call (write(2), repeated only for what the system did not take; WriteFile, in parts of 16 KiB on
 // a console), so the program itself never leaves a line cut short: a regular file that would pass
 // the file-size limit (RLIMIT_FSIZE) takes only the whole lines that fit, and the write fails with
-// EFBIG. The system may cut a line: on Linux a write(2) to a regular file stops at a page boundary
-// when SIGKILL, or a signal whose default action ends the process without a core dump (SIGTERM,
-// SIGINT, SIGHUP, ...), arrives during it, and a write to a pipe that waits for room (a piece
-// larger than the room left, 64 KiB by default) stops when any signal ends the process meanwhile.
-// Either leaves the last line cut short.
+// EFBIG. On Linux a write(2) to a regular file stops at a page boundary, mid-line, when a signal
+// whose default action ends the process without a core dump (SIGTERM, SIGINT, SIGHUP, ...)
+// arrives during it: so while standard output is a regular file, such a signal waits for the
+// write under way to end and then ends the process as it would have. SIGKILL cannot wait, and
+// still cuts the line it interrupts; so does any ending signal while a write to a pipe waits for
+// room (a piece larger than the room left, 64 KiB by default): there the reader may never make
+// room, and the signal must end the program at once.
 class Output {
  public:
   // Writes to sink, and flushes it at each flush.
@@ -38,7 +40,8 @@ class Output {
   // memory, the output starts out stopped for lack of memory instead of throwing: so short of
   // memory, the program may not even have room for an exception. Elsewhere SIGPIPE and SIGXFSZ
   // are ignored from then on: a reader that has gone and the file-size limit make the write fail
-  // (EPIPE, EFBIG), to be told like any other failure, instead of ending the program unexplained.
+  // (EPIPE, EFBIG), to be told like any other failure, instead of ending the program unexplained;
+  // and onto a regular file, the ending signals left at their default wait for each write.
   static Output to_standard_output() noexcept;
 #ifndef _WIN32
   // The same onto any descriptor open for writing.
@@ -85,8 +88,6 @@ class Output {
 
   // Whether the output has stopped: a write failed, or memory ran out.
   bool failed() const { return error_ != 0 || out_of_memory_; }
-  // Whether memory ran out (the buffer could not be had, or the program said so).
-  bool out_of_memory() const { return out_of_memory_; }
   // The errno of the first failed write, or 0.
   int error() const { return error_; }
 
@@ -144,6 +145,12 @@ class Output {
   int error_ = 0;
   bool out_of_memory_ = false;
 };
+
+#ifndef _WIN32
+// Ends the process by the signal as its default action would, with the same status seen by the
+// parent, from a handler of it too. Only async-signal-safe calls.
+void end_by_signal(int signal_number);
+#endif
 
 // The line report_failure() gives for a write that failed with error, headed by the program's name.
 std::string describe_write_error(int error, const char* program = "sumprod");
