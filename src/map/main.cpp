@@ -8,6 +8,10 @@
 
 #include "map_cli.h"
 #include "output.h"
+#include "unbounded_run.h"
+#ifdef SUMPROD_MPI
+#include "mpi_run.h"
+#endif
 
 #ifdef _WIN32
 #ifndef NOMINMAX
@@ -16,6 +20,7 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #else
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 #endif
@@ -39,6 +44,17 @@ int terminal_columns() {
 #endif
 }
 
+// Whether the reader of standard output has gone (a pipe's other end closed): seen at once, not
+// only at the next write, which a long run may make only much later.
+bool reader_gone() {
+#ifdef _WIN32
+  return false;
+#else
+  pollfd out{STDOUT_FILENO, 0, 0};
+  return poll(&out, 1, 0) == 1 && (out.revents & (POLLERR | POLLHUP)) != 0;
+#endif
+}
+
 // How far the map has got, rewritten in place on standard error at most a few
 // times a second, and only when standard error is a terminal. The line never
 // reaches the terminal's last column, so it never wraps onto a second line
@@ -46,16 +62,28 @@ int terminal_columns() {
 // the window may change meanwhile.
 class ProgressLine {
  public:
-  ProgressLine() : shown_(terminal_columns() > 0) {}
+  // With time_left, the line also says how long the rest will take, at the pace so far.
+  explicit ProgressLine(bool time_left) : shown_(terminal_columns() > 0), time_left_(time_left) {}
   ~ProgressLine() { clear(); }
 
   void update(double share) {
     if (!shown_) return;
     const auto now = std::chrono::steady_clock::now();
+    if (!started_) {
+      // A resumed run starts with a share already done, at no cost.
+      started_ = true;
+      start_ = now;
+      first_share_ = share;
+    }
     if (now - last_ < std::chrono::milliseconds(250)) return;
     last_ = now;
+    double seconds_left = -1;
+    if (time_left_ && share > first_share_) {
+      const std::chrono::duration<double> spent = now - start_;
+      seconds_left = spent.count() * (1 - share) / (share - first_share_);
+    }
     const int columns = terminal_columns();
-    const std::string text = map_progress_text(share, columns);
+    const std::string text = map_progress_text(share, columns, seconds_left);
     // Spaces over whatever a longer line left before (a wider window then), up to the room left.
     const std::size_t cover = std::min(std::max(printed_, text.size()), room(columns));
     if (cover == 0) return;
@@ -76,6 +104,10 @@ class ProgressLine {
 
  private:
   bool shown_;
+  bool time_left_;
+  bool started_ = false;
+  std::chrono::steady_clock::time_point start_{};
+  double first_share_ = 0;
   std::size_t printed_ = 0;  // how many columns the line on screen takes
   std::chrono::steady_clock::time_point last_{};
 
@@ -88,9 +120,18 @@ class ProgressLine {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef SUMPROD_MPI
+  // Under mpirun, every rank but 0 only works out the stretches of sums that rank 0 deals.
+  MpiRun mpi(argc, argv);
+#endif
   MapOptions options;
   std::string error;
-  if (!parse_map_arguments(argc, argv, options, error)) {
+  const bool parsed = parse_map_arguments(argc, argv, options, error);
+  const bool unbounded = parsed && !options.help && (options.stable || options.counts);
+#ifdef SUMPROD_MPI
+  if (!mpi.rank_zero()) return mpi.help(options, unbounded);
+#endif
+  if (!parsed) {
     std::fprintf(stderr, "sumprod-mapa: %s.\n", error.c_str());
     return 2;
   }
@@ -103,10 +144,22 @@ int main(int argc, char** argv) {
     return EXIT_FAILURE;
   }
   Output out = Output::to_standard_output();
+  UnboundedEnd end = UnboundedEnd::done;
   try {
-    ProgressLine progress;
-    print_map(options, out,
-              {[&](double share) { progress.update(share); }, [&] { progress.clear(); }});
+    ProgressLine progress(unbounded);
+    const MapProgress shown{[&](double share) { progress.update(share); },
+                            [&] { progress.clear(); }};
+    if (unbounded) {
+      UnboundedHooks hooks;
+      hooks.progress = shown;
+      hooks.reader_gone = reader_gone;
+#ifdef SUMPROD_MPI
+      hooks.helpers = mpi.helpers();
+#endif
+      end = print_unbounded(options, out, hooks, error);
+    } else {
+      print_map(options, out, shown);
+    }
     progress.clear();
   } catch (const std::bad_alloc&) {
     out.stop_for_lack_of_memory();
@@ -114,6 +167,10 @@ int main(int argc, char** argv) {
   if (out.failed()) {
     out.report_failure("sumprod-mapa", "el mapa");
     return EXIT_FAILURE;
+  }
+  if (end == UnboundedEnd::bad_checkpoint || end == UnboundedEnd::failed) {
+    std::fprintf(stderr, "sumprod-mapa: %s.\n", error.c_str());
+    return end == UnboundedEnd::bad_checkpoint ? 2 : EXIT_FAILURE;
   }
   return 0;
 }

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -10,7 +11,7 @@
 
 #include "arguments.h"
 #include "bound_map.h"
-#include "stable.h"
+#include "unbounded_run.h"
 #include "verdict.h"
 
 namespace {
@@ -23,8 +24,10 @@ constexpr int kUnboundedLimit = 50000;
 
 const char kUsage[] =
     "Uso: sumprod-mapa [--csv] [--] [LIMITE]\n"
-    "     sumprod-mapa --estables [--menor N] [--iguales] [--csv] [--] [LIMITE]\n"
-    "     sumprod-mapa --cuentas [--menor N] [--iguales] [--csv] [--] [LIMITE]\n"
+    "     sumprod-mapa --estables [--menor N] [--iguales] [--csv]\n"
+    "                  [--continuar ARCHIVO] [--] [LIMITE]\n"
+    "     sumprod-mapa --cuentas [--resumen] [--menor N] [--iguales] [--csv]\n"
+    "                  [--continuar ARCHIVO] [--] [LIMITE]\n"
     "     sumprod-mapa --help\n"
     "\n"
     "Recorre todos los valores maximos SM de la suma, desde 6 hasta LIMITE, y dice\n"
@@ -45,6 +48,15 @@ const char kUsage[] =
     "  --cuentas    el problema sin limite: cada suma hasta LIMITE que cumple la\n"
     "               condicion 1, con cuantas de sus descomposiciones cumplen la\n"
     "               condicion 2 (en CSV: suma,descomposiciones)\n"
+    "  --resumen    con --cuentas, en lugar de cada suma, cuantas sumas de cada\n"
+    "               decada (1-9, 10-99, ...) dejan a S con 0, 1, 2, ...\n"
+    "               descomposiciones (en CSV: desde,hasta,descomposiciones,sumas)\n"
+    "  --continuar ARCHIVO\n"
+    "               con --estables o --cuentas, guarda lo hecho en ARCHIVO cada\n"
+    "               poco; si ARCHIVO ya existe, de una ejecucion interrumpida con\n"
+    "               los mismos argumentos, escribe de nuevo toda la salida que\n"
+    "               guarda y sigue desde donde se quedo: la salida es la misma que\n"
+    "               la de una ejecucion sin interrupciones\n"
     "  --menor N    con --estables o --cuentas, el menor numero admitido: 2, como\n"
     "               en el resto del programa, o 3 (si falta, 2)\n"
     "  --iguales    con --estables o --cuentas, los dos numeros pueden ser iguales\n"
@@ -86,12 +98,6 @@ void print_csv_row(Output& out, const MapPair& p) {
     out << p.last;
   }
   out << "\n";
-}
-
-// "numeros desde 2, distintos" and the like: which pairs the puzzle allows.
-std::string numbers_words(const Numbers& numbers) {
-  return "numeros desde " + std::to_string(numbers.lowest) +
-         (numbers.equal ? ", que pueden ser iguales" : ", distintos");
 }
 
 // Prints the verdict for every stretch of bounds with the same verdict, and
@@ -149,6 +155,15 @@ bool parse_map_arguments(int argc, const char* const* argv, MapOptions& options,
       options.stable = true;
     } else if (!options_ended && argument == "--cuentas") {
       options.counts = true;
+    } else if (!options_ended && argument == "--resumen") {
+      options.summary = true;
+    } else if (!options_ended && argument == "--continuar") {
+      if (k + 1 >= argc || argv[k + 1][0] == '\0') {
+        error = "falta el archivo de continuacion tras --continuar";
+        return false;
+      }
+      options.resume = argv[++k];
+      unbounded_only = "--continuar";
     } else if (!options_ended && argument == "--iguales") {
       options.equal = true;
       unbounded_only = "--iguales";
@@ -194,6 +209,10 @@ bool parse_map_arguments(int argc, const char* const* argv, MapOptions& options,
     error = "--estables y --cuentas no van juntas: elige una";
     return false;
   }
+  if (options.summary && !options.counts) {
+    error = "--resumen solo vale con --cuentas";
+    return false;
+  }
   if (unbounded_only != nullptr && !options.stable && !options.counts) {
     error = std::string(unbounded_only) + " solo vale con --estables o --cuentas";
     return false;
@@ -202,93 +221,35 @@ bool parse_map_arguments(int argc, const char* const* argv, MapOptions& options,
   return true;
 }
 
-std::string map_progress_text(double share, int columns) {
+std::string map_progress_text(double share, int columns, double seconds_left) {
   // Anything but a share from 0 to 1 (NaN too) shows as its nearest end.
   const double clamped = share >= 0.0 ? (share <= 1.0 ? share : 1.0) : 0.0;
-  char text[64];
-  std::snprintf(text, sizeof text, "sumprod-mapa: %3d%% de la obra",
-                static_cast<int>(clamped * 100));
+  char text[96];
+  const int length = std::snprintf(text, sizeof text, "sumprod-mapa: %3d%% de la obra",
+                                   static_cast<int>(clamped * 100));
+  if (seconds_left >= 0 && seconds_left < 1e15) {
+    // In the unit that keeps the number short, rounded up: "quedan unos 0 s" says nothing.
+    const double unit = seconds_left < 90          ? 1
+                        : seconds_left < 90 * 60   ? 60
+                        : seconds_left < 48 * 3600 ? 3600
+                                                   : 86400;
+    const char* name = unit == 1 ? "s" : unit == 60 ? "min" : unit == 3600 ? "h" : "dias";
+    const auto amount = static_cast<long long>(std::ceil(seconds_left / unit));
+    std::snprintf(text + length, sizeof text - static_cast<std::size_t>(length),
+                  ", quedan unos %lld %s", amount, name);
+  }
   // The last column stays free: a character there makes some terminals wrap the line.
   const std::size_t room = columns > 1 ? static_cast<std::size_t>(columns - 1) : 0;
   return std::string(text).substr(0, room);
 }
 
-namespace {
-
-// Prints every item of the puzzle without a bound up to the limit, each
-// stretch as soon as it is worked out, and counts them in found.
-template <typename Item, typename Print>
-bool print_stretches(const MapOptions& options, const Numbers& numbers, Output& out,
-                     const MapProgress& progress, std::int64_t& found, const Print& print) {
-  UnboundedSums<Item> sums(options.limit, numbers);
-  std::vector<Item> stretch;
-  while (sums.next(stretch)) {
-    for (const Item& item : stretch) print(item);
-    found += static_cast<std::int64_t>(stretch.size());
-    if (progress.hide) progress.hide();
-    if (!out.flush()) return false;
-    if (progress.show) progress.show(sums.progress());
-  }
-  return true;
-}
-
-// Prints the puzzle without a bound: its solutions or its counts, as they are
-// worked out.
-bool print_unbounded(const MapOptions& options, Output& out, const MapProgress& progress) {
-  const Numbers numbers{options.lowest, options.equal};
-  if (options.csv) {
-    out << (options.stable ? "x,y,suma,producto\n" : "suma,descomposiciones\n");
-  } else if (options.stable) {
-    out << "Soluciones estables (las que son solucion para todo SM desde uno en adelante) con "
-           "suma hasta "
-        << options.limit << ", " << numbers_words(numbers).c_str() << ":\n";
-  } else {
-    out << "Sumas hasta " << options.limit
-        << " que cumplen la condicion 1 sin limite de SM, y cuantas de sus descomposiciones "
-           "cumplen la condicion 2, "
-        << numbers_words(numbers).c_str() << ":\n";
-  }
-  if (!out.flush()) return false;
-  std::int64_t found = 0;
-  const bool written =
-      options.stable
-          ? print_stretches<StableSolution>(options, numbers, out, progress, found,
-                                            [&](const StableSolution& s) {
-                                              if (options.csv) {
-                                                out << s.x << "," << s.y << "," << s.w << "," << s.v
-                                                    << "\n";
-                                              } else {
-                                                out << "x= " << s.x << "\ty= " << s.y
-                                                    << "\tw= " << s.w << "\tv= " << s.v << "\n";
-                                              }
-                                            })
-          : print_stretches<PassingCount>(
-                options, numbers, out, progress, found, [&](const PassingCount& c) {
-                  if (options.csv) {
-                    out << c.w << "," << c.passing << "\n";
-                  } else {
-                    out << "w= " << c.w
-                        << "\tdescomposiciones que cumplen la condicion 2: " << c.passing << "\n";
-                  }
-                });
-  if (!written) return false;
-  if (progress.hide) progress.hide();
-  if (!options.csv) {
-    if (options.stable) {
-      out << "\nHay " << found << (found == 1 ? " solucion estable" : " soluciones estables")
-          << " con suma hasta " << options.limit << ".\n";
-    } else {
-      out << "\nHay " << found << (found == 1 ? " suma" : " sumas") << " hasta " << options.limit
-          << " que cumplen la condicion 1.\n";
-    }
-  }
-  return out.flush();
-}
-
-}  // namespace
-
 bool print_map(const MapOptions& options, Output& out, const MapProgress& progress) {
-  if (options.stable || options.counts) return print_unbounded(options, out, progress);
+  if (options.stable || options.counts) {
+    std::string error;
+    UnboundedHooks hooks;
+    hooks.progress = progress;
+    return print_unbounded(options, out, hooks, error) == UnboundedEnd::done;
+  }
   if (options.csv) {
     out << "x,y,suma,producto,desde,hasta,ultimo\n";
   } else {
