@@ -291,7 +291,7 @@ UnboundedEnd run(const MapOptions& options, Output& out, const UnboundedHooks& h
   const auto every = std::chrono::milliseconds(hooks.helpers != nullptr ? 1 : 100);
   const MapProgress& progress = hooks.progress;
   if (progress.show) progress.show(sums.progress());
-  // A checkpoint is rewritten whole: at most once a second, and taking no more than a
+  // A checkpoint is rewritten whole: at most five times a second, and taking no more than a
   // twentieth of the time.
   Clock::time_point saved = Clock::now();
   Clock::duration saving{};
@@ -304,7 +304,8 @@ UnboundedEnd run(const MapOptions& options, Output& out, const UnboundedHooks& h
     if (progress.hide) progress.hide();
     if (!out.flush()) return UnboundedEnd::output_failed;
     const Clock::time_point now = Clock::now();
-    if (keeping && now - saved > std::max<Clock::duration>(std::chrono::seconds(1), 20 * saving)) {
+    if (keeping &&
+        now - saved > std::max<Clock::duration>(std::chrono::milliseconds(200), 20 * saving)) {
       if (!save(sums.next_sum())) return UnboundedEnd::failed;
       saved = Clock::now();
       saving = saved - now;
