@@ -75,7 +75,9 @@ class ProgressLine {
       start_ = now;
       first_share_ = share;
     }
-    if (now - last_ < std::chrono::milliseconds(250)) return;
+    // A long run writes between short stretches: its line, once taken away, comes back at once.
+    const bool hidden = time_left_ && printed_ == 0;
+    if (now - last_ < std::chrono::milliseconds(250) && !hidden) return;
     last_ = now;
     double seconds_left = -1;
     if (time_left_ && share > first_share_) {

@@ -301,8 +301,11 @@ UnboundedEnd run(const MapOptions& options, Output& out, const UnboundedHooks& h
       printer.item(item);
       if (keeping) keep(item, checkpoint.numbers);
     }
-    if (progress.hide) progress.hide();
-    if (!out.flush()) return UnboundedEnd::output_failed;
+    // The progress line goes away only for lines to write.
+    if (!stretch.empty() && !options.summary) {
+      if (progress.hide) progress.hide();
+      if (!out.flush()) return UnboundedEnd::output_failed;
+    }
     const Clock::time_point now = Clock::now();
     if (keeping &&
         now - saved > std::max<Clock::duration>(std::chrono::milliseconds(200), 20 * saving)) {
