@@ -1,5 +1,5 @@
 // The puzzle without a bound: condition 1 by the few decompositions that can be forced, conditions
-// 2 and 3 by the factor pairs with an odd sum, and the solutions block by block on threads.
+// 2 and 3 by the factor pairs with an odd sum (the sums in order, on threads: unbounded_sums.cpp).
 #include "stable.h"
 
 #include <algorithm>
