@@ -2,6 +2,7 @@
 // a checkpoint that does not fit, a reader gone, the summary by decades.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,11 +31,15 @@ struct Outcome {
   std::string errors;
 };
 
-// Starts the map program with the arguments, its standard output and error to the descriptors.
-pid_t start(const std::vector<std::string>& arguments, int out, int err) {
+// Starts the map program with the arguments, its standard output and error to the descriptors,
+// and its address space limited when asked.
+pid_t start(const std::vector<std::string>& arguments, int out, int err,
+            rlim_t address_space = RLIM_INFINITY) {
   const pid_t pid = fork();
   if (pid == 0) {
     child::reset_signals_and_core_size();
+    const rlimit limit{address_space, address_space};
+    setrlimit(RLIMIT_AS, &limit);
     dup2(out, 1);
     dup2(err, 2);
     std::vector<char*> argv = {const_cast<char*>(SUMPROD_MAPA_PROGRAM)};
@@ -47,13 +52,13 @@ pid_t start(const std::vector<std::string>& arguments, int out, int err) {
 }
 
 // Runs the program to its end, reading both its outputs.
-Outcome run(const std::vector<std::string>& arguments) {
+Outcome run(const std::vector<std::string>& arguments, rlim_t address_space = RLIM_INFINITY) {
   Outcome outcome;
   int out[2];
   int err[2];
   if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) return outcome;
   child::Process process;
-  process.adopt(start(arguments, out[1], err[1]));
+  process.adopt(start(arguments, out[1], err[1], address_space));
   close(out[1]);
   close(err[1]);
   const child::Deadline deadline(kDeadline);
@@ -211,6 +216,36 @@ TEST(UnboundedRun, StopsAsSoonAsTheReaderHasGone) {
               "sumprod-mapa: no se pudo escribir la salida: quien leia la salida ya no la "
               "lee.\n");
   }
+}
+
+// With too little memory for a thread's stack the run works alone, and with less it says memory
+// ran out: never an abort.
+TEST(UnboundedRun, WorksAloneWhereNoThreadCanStart) {
+#ifdef SUMPROD_SANITIZED
+  GTEST_SKIP() << "the sanitizers reserve more address space than the limit";
+#endif
+  const std::vector<std::string> question = {"--estables", "300"};
+  const Outcome whole = run(question);
+  int alone = 0;
+  for (rlim_t limit = rlim_t{3} << 20; limit <= rlim_t{24} << 20; limit += rlim_t{512} << 10) {
+    const Outcome outcome = run(question, limit);
+    SCOPED_TRACE(std::to_string(limit >> 10) + " KiB");
+    ASSERT_TRUE(outcome.ended);
+    ASSERT_TRUE(WIFEXITED(outcome.status)) << "ended by signal " << WTERMSIG(outcome.status);
+    const int status = WEXITSTATUS(outcome.status);
+    // Too little to load the libraries: the program never ran.
+    if (status == 127) continue;
+    if (status == 1) {
+      EXPECT_EQ(outcome.errors,
+                "sumprod-mapa: no hay memoria suficiente para seguir con el mapa.\n");
+      continue;
+    }
+    EXPECT_EQ(status, 0) << outcome.errors;
+    EXPECT_TRUE(outcome.output == whole.output);
+    // Two threads' stacks, 8 MiB each, cannot fit below 16 MiB.
+    if (limit < rlim_t{16} << 20) ++alone;
+  }
+  EXPECT_GT(alone, 0);
 }
 
 // The summary by decades counts, decade by decade, what the counts list sum by sum.

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -95,7 +96,12 @@ template <typename Item>
 UnboundedSums<Item>::UnboundedSums(std::int64_t limit, const Numbers& numbers, unsigned threads,
                                    std::int64_t from)
     : limit_(limit), numbers_(numbers), dealer_(from, limit), next_sum_(from) {
-  for (unsigned k = 0; k < std::max(threads, 1u); ++k) threads_.emplace_back([this] { work(); });
+  // Short of memory a thread may not start (its stack does not fit): next() then works the
+  // stretches out itself.
+  try {
+    for (unsigned k = 0; k < std::max(threads, 1u); ++k) threads_.emplace_back([this] { work(); });
+  } catch (const std::system_error&) {
+  }
 }
 
 template <typename Item>
@@ -158,6 +164,20 @@ bool UnboundedSums<Item>::next(std::vector<Item>& out, const std::function<bool(
       lock.unlock();
       room_.notify_all();
       return true;
+    }
+    SumStretch stretch;
+    if (threads_.empty() && dealer_.deal(stretch)) {
+      // No thread of its own: the next stretch dealt is worked out here, in order.
+      lock.unlock();
+      std::vector<Item> items;
+      const auto start = std::chrono::steady_clock::now();
+      unbounded_items(stretch.lo, stretch.hi, numbers_, items);
+      const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+      dealer_.timed(stretch, took.count());
+      deliver(stretch, std::move(items));
+      if (keep_waiting && !keep_waiting()) return false;
+      lock.lock();
+      continue;
     }
     const bool arrived =
         ready_.wait_for(lock, every, [&] { return failure_ || done_.count(next_index_) != 0; });

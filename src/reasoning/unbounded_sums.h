@@ -54,8 +54,9 @@ class StretchDealer {
 };
 
 // The items of the sums from `from` to a limit, stretch after stretch in ascending order, worked
-// out ahead on threads (at least one) that take their stretches from a dealer; stretches worked
-// out elsewhere (on other processes) may be dealt from the same dealer and delivered back.
+// out ahead on threads (at least one; where none can start, by next() itself) that take their
+// stretches from a dealer; stretches worked out elsewhere (on other processes) may be dealt from
+// the same dealer and delivered back.
 template <typename Item>
 class UnboundedSums {
  public:
