@@ -348,6 +348,14 @@ TEST(OutOfMemory, OneLineOnStandardErrorAndWholeLinesOnStandardOutput) {
   }
 }
 
+// The largest address space the next test gives: linked with MPI's shared libraries, the map
+// program needs about 11 MiB just to start.
+#ifdef SUMPROD_MAP_LINKS_MPI
+constexpr rlim_t kLargestLimit = rlim_t{16} << 20;
+#else
+constexpr rlim_t kLargestLimit = rlim_t{8} << 20;
+#endif
+
 TEST(OutOfMemory, EvenForTheOutputBufferOneLineAndNoAbort) {
 #ifdef SUMPROD_SANITIZED
   GTEST_SKIP() << "the sanitizers reserve more address space than the limit";
@@ -358,7 +366,7 @@ TEST(OutOfMemory, EvenForTheOutputBufferOneLineAndNoAbort) {
   for (const Subject* subject : kSubjects) {
     const std::string golden = read_file(subject->small_golden);
     int short_of_memory = 0;
-    for (rlim_t limit = rlim_t{2} << 20; limit <= rlim_t{8} << 20; limit += rlim_t{128} << 10) {
+    for (rlim_t limit = rlim_t{2} << 20; limit <= kLargestLimit; limit += rlim_t{128} << 10) {
       SCOPED_TRACE(std::string(subject->path) + ", address space limited to " +
                    std::to_string(limit >> 10) + " KiB");
       TempFile out;

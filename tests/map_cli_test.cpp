@@ -75,6 +75,26 @@ TEST(MapArguments, AcceptOrRefuseWithOneLine) {
        false,
        "falta el menor numero tras --menor (2 o 3)"},
       {{"--iguales"}, false, 0, false, false, "--iguales solo vale con --estables o --cuentas"},
+      {{"--continuar", "f", "100"},
+       false,
+       0,
+       false,
+       false,
+       "--continuar solo vale con --estables o --cuentas"},
+      {{"--estables", "--continuar"},
+       false,
+       0,
+       false,
+       false,
+       "falta el archivo de continuacion tras --continuar"},
+      {{"--estables", "--continuar", ""},
+       false,
+       0,
+       false,
+       false,
+       "falta el archivo de continuacion tras --continuar"},
+      {{"--estables", "--resumen"}, false, 0, false, false, "--resumen solo vale con --cuentas"},
+      {{"--resumen", "100"}, false, 0, false, false, "--resumen solo vale con --cuentas"},
       {{"5"}, false, 0, false, false, "el limite debe estar entre 6 y 2147483647, no 5"},
       {{"-7"}, false, 0, false, false, "el limite debe estar entre 6 y 2147483647, no -7"},
       {{"2147483648"},
@@ -178,11 +198,28 @@ TEST(MapArguments, AcceptOrRefuseWithOneLine) {
   }
 }
 
+// The options of a long run reach the options whole: the checkpoint's name as given, even one
+// that looks like an option or a number.
+TEST(MapArguments, CheckpointAndSummary) {
+  const char* argv[] = {"sumprod-mapa", "--cuentas", "--continuar", "--csv",
+                        "--resumen",    "900",       "--continuar", "12"};
+  MapOptions options;
+  std::string error;
+  ASSERT_TRUE(parse_map_arguments(6, argv, options, error)) << error;
+  EXPECT_EQ(options.resume, "--csv");
+  EXPECT_FALSE(options.csv);
+  EXPECT_TRUE(options.summary);
+  EXPECT_EQ(options.limit, 900);
+  ASSERT_TRUE(parse_map_arguments(8, argv, options, error)) << error;
+  EXPECT_EQ(options.resume, "12");
+}
+
 TEST(MapProgressText, FitsAnyWidthWithTheLastColumnFree) {
   const struct {
     double share;
     int columns;
     const char* text;
+    double seconds_left = -1;
   } cases[] = {
       {0.0, 80, "sumprod-mapa:   0% de la obra"},
       {0.4299, 80, "sumprod-mapa:  42% de la obra"},
@@ -196,9 +233,21 @@ TEST(MapProgressText, FitsAnyWidthWithTheLastColumnFree) {
       {-0.5, 80, "sumprod-mapa:   0% de la obra"},
       {1.5, 80, "sumprod-mapa: 100% de la obra"},
       {std::nan(""), 80, "sumprod-mapa:   0% de la obra"},
+      // The time left, rounded up in the unit that keeps it short; none when not known.
+      {0.5, 80, "sumprod-mapa:  50% de la obra, quedan unos 1 s", 0.2},
+      {0.5, 80, "sumprod-mapa:  50% de la obra, quedan unos 89 s", 88.5},
+      {0.5, 80, "sumprod-mapa:  50% de la obra, quedan unos 2 min", 90},
+      {0.5, 80, "sumprod-mapa:  50% de la obra, quedan unos 90 min", 5399},
+      {0.5, 80, "sumprod-mapa:  50% de la obra, quedan unos 2 h", 5400},
+      {0.0, 80, "sumprod-mapa:   0% de la obra, quedan unos 2 dias", 48 * 3600},
+      {0.0, 80, "sumprod-mapa:   0% de la obra, quedan unos 3472222223 dias", 3e14},
+      {0.0, 40, "sumprod-mapa:   0% de la obra, quedan u", 3e14},
+      {0.5, 80, "sumprod-mapa:  50% de la obra", -1},
+      {0.5, 80, "sumprod-mapa:  50% de la obra", std::nan("")},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(map_progress_text(c.share, c.columns), c.text) << c.share << ", " << c.columns;
+    EXPECT_EQ(map_progress_text(c.share, c.columns, c.seconds_left), c.text)
+        << c.share << ", " << c.columns << ", " << c.seconds_left;
   }
 }
 

@@ -159,10 +159,10 @@ class TerminalLine {
 // terminal shows standard error alone.
 class MapOnTerminal {
  public:
-  MapOnTerminal(int columns, const char* limit)
-      : terminal_(static_cast<unsigned short>(columns), [limit] {
+  MapOnTerminal(int columns, const std::vector<std::string>& arguments)
+      : terminal_(static_cast<unsigned short>(columns), [arguments] {
           dup2(open("/dev/null", O_WRONLY), 1);
-          exec_map({limit});
+          exec_map(arguments);
         }) {}
 
   bool started() const { return terminal_.process().started(); }
@@ -198,7 +198,7 @@ TEST(MapProgress, StaysOnOneLineOfANarrowTerminal) {
   // A limit that keeps the map busy for seconds, ended once three updates have shown.
   for (const int columns : {12, 20}) {
     SCOPED_TRACE(std::to_string(columns) + " columns");
-    MapOnTerminal map(columns, "1000000000");
+    MapOnTerminal map(columns, {"1000000000"});
     ASSERT_TRUE(map.started());
     TerminalLine line(columns);
     map.watch(line, 3);
@@ -213,11 +213,27 @@ TEST(MapProgress, StaysOnOneLineOfANarrowTerminal) {
   }
 }
 
+// The puzzle without a bound, even at a limit no run could reach, shows its progress with the
+// time left from its first moments, not after a hundredth of the work.
+TEST(MapProgress, TellsTheTimeLeftOfALongRunFromTheStart) {
+  for (const char* mode : {"--estables", "--cuentas"}) {
+    MapOnTerminal run(80, {mode, "2147483647"});
+    ASSERT_TRUE(run.started());
+    TerminalLine line(80);
+    run.watch(line, 3);
+    run.stop();
+    ASSERT_GE(line.history().size(), 3U) << mode << ": " << line.shown();
+    const std::string& shown = line.history()[2];
+    EXPECT_EQ(shown.substr(0, 43), "sumprod-mapa:   0% de la obra, quedan unos ") << shown;
+    EXPECT_EQ(shown.substr(shown.size() - 5), " dias") << shown;
+  }
+}
+
 TEST(MapProgress, IsTakenAwayWhenTheMapEnds) {
   // The whole line at 30 columns and more; none at all on a terminal one column wide.
   for (const int columns : {1, 30, 80}) {
     SCOPED_TRACE(std::to_string(columns) + " columns");
-    MapOnTerminal map(columns, "300000");
+    MapOnTerminal map(columns, {"300000"});
     ASSERT_TRUE(map.started());
     TerminalLine line(columns);
     map.watch(line, std::size_t(-1));

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "unbounded_sums.h"
+
 namespace {
 
 // The puzzle without a bound exactly as it is put, every question answered by
@@ -148,6 +150,46 @@ TEST(StableSolutions, KnownFacts) {
   EXPECT_EQ(from2.size(), 1796u);
   EXPECT_EQ(stable_solutions(50000, {3, false}, 2).size(), 804u);
   EXPECT_EQ(stable_solutions(50000, {3, true}, 1).size(), 804u);
+}
+
+// Stretches dealt to someone else (as to the other processes of a run) and handed in late and
+// out of order come out in order among the threads' own, and a run may start at any sum: the
+// items are those of one run from the start, whoever worked them out.
+TEST(UnboundedSums, StretchesWorkedOutElsewhereComeOutInOrder) {
+  const Numbers numbers{3, false};
+  const std::vector<StableSolution> expected = stable_solutions(30000, numbers, 2);
+  for (const std::int64_t from : {5, 17, 12000}) {
+    UnboundedSums<StableSolution> sums(30000, numbers, 1, from);
+    std::vector<SumStretch> dealt;
+    std::vector<StableSolution> found;
+    std::vector<StableSolution> stretch;
+    // Every third call deals one more stretch here; they come in only every fourth call, the
+    // latest first.
+    int calls = 0;
+    auto elsewhere = [&] {
+      SumStretch next;
+      if (++calls % 3 == 0 && sums.dealer().deal(next)) dealt.push_back(next);
+      if (calls % 4 == 0 || dealt.size() > 3) {
+        while (!dealt.empty()) {
+          std::vector<StableSolution> items;
+          unbounded_items(dealt.back().lo, dealt.back().hi, numbers, items);
+          sums.deliver(dealt.back(), std::move(items));
+          dealt.pop_back();
+        }
+      }
+      return true;
+    };
+    while (sums.next(stretch, elsewhere, std::chrono::milliseconds(1))) {
+      found.insert(found.end(), stretch.begin(), stretch.end());
+    }
+    std::size_t first = 0;
+    while (first < expected.size() && expected[first].w < from) ++first;
+    ASSERT_EQ(found.size(), expected.size() - first) << "from " << from;
+    for (std::size_t k = 0; k < found.size(); ++k) {
+      EXPECT_EQ(found[k].x, expected[first + k].x) << "from " << from;
+      EXPECT_EQ(found[k].y, expected[first + k].y) << "from " << from;
+    }
+  }
 }
 
 }  // namespace

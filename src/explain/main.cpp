@@ -7,5 +7,9 @@ int main(int argc, char** argv) {
   return run_command_line(
       "sumprod-explica", "la explicacion",
       [&](std::string& error) { return parse_explain_arguments(argc, argv, options, error); },
-      options.help, explain_usage, [&](Output& out) { print_explanation(options, out); });
+      options.help, explain_usage,
+      [&](Output& out) {
+        print_explanation(options, out);
+        return 0;
+      });
 }

@@ -6,6 +6,10 @@
 
 #include "map_cli.h"
 #include "program.h"
+#include "unbounded_run.h"
+#ifdef SUMPROD_MPI
+#include "mpi_run.h"
+#endif
 
 #ifdef _WIN32
 #ifndef NOMINMAX
@@ -14,6 +18,7 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #else
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 #endif
@@ -37,6 +42,17 @@ int terminal_columns() {
 #endif
 }
 
+// Whether the reader of standard output has gone (a pipe's other end closed): seen at once, not
+// only at the next write, which a long run may make only much later.
+bool reader_gone() {
+#ifdef _WIN32
+  return false;
+#else
+  pollfd out{STDOUT_FILENO, 0, 0};
+  return poll(&out, 1, 0) == 1 && (out.revents & (POLLERR | POLLHUP)) != 0;
+#endif
+}
+
 // How far the map has got, rewritten in place on standard error at most a few
 // times a second, and only when standard error is a terminal. The line never
 // reaches the terminal's last column, so it never wraps onto a second line
@@ -44,16 +60,30 @@ int terminal_columns() {
 // the window may change meanwhile.
 class ProgressLine {
  public:
-  ProgressLine() : shown_(terminal_columns() > 0) {}
+  // With time_left, the line also says how long the rest will take, at the pace so far.
+  explicit ProgressLine(bool time_left) : shown_(terminal_columns() > 0), time_left_(time_left) {}
   ~ProgressLine() { clear(); }
 
   void update(double share) {
     if (!shown_) return;
     const auto now = std::chrono::steady_clock::now();
-    if (now - last_ < std::chrono::milliseconds(250)) return;
+    if (!started_) {
+      // A resumed run starts with a share already done, at no cost.
+      started_ = true;
+      start_ = now;
+      first_share_ = share;
+    }
+    // A long run writes between short stretches: its line, once taken away, comes back at once.
+    const bool hidden = time_left_ && printed_ == 0;
+    if (now - last_ < std::chrono::milliseconds(250) && !hidden) return;
     last_ = now;
+    double seconds_left = -1;
+    if (time_left_ && share > first_share_) {
+      const std::chrono::duration<double> spent = now - start_;
+      seconds_left = spent.count() * (1 - share) / (share - first_share_);
+    }
     const int columns = terminal_columns();
-    const std::string text = map_progress_text(share, columns);
+    const std::string text = map_progress_text(share, columns, seconds_left);
     // Spaces over whatever a longer line left before (a wider window then), up to the room left.
     const std::size_t cover = std::min(std::max(printed_, text.size()), room(columns));
     if (cover == 0) return;
@@ -74,6 +104,10 @@ class ProgressLine {
 
  private:
   bool shown_;
+  bool time_left_;
+  bool started_ = false;
+  std::chrono::steady_clock::time_point start_{};
+  double first_share_ = 0;
   std::size_t printed_ = 0;  // how many columns the line on screen takes
   std::chrono::steady_clock::time_point last_{};
 
@@ -86,15 +120,45 @@ class ProgressLine {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef SUMPROD_MPI
+  // Under mpirun, every rank but 0 only works out the stretches of sums that rank 0 deals.
+  MpiRun mpi(argc, argv);
+#endif
   MapOptions options;
+#ifdef SUMPROD_MPI
+  if (!mpi.rank_zero()) {
+    std::string error;
+    const bool parsed = parse_map_arguments(argc, argv, options, error);
+    return mpi.help(options, parsed && !options.help && (options.stable || options.counts));
+  }
+#endif
   return run_command_line(
       "sumprod-mapa", "el mapa",
       [&](std::string& error) { return parse_map_arguments(argc, argv, options, error); },
       options.help, map_usage,
       [&](Output& out) {
-        ProgressLine progress;
-        print_map(options, out,
-                  {[&](double share) { progress.update(share); }, [&] { progress.clear(); }});
+        const bool unbounded = options.stable || options.counts;
+        ProgressLine progress(unbounded);
+        const MapProgress shown{[&](double share) { progress.update(share); },
+                                [&] { progress.clear(); }};
+        if (!unbounded) {
+          print_map(options, out, shown);
+          progress.clear();
+          return 0;
+        }
+        UnboundedHooks hooks;
+        hooks.progress = shown;
+        hooks.reader_gone = reader_gone;
+#ifdef SUMPROD_MPI
+        hooks.helpers = mpi.helpers();
+#endif
+        std::string error;
+        const UnboundedEnd end = print_unbounded(options, out, hooks, error);
         progress.clear();
+        if (end != UnboundedEnd::bad_checkpoint && end != UnboundedEnd::failed) return 0;
+        // The whole lines written so far stay written, before the line that says why.
+        out.flush();
+        std::fprintf(stderr, "sumprod-mapa: %s.\n", error.c_str());
+        return end == UnboundedEnd::bad_checkpoint ? kBadUsage : EXIT_FAILURE;
       });
 }

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -10,7 +11,7 @@
 
 #include "arguments.h"
 #include "bound_map.h"
-#include "stable.h"
+#include "unbounded_run.h"
 #include "verdict.h"
 
 namespace {
@@ -26,7 +27,7 @@ constexpr unsigned kCountsMode = 4;
 constexpr unsigned kUnboundedModes = kStableMode | kCountsMode;
 constexpr unsigned kAllModes = kMapMode | kUnboundedModes;
 
-enum MapOption { kCsv, kStable, kCounts, kLowest, kEqual, kHelp, kEnd };
+enum MapOption { kCsv, kStable, kCounts, kSummary, kResume, kLowest, kEqual, kHelp, kEnd };
 
 const FormEntry kForms[] = {
     {kMapMode, "[LIMITE]"},
@@ -56,6 +57,19 @@ const OptionEntry kOptions[] = {
      "el problema sin limite: cada suma hasta LIMITE que cumple la\n"
      "condicion 1, con cuantas de sus descomposiciones cumplen la\n"
      "condicion 2 (en CSV: suma,descomposiciones)",
+     OptionRole::kOrdinary},
+    {kSummary, "--resumen", nullptr, nullptr, nullptr, kCountsMode, 0,
+     "con --cuentas, en lugar de cada suma, cuantas sumas de cada\n"
+     "decada (1-9, 10-99, ...) dejan a S con 0, 1, 2, ...\n"
+     "descomposiciones (en CSV: desde,hasta,descomposiciones,sumas)",
+     OptionRole::kOrdinary},
+    {kResume, "--continuar", nullptr, "ARCHIVO",
+     "falta el archivo de continuacion tras --continuar", kUnboundedModes, 0,
+     "con --estables o --cuentas, guarda lo hecho en ARCHIVO cada\n"
+     "poco; si ARCHIVO ya existe, de una ejecucion interrumpida con\n"
+     "los mismos argumentos, escribe de nuevo toda la salida que\n"
+     "guarda y sigue desde donde se quedo: la salida es la misma que\n"
+     "la de una ejecucion sin interrupciones",
      OptionRole::kOrdinary},
     {kLowest, "--menor", nullptr, "N", "falta el menor numero tras --menor (2 o 3)",
      kUnboundedModes, 0,
@@ -119,12 +133,6 @@ void print_csv_row(Output& out, const MapPair& p) {
   out << "\n";
 }
 
-// "numeros desde 2, distintos" and the like: which pairs the puzzle allows.
-std::string numbers_words(const Numbers& numbers) {
-  return "numeros desde " + std::to_string(numbers.lowest) +
-         (numbers.equal ? ", que pueden ser iguales" : ", distintos");
-}
-
 // Prints the verdict for every stretch of bounds with the same verdict, and
 // the number of solutions at the limit.
 void print_verdicts(Output& out, const std::vector<MapPair>& pairs, int limit) {
@@ -180,6 +188,16 @@ bool parse_map_arguments(int argc, const char* const* argv, MapOptions& options,
           case kEqual:
             options.equal = true;
             break;
+          case kSummary:
+            options.summary = true;
+            break;
+          case kResume:
+            if (*value == '\0') {
+              why = "falta el archivo de continuacion tras --continuar";
+              return false;
+            }
+            options.resume = value;
+            break;
           case kLowest: {
             const std::string lowest = value;
             if (lowest != "2" && lowest != "3") {
@@ -229,93 +247,35 @@ bool parse_map_arguments(int argc, const char* const* argv, MapOptions& options,
   return true;
 }
 
-std::string map_progress_text(double share, int columns) {
+std::string map_progress_text(double share, int columns, double seconds_left) {
   // Anything but a share from 0 to 1 (NaN too) shows as its nearest end.
   const double clamped = share >= 0.0 ? (share <= 1.0 ? share : 1.0) : 0.0;
-  char text[64];
-  std::snprintf(text, sizeof text, "sumprod-mapa: %3d%% de la obra",
-                static_cast<int>(clamped * 100));
+  char text[96];
+  const int length = std::snprintf(text, sizeof text, "sumprod-mapa: %3d%% de la obra",
+                                   static_cast<int>(clamped * 100));
+  if (seconds_left >= 0 && seconds_left < 1e15) {
+    // In the unit that keeps the number short, rounded up: "quedan unos 0 s" says nothing.
+    const double unit = seconds_left < 90          ? 1
+                        : seconds_left < 90 * 60   ? 60
+                        : seconds_left < 48 * 3600 ? 3600
+                                                   : 86400;
+    const char* name = unit == 1 ? "s" : unit == 60 ? "min" : unit == 3600 ? "h" : "dias";
+    const auto amount = static_cast<long long>(std::ceil(seconds_left / unit));
+    std::snprintf(text + length, sizeof text - static_cast<std::size_t>(length),
+                  ", quedan unos %lld %s", amount, name);
+  }
   // The last column stays free: a character there makes some terminals wrap the line.
   const std::size_t room = columns > 1 ? static_cast<std::size_t>(columns - 1) : 0;
   return std::string(text).substr(0, room);
 }
 
-namespace {
-
-// Prints every item of the puzzle without a bound up to the limit, each
-// stretch as soon as it is worked out, and counts them in found.
-template <typename Item, typename Print>
-bool print_stretches(const MapOptions& options, const Numbers& numbers, Output& out,
-                     const MapProgress& progress, std::int64_t& found, const Print& print) {
-  UnboundedSums<Item> sums(options.limit, numbers);
-  std::vector<Item> stretch;
-  while (sums.next(stretch)) {
-    for (const Item& item : stretch) print(item);
-    found += static_cast<std::int64_t>(stretch.size());
-    if (progress.hide) progress.hide();
-    if (!out.flush()) return false;
-    if (progress.show) progress.show(sums.progress());
-  }
-  return true;
-}
-
-// Prints the puzzle without a bound: its solutions or its counts, as they are
-// worked out.
-bool print_unbounded(const MapOptions& options, Output& out, const MapProgress& progress) {
-  const Numbers numbers{options.lowest, options.equal};
-  if (options.csv) {
-    out << (options.stable ? "x,y,suma,producto\n" : "suma,descomposiciones\n");
-  } else if (options.stable) {
-    out << "Soluciones estables (las que son solucion para todo SM desde uno en adelante) con "
-           "suma hasta "
-        << options.limit << ", " << numbers_words(numbers).c_str() << ":\n";
-  } else {
-    out << "Sumas hasta " << options.limit
-        << " que cumplen la condicion 1 sin limite de SM, y cuantas de sus descomposiciones "
-           "cumplen la condicion 2, "
-        << numbers_words(numbers).c_str() << ":\n";
-  }
-  if (!out.flush()) return false;
-  std::int64_t found = 0;
-  const bool written =
-      options.stable
-          ? print_stretches<StableSolution>(options, numbers, out, progress, found,
-                                            [&](const StableSolution& s) {
-                                              if (options.csv) {
-                                                out << s.x << "," << s.y << "," << s.w << "," << s.v
-                                                    << "\n";
-                                              } else {
-                                                out << "x= " << s.x << "\ty= " << s.y
-                                                    << "\tw= " << s.w << "\tv= " << s.v << "\n";
-                                              }
-                                            })
-          : print_stretches<PassingCount>(
-                options, numbers, out, progress, found, [&](const PassingCount& c) {
-                  if (options.csv) {
-                    out << c.w << "," << c.passing << "\n";
-                  } else {
-                    out << "w= " << c.w
-                        << "\tdescomposiciones que cumplen la condicion 2: " << c.passing << "\n";
-                  }
-                });
-  if (!written) return false;
-  if (progress.hide) progress.hide();
-  if (!options.csv) {
-    if (options.stable) {
-      out << "\nHay " << found << (found == 1 ? " solucion estable" : " soluciones estables")
-          << " con suma hasta " << options.limit << ".\n";
-    } else {
-      out << "\nHay " << found << (found == 1 ? " suma" : " sumas") << " hasta " << options.limit
-          << " que cumplen la condicion 1.\n";
-    }
-  }
-  return out.flush();
-}
-
-}  // namespace
-
 bool print_map(const MapOptions& options, Output& out, const MapProgress& progress) {
-  if (options.stable || options.counts) return print_unbounded(options, out, progress);
+  if (options.stable || options.counts) {
+    std::string error;
+    UnboundedHooks hooks;
+    hooks.progress = progress;
+    return print_unbounded(options, out, hooks, error) == UnboundedEnd::done;
+  }
   if (options.csv) {
     out << "x,y,suma,producto,desde,hasta,ultimo\n";
   } else {

@@ -19,6 +19,12 @@ struct MapOptions {
   bool counts = false;
   int lowest = 2;
   bool equal = false;
+  // With counts, how many sums of each decade leave S with each number of decompositions,
+  // instead of every sum.
+  bool summary = false;
+  // The checkpoint's file, if any: what the run has done is kept there, and a run stopped and
+  // started again goes on from it.
+  std::string resume;
 };
 
 // Reads the arguments after the program's name by the program's table of options (an option
@@ -32,9 +38,10 @@ bool parse_map_arguments(int argc, const char* const* argv, MapOptions& options,
 // The usage text printed by --help, written from the same table.
 const char* map_usage();
 
-// The progress line's text for the given share of the work, cut to fit a terminal that many
-// columns wide with its last column free (empty when there is no room at all).
-std::string map_progress_text(double share, int columns);
+// The progress line's text for the given share of the work, and the time left when known (not
+// negative), cut to fit a terminal that many columns wide with its last column free (empty when
+// there is no room at all).
+std::string map_progress_text(double share, int columns, double seconds_left = -1);
 
 // Tells how far the map has got: show between blocks with the share of the
 // sums settled so far, hide before the map writes anything.

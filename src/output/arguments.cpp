@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -142,12 +143,22 @@ std::string usage_text(const CommandLine& line) {
     if (option.role == OptionRole::kHelp) help = &option;
     if (option.role == OptionRole::kEndOfOptions) end = &option;
   }
+  // A form longer than a line goes on below, under the first word after the program's name.
+  constexpr std::size_t kWidth = 79;
+  const std::string indent(std::string("     ").size() + std::strlen(line.program) + 1, ' ');
   std::string text;
   for (std::size_t k = 0; k < line.forms.size(); ++k) {
     const FormEntry& form = line.forms[k];
-    text += std::string(k == 0 ? "Uso: " : "     ") + line.program;
+    std::string current = std::string(k == 0 ? "Uso: " : "     ") + line.program;
+    const auto word = [&](const std::string& piece) {
+      if (current.size() + 1 + piece.size() > kWidth && current.size() > indent.size()) {
+        text += current + "\n";
+        current = indent.substr(1);
+      }
+      current += " " + piece;
+    };
     const OptionEntry* selector = selector_of(line, form.mode);
-    if (selector != nullptr) text += std::string(" ") + selector->spelling;
+    if (selector != nullptr) word(selector->spelling);
     // The options of this form alone come before those it shares with more forms.
     std::vector<const OptionEntry*> own;
     for (const OptionEntry& option : line.options) {
@@ -160,12 +171,13 @@ std::string usage_text(const CommandLine& line) {
       return mode_count(a->modes) < mode_count(b->modes);
     });
     for (const OptionEntry* option : own) {
-      text += std::string(" [") + option->spelling;
-      if (option->value != nullptr) text += std::string(" ") + option->value;
-      text += "]";
+      std::string piece = std::string("[") + option->spelling;
+      if (option->value != nullptr) piece += std::string(" ") + option->value;
+      word(piece + "]");
     }
-    if (end != nullptr) text += std::string(" [") + end->spelling + "]";
-    text += std::string(" ") + form.operands + "\n";
+    if (end != nullptr) word(std::string("[") + end->spelling + "]");
+    word(form.operands);
+    text += current + "\n";
   }
   if (help != nullptr) text += std::string("     ") + line.program + " " + help->spelling + "\n";
   text += std::string("\n") + line.about + "\n";

@@ -80,6 +80,11 @@ class Output {
   bool flush();
   // Writes out the whole lines gathered and drops a last unfinished one.
   void flush_whole_lines();
+  // Stops as a write failing with error would, for a failure seen before the next write (the
+  // reader of a pipe gone); nothing more goes out, and what was gathered is dropped.
+  void stop_for(int error) {
+    if (!failed()) error_ = error;
+  }
   // Writes out the whole lines gathered, then stops for good: memory has run out.
   void stop_for_lack_of_memory();
 

@@ -41,7 +41,7 @@ int run_on_standard_output(const char* program, const char* task, const Work& wo
 
 // The same for a program with a command line: read(error) reads the arguments, answering false
 // with the line that says why on a bad one, which goes to standard error with status 2; help, set
-// by read, asks for usage() alone; otherwise work(out) runs.
+// by read, asks for usage() alone; otherwise work(out) runs and answers the status, as above.
 template <typename Read, typename Usage, typename Work>
 int run_command_line(const char* program, const char* task, const Read& read, const bool& help,
                      const Usage& usage, const Work& work) {
@@ -53,9 +53,8 @@ int run_command_line(const char* program, const char* task, const Read& read, co
     }
     if (help) {
       out << usage();
-    } else {
-      work(out);
+      return 0;
     }
-    return 0;
+    return work(out);
   });
 }

@@ -1,5 +1,5 @@
 // The puzzle without a bound: condition 1 by the few decompositions that can be forced, conditions
-// 2 and 3 by the factor pairs with an odd sum, and the solutions block by block on threads.
+// 2 and 3 by the factor pairs with an odd sum (the sums in order, on threads: unbounded_sums.cpp).
 #include "stable.h"
 
 #include <algorithm>
@@ -138,88 +138,4 @@ int unbounded_passing(std::int64_t w, const Numbers& numbers, int most, std::int
   }
   // With exactly one, x and y hold it, whichever walk found it.
   return passing;
-}
-
-namespace {
-
-// The item of the sum w, when it has one.
-bool item_at(std::int64_t w, const Numbers& numbers, StableSolution& item) {
-  if (!unbounded_condition1(w, numbers)) return false;
-  if (unbounded_passing(w, numbers, 2, item.x, item.y) != 1) return false;
-  item.w = w;
-  item.v = item.x * item.y;
-  return true;
-}
-bool item_at(std::int64_t w, const Numbers& numbers, PassingCount& item) {
-  if (!unbounded_condition1(w, numbers)) return false;
-  std::int64_t x = 0;
-  std::int64_t y = 0;
-  item.w = w;
-  item.passing = unbounded_passing(w, numbers, INT32_MAX, x, y);
-  return true;
-}
-
-// The items of the odd sums lo <= w < hi, in order: blocks of sums worked
-// out side by side, each block's items gathered in place.
-template <typename Item>
-void items_between(std::int64_t lo, std::int64_t hi, const Numbers& numbers, unsigned threads,
-                   std::vector<Item>& out) {
-  constexpr std::int64_t kBlock = 1024;
-  const std::int64_t blocks = (hi - lo + kBlock - 1) / kBlock;
-  std::vector<std::vector<Item>> found(static_cast<std::size_t>(blocks));
-  // One job per block, on the engine's own worker threads.
-  std::vector<std::function<void()>> jobs;
-  for (std::int64_t b = 0; b < blocks; ++b) {
-    jobs.emplace_back([&, b] {
-      const std::int64_t from = lo + b * kBlock;
-      const std::int64_t to = std::min(from + kBlock, hi);
-      for (std::int64_t w = from | 1; w < to; w += 2) {
-        Item item;
-        if (item_at(w, numbers, item)) found[static_cast<std::size_t>(b)].push_back(item);
-      }
-    });
-  }
-  Workers(threads).run_all(jobs);
-  out.clear();
-  for (const auto& block : found) out.insert(out.end(), block.begin(), block.end());
-}
-
-}  // namespace
-
-template <typename Item>
-UnboundedSums<Item>::UnboundedSums(std::int64_t limit, const Numbers& numbers, unsigned threads)
-    : limit_(limit), numbers_(numbers), threads_(threads) {}
-
-template <typename Item>
-bool UnboundedSums<Item>::next(std::vector<Item>& out) {
-  if (next_sum_ > limit_) return false;
-  // Stretches of about a hundredth of the work each, and never less than a
-  // few blocks per thread.
-  const double done = static_cast<double>(next_sum_) * static_cast<double>(next_sum_);
-  const double step = static_cast<double>(limit_) * static_cast<double>(limit_) / 100;
-  const auto by_work = static_cast<std::int64_t>(std::sqrt(done + step));
-  const std::int64_t hi =
-      std::min(limit_ + 1, std::max(by_work, next_sum_ + 4096 * std::int64_t{threads_ + 1}));
-  items_between(next_sum_, hi, numbers_, threads_, out);
-  next_sum_ = hi;
-  return true;
-}
-
-template <typename Item>
-double UnboundedSums<Item>::progress() const {
-  if (next_sum_ > limit_) return 1.0;
-  const double share = static_cast<double>(next_sum_) / static_cast<double>(limit_);
-  return share * share;
-}
-
-template class UnboundedSums<StableSolution>;
-template class UnboundedSums<PassingCount>;
-
-std::vector<StableSolution> stable_solutions(std::int64_t limit, const Numbers& numbers,
-                                             unsigned threads) {
-  std::vector<StableSolution> all;
-  std::vector<StableSolution> stretch;
-  UnboundedSums<StableSolution> sums(limit, numbers, threads);
-  while (sums.next(stretch)) all.insert(all.end(), stretch.begin(), stretch.end());
-  return all;
 }

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <thread>
 #include <vector>
 
 // Which pairs the puzzle allows: both numbers from `lowest` on (2 or 3), and
@@ -36,7 +35,7 @@ int unbounded_passing(std::int64_t w, const Numbers& numbers, int most, std::int
                       std::int64_t& y);
 
 // Every solution of the puzzle without a bound whose sum is at most limit, in
-// ascending order of the sum, worked out on `threads` threads (0: this one).
+// ascending order of the sum, worked out on `threads` threads (at least one).
 std::vector<StableSolution> stable_solutions(std::int64_t limit, const Numbers& numbers,
                                              unsigned threads);
 
@@ -46,30 +45,3 @@ struct PassingCount {
   std::int64_t w = 0;
   std::int64_t passing = 0;
 };
-
-// The sums from 5 to a limit, stretch after stretch in ascending order, each
-// stretch worked out on threads. Item is StableSolution (the solutions) or
-// PassingCount (every sum that meets condition 1, with its count).
-template <typename Item>
-class UnboundedSums {
- public:
-  UnboundedSums(std::int64_t limit, const Numbers& numbers,
-                unsigned threads = std::thread::hardware_concurrency());
-
-  // Replaces out with the items of the next stretch of sums (often empty);
-  // false when none is left.
-  bool next(std::vector<Item>& out);
-  // An estimate of the share of the work done, from 0 to 1: a sum's work
-  // grows with its number of decompositions, so the sums up to w take about
-  // (w / limit)^2 of it.
-  double progress() const;
-
- private:
-  std::int64_t limit_;
-  Numbers numbers_;
-  unsigned threads_;
-  std::int64_t next_sum_ = 5;
-};
-
-extern template class UnboundedSums<StableSolution>;
-extern template class UnboundedSums<PassingCount>;

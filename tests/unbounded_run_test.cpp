@@ -1,0 +1,283 @@
+// The map program's long runs of the puzzle without a bound: stopped and resumed from a checkpoint,
+// a checkpoint that does not fit, a reader gone, the summary by decades.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "child.h"
+
+namespace {
+
+constexpr auto kDeadline = std::chrono::seconds(120);
+
+// What a run came to.
+struct Outcome {
+  bool ended = false;
+  int status = 0;  // as waitpid gives it
+  std::string output;
+  std::string errors;
+};
+
+// Starts the map program with the arguments, its standard output and error to the descriptors,
+// and its address space limited when asked.
+pid_t start(const std::vector<std::string>& arguments, int out, int err,
+            rlim_t address_space = RLIM_INFINITY) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    child::reset_signals_and_core_size();
+    const rlimit limit{address_space, address_space};
+    setrlimit(RLIMIT_AS, &limit);
+    dup2(out, 1);
+    dup2(err, 2);
+    std::vector<char*> argv = {const_cast<char*>(SUMPROD_MAPA_PROGRAM)};
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(SUMPROD_MAPA_PROGRAM, argv.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+// Runs the program to its end, reading both its outputs.
+Outcome run(const std::vector<std::string>& arguments, rlim_t address_space = RLIM_INFINITY) {
+  Outcome outcome;
+  int out[2];
+  int err[2];
+  if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) return outcome;
+  child::Process process;
+  process.adopt(start(arguments, out[1], err[1], address_space));
+  close(out[1]);
+  close(err[1]);
+  const child::Deadline deadline(kDeadline);
+  // Standard error is short: read after standard output, whatever its length.
+  if (child::read_to_end(out[0], outcome.output, deadline) &&
+      child::read_to_end(err[0], outcome.errors, deadline)) {
+    outcome.ended = process.wait(deadline);
+    outcome.status = process.status();
+  }
+  close(out[0]);
+  close(err[0]);
+  return outcome;
+}
+
+int exit_status(const Outcome& outcome) {
+  return outcome.ended && WIFEXITED(outcome.status) ? WEXITSTATUS(outcome.status) : -1;
+}
+
+// A checkpoint's path, fresh for each test.
+std::string checkpoint_path(const char* name) {
+  const std::string path = testing::TempDir() + "sumprod-continuar-" + name;
+  std::remove(path.c_str());
+  return path;
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void write_file(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::vector<std::string> with_checkpoint(std::vector<std::string> arguments,
+                                         const std::string& path) {
+  arguments.insert(arguments.begin() + 1, {"--continuar", path});
+  return arguments;
+}
+
+// Stopped by a signal at random moments, again and again, then left to end: the whole output
+// is that of a run never stopped, for the solutions and for the summary of the counts.
+TEST(UnboundedRun, ResumesAfterAnyStopWithTheOutputOfAnUnbrokenRun) {
+  const std::vector<std::string> questions[] = {
+      {"--estables", "--menor", "3", "150000"},
+      {"--cuentas", "--resumen", "--csv", "8000"},
+      {"--cuentas", "--menor", "3", "--iguales", "6000"},
+  };
+  const unsigned seed = std::random_device{}();
+  std::mt19937 random(seed);
+  const int signals[] = {SIGKILL, SIGTERM, SIGINT};
+  int stopped_midway = 0;  // stops that found a checkpoint neither at the start nor at the end
+  for (const auto& question : questions) {
+    const Outcome unbroken = run(question);
+    ASSERT_EQ(exit_status(unbroken), 0) << unbroken.errors;
+    const std::string path = checkpoint_path("resumes");
+    const std::vector<std::string> arguments = with_checkpoint(question, path);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    std::string kept;
+    for (int stop = 0; stop < 3; ++stop) {
+      child::Process process;
+      process.adopt(start(arguments, null, null));
+      const int after = std::uniform_int_distribution<int>(20, 1500)(random);
+      std::this_thread::sleep_for(std::chrono::milliseconds(after));
+      kill(process.pid(), signals[stop]);
+      ASSERT_TRUE(process.wait(child::Deadline(kDeadline)));
+      kept = read_file(path);
+      const std::string end = "\nhasta: " + std::to_string(std::stol(question.back()) + 1) + "\n";
+      if (kept.find("\nhasta: ") != std::string::npos &&
+          kept.find("\nhasta: 5\n") == std::string::npos && kept.find(end) == std::string::npos) {
+        ++stopped_midway;
+      }
+    }
+    close(null);
+    const Outcome resumed = run(arguments);
+    EXPECT_EQ(exit_status(resumed), 0) << resumed.errors;
+    EXPECT_TRUE(resumed.output == unbroken.output)
+        << question[0] << " " << question.back() << ", seed " << seed << ", last checkpoint:\n"
+        << kept.substr(0, 200);
+    // Once ended, the checkpoint holds the whole run: another start only writes it again.
+    const Outcome again = run(arguments);
+    EXPECT_TRUE(again.output == unbroken.output) << question[0] << " " << question.back();
+  }
+  // Else the runs resumed only from their start or their end, and proved little.
+  EXPECT_GT(stopped_midway, 0) << "seed " << seed;
+}
+
+// A checkpoint that does not belong to the question, or is not whole, is told before any output,
+// and kept as it is; one that cannot be written is told too.
+TEST(UnboundedRun, RefusesACheckpointThatDoesNotFit) {
+  const std::string path = checkpoint_path("refuses");
+  const std::vector<std::string> question = {"--estables", "--menor", "3", "2000"};
+  ASSERT_EQ(exit_status(run(with_checkpoint(question, path))), 0);
+  const std::string good = read_file(path);
+  ASSERT_NE(good.find("\nhasta: 2001\n"), std::string::npos) << good;
+  std::string altered = good;
+  altered[altered.find("hasta: 2001") + 8] = '5';
+  const struct {
+    std::string text;
+    std::vector<std::string> arguments;
+    int status;
+    const char* says;
+  } cases[] = {
+      {good, {"--estables", "--menor", "3", "2001"}, 2, "es de otra pregunta"},
+      {good, {"--estables", "--menor", "2", "2000"}, 2, "es de otra pregunta"},
+      {good, {"--estables", "--menor", "3", "--iguales", "2000"}, 2, "es de otra pregunta"},
+      {good, {"--estables", "--menor", "3", "--csv", "2000"}, 2, "es de otra pregunta"},
+      {good, {"--cuentas", "--menor", "3", "2000"}, 2, "es de otra pregunta"},
+      {good.substr(0, good.size() / 2), question, 2, "esta estropeado"},
+      {good.substr(0, good.size() - 1), question, 2, "esta estropeado"},
+      {altered, question, 2, "esta estropeado"},
+      {"", question, 2, "esta estropeado"},
+      {"x,y,suma,producto\n", question, 2, "esta estropeado"},
+  };
+  for (const auto& c : cases) {
+    write_file(path, c.text);
+    const Outcome outcome = run(with_checkpoint(c.arguments, path));
+    EXPECT_EQ(exit_status(outcome), c.status) << outcome.errors;
+    EXPECT_NE(outcome.errors.find(c.says), std::string::npos) << outcome.errors;
+    EXPECT_EQ(outcome.output, "");
+    EXPECT_TRUE(read_file(path) == c.text) << "the checkpoint was changed: " << outcome.errors;
+  }
+  const Outcome unwritable =
+      run(with_checkpoint(question, testing::TempDir() + "no-such-folder/continuar"));
+  EXPECT_EQ(exit_status(unwritable), 1);
+  EXPECT_NE(unwritable.errors.find("no se puede guardar"), std::string::npos) << unwritable.errors;
+  EXPECT_EQ(unwritable.output, "");
+}
+
+// A reader that goes away is noticed while the sums are worked out, long before anything more
+// would be written: even with a limit no run could reach.
+TEST(UnboundedRun, StopsAsSoonAsTheReaderHasGone) {
+  for (const char* mode : {"--cuentas", "--estables"}) {
+    int out[2];
+    int err[2];
+    ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(err, O_CLOEXEC), 0);
+    child::Process process;
+    process.adopt(start({mode, "2147483647"}, out[1], err[1]));
+    close(out[1]);
+    close(err[1]);
+    std::string first;
+    while (first.find('\n') == std::string::npos && child::read_some(out[0], first, 30000)) {
+    }
+    close(out[0]);
+    const child::Deadline deadline(std::chrono::seconds(20));
+    std::string errors;
+    EXPECT_TRUE(child::read_to_end(err[0], errors, deadline)) << mode << ": still running";
+    close(err[0]);
+    ASSERT_TRUE(process.wait(deadline)) << mode;
+    EXPECT_TRUE(WIFEXITED(process.status()) && WEXITSTATUS(process.status()) == 1) << mode;
+    EXPECT_EQ(errors,
+              "sumprod-mapa: no se pudo escribir la salida: quien leia la salida ya no la "
+              "lee.\n");
+  }
+}
+
+// With too little memory for a thread's stack the run works alone, and with less it says memory
+// ran out: never an abort.
+TEST(UnboundedRun, WorksAloneWhereNoThreadCanStart) {
+#ifdef SUMPROD_SANITIZED
+  GTEST_SKIP() << "the sanitizers reserve more address space than the limit";
+#endif
+  const std::vector<std::string> question = {"--estables", "300"};
+  const Outcome whole = run(question);
+  int alone = 0;
+  for (rlim_t limit = rlim_t{3} << 20; limit <= rlim_t{24} << 20; limit += rlim_t{512} << 10) {
+    const Outcome outcome = run(question, limit);
+    SCOPED_TRACE(std::to_string(limit >> 10) + " KiB");
+    ASSERT_TRUE(outcome.ended);
+    ASSERT_TRUE(WIFEXITED(outcome.status)) << "ended by signal " << WTERMSIG(outcome.status);
+    const int status = WEXITSTATUS(outcome.status);
+    // Too little to load the libraries: the program never ran.
+    if (status == 127) continue;
+    if (status == 1) {
+      EXPECT_EQ(outcome.errors,
+                "sumprod-mapa: no hay memoria suficiente para seguir con el mapa.\n");
+      continue;
+    }
+    EXPECT_EQ(status, 0) << outcome.errors;
+    EXPECT_TRUE(outcome.output == whole.output);
+    // Two threads' stacks, 8 MiB each, cannot fit below 16 MiB.
+    if (limit < rlim_t{16} << 20) ++alone;
+  }
+  EXPECT_GT(alone, 0);
+}
+
+// The summary by decades counts, decade by decade, what the counts list sum by sum.
+TEST(UnboundedRun, SummaryAddsUpTheCounts) {
+  for (const char* lowest : {"2", "3"}) {
+    const Outcome counts = run({"--cuentas", "--menor", lowest, "--csv", "5000"});
+    const Outcome summary = run({"--cuentas", "--resumen", "--menor", lowest, "--csv", "5000"});
+    ASSERT_EQ(exit_status(counts), 0);
+    ASSERT_EQ(exit_status(summary), 0);
+    std::map<std::string, long> expected;
+    std::istringstream rows(counts.output);
+    std::string row;
+    std::getline(rows, row);
+    while (std::getline(rows, row)) {
+      const long w = std::stol(row.substr(0, row.find(',')));
+      const std::string decade = w < 10     ? "1,9"
+                                 : w < 100  ? "10,99"
+                                 : w < 1000 ? "100,999"
+                                            : "1000,5000";
+      ++expected[decade + "," + row.substr(row.find(',') + 1)];
+    }
+    std::string text = "desde,hasta,descomposiciones,sumas\n";
+    // In order of the decade, then of the number of decompositions.
+    std::map<std::pair<long, long>, std::string> ordered;
+    for (const auto& [key, sums] : expected) {
+      const long from = std::stol(key);
+      const long passing = std::stol(key.substr(key.rfind(',') + 1));
+      ordered[{from, passing}] = key + "," + std::to_string(sums) + "\n";
+    }
+    for (const auto& entry : ordered) text += entry.second;
+    EXPECT_EQ(summary.output, text) << "--menor " << lowest;
+  }
+}
+
+}  // namespace
