@@ -124,8 +124,56 @@ std::int64_t inverse_mod(std::int64_t a, std::int64_t p) {
   return s0 < 0 ? s0 + p : s0;
 }
 
-// The largest prime whose square roots are tabled, for the quadratic sieve.
-constexpr std::int64_t kLargestRooted = 1021;
+// The powers of 2 for which the sieves' inverses are tabled: every one that
+// leaves enough k's to sieve (2^t <= w / 128) for the sums below 2^31.
+constexpr std::int64_t kTabledPowers = 24;
+
+// For 1 <= t <= kTabledPowers and each odd prime p = small_primes()[j]: the
+// inverse modulo p of 2 (4^t - 1), 0 when p divides it, and of 2^(t+1), at
+// (t - 1) * width + j. One division-free look-up each instead of Euclid's
+// algorithm for every sum.
+struct Inverses {
+  std::size_t width = 0;
+  std::vector<std::uint16_t> step;
+  std::vector<std::uint16_t> double_power;
+
+  const std::uint16_t* step_row(std::int64_t t) const {
+    return t <= kTabledPowers ? step.data() + static_cast<std::size_t>(t - 1) * width : nullptr;
+  }
+  const std::uint16_t* double_power_row(std::int64_t t) const {
+    return t <= kTabledPowers ? double_power.data() + static_cast<std::size_t>(t - 1) * width
+                              : nullptr;
+  }
+};
+const Inverses& inverses() {
+  static const Inverses table = [] {
+    const std::vector<std::int32_t>& primes = small_primes();
+    Inverses made;
+    made.width = primes.size();
+    made.step.assign(static_cast<std::size_t>(kTabledPowers) * made.width, 0);
+    made.double_power.assign(made.step.size(), 0);
+    for (std::size_t j = 1; j < primes.size(); ++j) {
+      const std::int64_t p = primes[j];
+      const std::int64_t half = (p + 1) / 2;
+      std::int64_t four = 1;     // 4^t mod p
+      std::int64_t over = half;  // 1 / 2^(t+1) mod p
+      for (std::int64_t t = 1; t <= kTabledPowers; ++t) {
+        four = four * 4 % p;
+        over = over * half % p;
+        const std::int64_t step = 2 * (four + p - 1) % p;
+        const std::size_t at = static_cast<std::size_t>(t - 1) * made.width + j;
+        made.step[at] = static_cast<std::uint16_t>(step == 0 ? 0 : inverse_mod(step, p));
+        made.double_power[at] = static_cast<std::uint16_t>(over);
+      }
+    }
+    return made;
+  }();
+  return table;
+}
+
+// The largest prime whose square roots are tabled, the largest of the
+// quadratic sieve: past it, its marks no longer pay for themselves.
+constexpr std::int64_t kLargestRooted = 251;
 
 // A square root of x modulo the odd prime p <= kLargestRooted, or -1 when x
 // is no square modulo p.
@@ -163,18 +211,23 @@ constexpr std::int64_t kStretch = std::int64_t{1} << 15;
 // stretch to the next.
 class Marks {
  public:
-  // The values top - step * i, by the odd primes from smallest to largest.
-  void linear(std::int64_t top, std::int64_t step, std::int64_t smallest, std::int64_t largest) {
+  // The values top - step * i, by the odd primes up to largest, where step
+  // is 2 (4^t - 1) / scale, scale 1 or 3.
+  void linear(std::int64_t top, std::int64_t t, std::int64_t scale, std::int64_t largest) {
     every_ = false;
     roots_.clear();
-    for (const std::int32_t q : small_primes()) {
-      const std::int64_t p = q;
-      if (p < smallest || p == 2) continue;
-      if (p > largest) break;
+    const std::int64_t step = 2 * ((std::int64_t{1} << (2 * t)) - 1) / scale;
+    const std::vector<std::int32_t>& primes = small_primes();
+    const std::uint16_t* inverse = inverses().step_row(t);
+    for (std::size_t j = 1; j < primes.size() && primes[j] <= largest; ++j) {
+      const std::int64_t p = primes[j];
       const std::int64_t s = step % p;
       const std::int64_t v = top % p;
       if (s == 0) {
         every_ = every_ || v == 0;  // p divides every value or none
+      } else if (inverse != nullptr && p != 3) {
+        // 1 / (2 (4^t - 1) / scale) = scale / (2 (4^t - 1)).
+        add(p, v * (inverse[j] * scale % p) % p);
       } else {
         add(p, v * inverse_mod(s, p) % p);
       }
@@ -190,17 +243,19 @@ class Marks {
                  std::int64_t largest) {
     every_ = false;
     roots_.clear();
-    for (const std::int32_t q : small_primes()) {
-      const std::int64_t p = q;
-      if (p < smallest || p == 2) continue;
-      if (p > std::min(largest, kLargestRooted)) break;
-      const std::int64_t lead = (std::int64_t{1} << (t % 64)) % p;
+    const std::vector<std::int32_t>& primes = small_primes();
+    const std::uint16_t* inverse = inverses().double_power_row(t);
+    for (std::size_t j = 1; j < primes.size() && primes[j] <= std::min(largest, kLargestRooted);
+         ++j) {
+      const std::int64_t p = primes[j];
+      if (p < smallest) continue;
+      const std::int64_t lead = (std::int64_t{1} << t) % p;
       const std::int64_t wp = w % p;
       const std::int64_t ep = (e % p + p) % p;
       const std::int64_t r = square_root_mod((wp * wp + 4 * lead * ep) % p, p);
       if (r < 0) continue;
       const std::int64_t half = (p + 1) / 2;
-      const std::int64_t over = inverse_mod(2 * lead, p);
+      const std::int64_t over = inverse != nullptr ? inverse[j] : inverse_mod(2 * lead, p);
       // i = (k - 3) / 2 modulo p.
       add(p, ((wp + r) * over % p + p - 3) % p * half % p);
       if (r != 0) add(p, ((wp + p - r) * over % p + p - 3) % p * half % p);
@@ -241,11 +296,10 @@ class Marks {
 
 // What the flags of a k hold: which primes' marks it has.
 enum : std::uint8_t {
-  kMovedLess = 1,    // v = (sum of (k, 2^t o)) - c has a small factor
-  kMovedThird = 2,   // u = (sum of (k, 2^t o)) / 3 has a small factor
-  kSplitLess = 4,    // (sum of (2^t, k o)) - c has a small factor
-  kSplitThree = 8,   // 3 divides the sum of (2^t, k o)
-  kSplitFactor = 16  // a prime from 5 on divides the sum of (2^t, k o)
+  kMovedLess = 1,   // v = (sum of (k, 2^t o)) - c has a small factor
+  kMovedThird = 2,  // u = (sum of (k, 2^t o)) / 3 has a small factor
+  kSplitLess = 4,   // (sum of (2^t, k o)) - c has a small factor
+  kSplitThree = 8,  // 3 divides the sum of (2^t, k o)
 };
 
 // Each thread's marks and flags, kept from sum to sum.
@@ -254,7 +308,6 @@ struct Scratch {
   Marks moved_third;
   Marks split_less;
   Marks split_three;
-  Marks split_factor;
   std::vector<std::uint8_t> flags;
 };
 Scratch& scratch() {
@@ -326,7 +379,7 @@ class Walk {
     // that is not too many for the k's to walk, since then an unmarked k
     // shows v or u prime, and so a sum that fails condition 1, at once.
     const std::int64_t root = square_root(top);
-    const std::int64_t largest = std::min<std::int64_t>({root, 2 * count, small_primes().back()});
+    const std::int64_t largest = std::min<std::int64_t>({root, 4 * count, small_primes().back()});
     // A prime p marks v only where v > p: the k's are taken while v(k) (and
     // u(k)) stays above the largest prime, the rest one at a time.
     if (top <= largest || (thirds && third_top <= largest)) return one_by_one(t, 3, last);
@@ -336,19 +389,19 @@ class Walk {
     }
     const bool settled = largest >= root;
     const std::int64_t batch_count = (batch_last - 3) / 2 + 1;
-    kept.moved_less.linear(top, 2 * slope, 3, largest);
-    if (thirds) kept.moved_third.linear(third_top, 2 * (slope / 3), 3, largest);
+    kept.moved_less.linear(top, t, 1, largest);
+    if (thirds) kept.moved_third.linear(third_top, t, 3, largest);
 
     // The sum of (2^t, k o) is -2^t k^2 + w k + 2^t, and the pair is allowed
     // when 2^t is at least the lowest number. Its value less c is sieved by
-    // the primes up to split_largest; from 3, the sum itself too, by 3 and by
-    // the primes from 5 on, which show s / 3 composite when 3 divides s. A
-    // prime marks only values above it (3 times it for s / 3): the sum is
-    // least at one end of the k's, its graph being a parabola opening down.
+    // the primes up to split_largest; from 3, the sum itself by 3 too, for
+    // condition 1 of a sum s that 3 does not divide needs no more than s - 4
+    // composite. A prime marks only values above it: the sum is least at one
+    // end of the k's, its graph being a parabola opening down.
     const std::int64_t split_largest = std::min<std::int64_t>(kLargestRooted, count / 4);
     const bool split_sieved =
         (std::int64_t{1} << t) >= numbers_.lowest && split_largest >= 59 &&
-        std::min(split_sum(t, 3), split_sum(t, batch_last)) > 3 * split_largest + shift_;
+        std::min(split_sum(t, 3), split_sum(t, batch_last)) > split_largest + shift_;
     if (split_sieved) {
       const std::int64_t e = (std::int64_t{1} << t) - shift_;
       // From 3 with 2^t = 4 the sum less 4 is k o, composite.
@@ -357,10 +410,7 @@ class Walk {
       } else {
         kept.split_less.quadratic(t, w_, e, 3, split_largest);
       }
-      if (numbers_.lowest == 3) {
-        kept.split_three.quadratic(t, w_, std::int64_t{1} << t, 3, 3);
-        kept.split_factor.quadratic(t, w_, std::int64_t{1} << t, 5, split_largest);
-      }
+      if (numbers_.lowest == 3) kept.split_three.quadratic(t, w_, std::int64_t{1} << t, 3, 3);
     }
     // Which flags prove that the decomposition fails: the sum of (k, 2^t o)
     // meets condition 1, or that of (2^t, k o). Worked out on eight flags at
@@ -371,7 +421,7 @@ class Walk {
     const std::uint64_t three_mask = numbers_.lowest == 3 ? ~std::uint64_t{0} : 0;
     auto alive = [&](std::uint64_t f) {
       const std::uint64_t moved = f & ((f >> 1) | moved_third_mask);
-      const std::uint64_t split = (f >> 2) & split_mask & (~(f >> 3 & three_mask) | (f >> 4));
+      const std::uint64_t split = (f >> 2) & split_mask & ~(f >> 3 & three_mask);
       return ~(moved | split) & UINT64_C(0x0101010101010101);
     };
     // The index of k = o = w / (2^t + 1), if that is a whole number (odd, as w is).
@@ -390,10 +440,7 @@ class Walk {
       if (thirds) kept.moved_third.mark(flags.data(), kMovedThird, size);
       if (split_sieved) {
         kept.split_less.mark(flags.data(), kSplitLess, size);
-        if (numbers_.lowest == 3) {
-          kept.split_three.mark(flags.data(), kSplitThree, size);
-          kept.split_factor.mark(flags.data(), kSplitFactor, size);
-        }
+        if (numbers_.lowest == 3) kept.split_three.mark(flags.data(), kSplitThree, size);
       }
       // With k = o, (k, 2^t o) is the decomposition itself and proves nothing.
       const std::int64_t at = same_index - begin;
