@@ -379,7 +379,7 @@ class Walk {
     // that is not too many for the k's to walk, since then an unmarked k
     // shows v or u prime, and so a sum that fails condition 1, at once.
     const std::int64_t root = square_root(top);
-    const std::int64_t largest = std::min<std::int64_t>({root, 4 * count, small_primes().back()});
+    const std::int64_t largest = std::min<std::int64_t>({root, count, small_primes().back()});
     // A prime p marks v only where v > p: the k's are taken while v(k) (and
     // u(k)) stays above the largest prime, the rest one at a time.
     if (top <= largest || (thirds && third_top <= largest)) return one_by_one(t, 3, last);
