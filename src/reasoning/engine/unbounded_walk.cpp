@@ -360,7 +360,8 @@ class Walk {
   // has reached most.
   bool power(std::int64_t t, std::int64_t last) {
     const std::int64_t count = (last - 3) / 2 + 1;
-    if (count < 64) return one_by_one(t, 3, last);
+    // Few k's, or 4^t and 2^t w past 64 bits (for sums far above 2^31).
+    if (count < 64 || 2 * t >= 62 || w_ > (INT64_MAX >> (t + 1))) return one_by_one(t, 3, last);
     Scratch& kept = scratch();
     // The sum of (k, 2^t o) is 2^t w - (4^t - 1) k: condition 1 of it hinges
     // on v(k) = 2^t w - c - (4^t - 1) k being composite, c = 2 from 2 and 4
