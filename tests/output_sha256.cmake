@@ -1,11 +1,18 @@
 # Runs the program on one bound and checks the SHA-256 of its whole standard output.
 #   cmake -DPROGRAM=exe -DBOUND=n -DSHA256=hex -DWORK_DIR=dir -P output_sha256.cmake
-# The output goes to a file in WORK_DIR (it runs to hundreds of megabytes); the
-# exit status must be 0 and standard error empty.
+# With -DARGS="..." the program gets those arguments instead, and BOUND only
+# names the files. The output goes to a file in WORK_DIR (it runs to hundreds
+# of megabytes); the exit status must be 0 and standard error empty.
 set(input ${WORK_DIR}/bound-${BOUND}.in)
 set(output ${WORK_DIR}/bound-${BOUND}.out)
-file(WRITE ${input} "${BOUND}\n")
-execute_process(COMMAND ${PROGRAM}
+if(DEFINED ARGS)
+  separate_arguments(arguments UNIX_COMMAND "${ARGS}")
+  file(WRITE ${input} "")
+else()
+  set(arguments "")
+  file(WRITE ${input} "${BOUND}\n")
+endif()
+execute_process(COMMAND ${PROGRAM} ${arguments}
   INPUT_FILE ${input}
   OUTPUT_FILE ${output}
   ERROR_VARIABLE errors

@@ -11,6 +11,7 @@
 
 #include "numbers.h"
 #include "rules.h"
+#include "unbounded_walk.h"
 #include "workers.h"
 
 // Why condition 1 comes down to a handful of forms. A decomposition (i, j),
@@ -82,34 +83,6 @@ bool unbounded_condition2(std::int64_t i, std::int64_t j, const Numbers& numbers
   return true;
 }
 
-namespace {
-
-// Whether condition 1 of the odd sum s > 200 is proved by small factors alone,
-// without a primality test: then unbounded_condition1 holds too.
-bool condition1_at_a_glance(std::int64_t s, const Numbers& numbers) {
-  if (numbers.lowest == 2) return has_small_odd_factor(s - 2);
-  return has_small_odd_factor(s - 4) && (s % 3 != 0 || has_small_odd_factor(s / 3));
-}
-
-// Condition 2 for the decomposition (2^t k, o) of an odd sum, k > 1 odd: the
-// two other pairs that need no factorisation, (k, 2^t o) and (2^t, k o), are
-// tried first, at a glance, and only then by primality tests.
-bool condition2_with_odd_part(std::int64_t t, std::int64_t k, std::int64_t o,
-                              const Numbers& numbers) {
-  const std::int64_t moved = k + (o << t);                    // (k, 2^t o)
-  const std::int64_t split = (std::int64_t{1} << t) + k * o;  // (2^t, k o)
-  const bool split_allowed = (std::int64_t{1} << t) >= numbers.lowest;
-  // With k = o, (k, 2^t o) is the decomposition itself.
-  const bool moved_other = k != o;
-  if (moved_other && moved > 200 && condition1_at_a_glance(moved, numbers)) return false;
-  if (split_allowed && split > 200 && condition1_at_a_glance(split, numbers)) return false;
-  if (moved_other && unbounded_condition1(moved, numbers)) return false;
-  if (split_allowed && unbounded_condition1(split, numbers)) return false;
-  return unbounded_condition2(k << t, o, numbers);
-}
-
-}  // namespace
-
 int unbounded_passing(std::int64_t w, const Numbers& numbers, int most, std::int64_t& x,
                       std::int64_t& y) {
   assert(unbounded_condition1(w, numbers));
@@ -130,12 +103,6 @@ int unbounded_passing(std::int64_t w, const Numbers& numbers, int most, std::int
     if (unbounded_condition2(power, o, numbers) && passes(power, o)) return passing;
   }
   // Every other decomposition: its even member is 2^t k with k > 1 odd.
-  for (std::int64_t t = 1; (std::int64_t{3} << t) <= w - numbers.lowest; ++t) {
-    for (std::int64_t k = 3; (k << t) <= w - numbers.lowest; k += 2) {
-      const std::int64_t o = w - (k << t);
-      if (condition2_with_odd_part(t, k, o, numbers) && passes(k << t, o)) return passing;
-    }
-  }
   // With exactly one, x and y hold it, whichever walk found it.
-  return passing;
+  return passing + passing_with_odd_part(w, numbers, most - passing, x, y);
 }
