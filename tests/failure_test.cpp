@@ -366,6 +366,7 @@ TEST(OutOfMemory, EvenForTheOutputBufferOneLineAndNoAbort) {
   for (const Subject* subject : kSubjects) {
     const std::string golden = read_file(subject->small_golden);
     int short_of_memory = 0;
+    bool loader_ran = false;
     for (rlim_t limit = rlim_t{2} << 20; limit <= kLargestLimit; limit += rlim_t{128} << 10) {
       SCOPED_TRACE(std::string(subject->path) + ", address space limited to " +
                    std::to_string(limit >> 10) + " KiB");
@@ -378,6 +379,11 @@ TEST(OutOfMemory, EvenForTheOutputBufferOneLineAndNoAbort) {
       ASSERT_TRUE(program.started());
       const Outcome outcome = program.finish();
       ASSERT_TRUE(outcome.ended);
+      // Below the least address space the dynamic loader itself runs in (a program linked with
+      // many shared libraries has one of some MiB), the process dies before its first
+      // instruction: the program never ran.
+      if (!loader_ran && WIFSIGNALED(outcome.status)) continue;
+      loader_ran = true;
       ASSERT_TRUE(WIFEXITED(outcome.status)) << "ended by signal " << WTERMSIG(outcome.status);
       // Too little to load the C library: the program never ran.
       if (WEXITSTATUS(outcome.status) == 127) continue;
@@ -474,9 +480,12 @@ TEST(OutOfMemory, EveryCommandLineGetsItsAnswerOrTheMemoryLine) {
     const Written answer = run_command(c.command, 0);
     ASSERT_TRUE(answer.outcome.ended && WIFEXITED(answer.outcome.status)) << shown;
     // The least limit it loads in, roughly, then every 16 KiB from a little below it.
+    // Below that the loader fails (status 127), or cannot even run itself and the process dies
+    // by a signal before the program's first instruction.
     rlim_t loads = 2048 * kKiB;
-    while (loads < 16384 * kKiB &&
-           WEXITSTATUS(run_command(c.command, loads).outcome.status) == 127) {
+    for (;;) {
+      const int status = run_command(c.command, loads).outcome.status;
+      if (loads >= 16384 * kKiB || (WIFEXITED(status) && WEXITSTATUS(status) != 127)) break;
       loads += 128 * kKiB;
     }
     int short_of_memory = 0;

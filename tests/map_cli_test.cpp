@@ -93,7 +93,7 @@ TEST(MapArguments, AcceptOrRefuseWithOneLine) {
        false,
        false,
        "falta el archivo de continuacion tras --continuar"},
-      {{"--estables", "--resumen"}, false, 0, false, false, "--resumen solo vale con --cuentas"},
+      {{"--estables", "--resumen"}, false, 0, false, false, "--resumen no vale con --estables"},
       {{"--resumen", "100"}, false, 0, false, false, "--resumen solo vale con --cuentas"},
       {{"5"}, false, 0, false, false, "el limite debe estar entre 6 y 2147483647, no 5"},
       {{"-7"}, false, 0, false, false, "el limite debe estar entre 6 y 2147483647, no -7"},
@@ -199,7 +199,7 @@ TEST(MapArguments, AcceptOrRefuseWithOneLine) {
 }
 
 // The options of a long run reach the options whole: the checkpoint's name as given, even one
-// that looks like an option or a number.
+// that looks like an option or a number; but only once.
 TEST(MapArguments, CheckpointAndSummary) {
   const char* argv[] = {"sumprod-mapa", "--cuentas", "--continuar", "--csv",
                         "--resumen",    "900",       "--continuar", "12"};
@@ -210,8 +210,9 @@ TEST(MapArguments, CheckpointAndSummary) {
   EXPECT_FALSE(options.csv);
   EXPECT_TRUE(options.summary);
   EXPECT_EQ(options.limit, 900);
-  ASSERT_TRUE(parse_map_arguments(8, argv, options, error)) << error;
-  EXPECT_EQ(options.resume, "12");
+  // Given twice, it is refused like any other option.
+  EXPECT_FALSE(parse_map_arguments(8, argv, options, error));
+  EXPECT_EQ(error, "--continuar se repite: cada opcion se admite una sola vez");
 }
 
 TEST(MapProgressText, FitsAnyWidthWithTheLastColumnFree) {

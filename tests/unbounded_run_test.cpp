@@ -105,9 +105,10 @@ std::vector<std::string> with_checkpoint(std::vector<std::string> arguments,
 // is that of a run never stopped, for the solutions and for the summary of the counts.
 TEST(UnboundedRun, ResumesAfterAnyStopWithTheOutputOfAnUnbrokenRun) {
   const std::vector<std::string> questions[] = {
-      {"--estables", "--menor", "3", "150000"},
-      {"--cuentas", "--resumen", "--csv", "8000"},
-      {"--cuentas", "--menor", "3", "--iguales", "6000"},
+      // Each long enough (a second or two) for a stop to land midway.
+      {"--estables", "--menor", "3", "350000"},
+      {"--cuentas", "--resumen", "--csv", "50000"},
+      {"--cuentas", "--menor", "3", "--iguales", "22000"},
   };
   const unsigned seed = std::random_device{}();
   std::mt19937 random(seed);
