@@ -435,8 +435,10 @@ class Walk {
     flags.resize(static_cast<std::size_t>(kStretch + 8));
     for (std::int64_t begin = 0; begin < batch_count; begin += kStretch) {
       const std::int64_t size = std::min(kStretch, batch_count - begin);
-      std::fill(flags.begin(), flags.begin() + size, std::uint8_t{0});
-      std::fill(flags.begin() + size, flags.begin() + size + 8, std::uint8_t{0xFF});
+      std::uint8_t* const first = flags.data();
+      const auto filled = static_cast<std::size_t>(size);
+      std::fill(first, first + filled, std::uint8_t{0});
+      std::fill(first + filled, first + filled + 8, std::uint8_t{0xFF});
       kept.moved_less.mark(flags.data(), kMovedLess, size);
       if (thirds) kept.moved_third.mark(flags.data(), kMovedThird, size);
       if (split_sieved) {
