@@ -31,8 +31,11 @@ struct Outcome {
 
 // Runs the program with its standard output to `to` (a file name, or "" for a capture).
 Outcome run(const std::vector<std::string>& arguments, const std::string& to = "") {
-  const std::string out = ::testing::TempDir() + "explica.out";
-  const std::string err = ::testing::TempDir() + "explica.err";
+  // ctest runs the tests of this file side by side, so each test has files of its own.
+  const std::string stem = ::testing::TempDir() + "explica-" +
+                           ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  const std::string out = stem + ".out";
+  const std::string err = stem + ".err";
   const std::string command = std::string(SUMPROD_EXPLICA_PROGRAM) + quoted(arguments) + " > " +
                               (to.empty() ? out : to) + " 2> " + err;
   Outcome outcome;
