@@ -1,0 +1,49 @@
+// One statement of the puzzle as one value: the numbers it allows (from 2 or 3, equal or not) and
+// what bounds them (their sum, each of them, or nothing).
+#pragma once
+
+#include <cstdint>
+
+#include "stable.h"
+
+// What bounds the pairs. With kSum the pairs have x + y < SM, as in the console program; with kEach
+// both numbers are at most M ("two numbers between 2 and 99" is kEach with M = 99); with kNone
+// nothing does, the puzzle without a bound.
+enum class BoundKind { kSum, kEach, kNone };
+
+// A statement of the puzzle. The default is the console program's: two distinct numbers greater
+// than one whose sum is below SM.
+struct Statement {
+  int lowest = 2;      // the least number allowed: 2 or 3
+  bool equal = false;  // whether the two numbers may be equal
+  BoundKind bound = BoundKind::kSum;
+
+  Numbers numbers() const { return Numbers{lowest, equal}; }
+  bool is_console() const { return lowest == 2 && !equal && bound == BoundKind::kSum; }
+
+  // Whether the statement at the given bound (SM for kSum, M for kEach, ignored for kNone) allows
+  // the pair x <= y.
+  constexpr bool allows(std::int64_t x, std::int64_t y, std::int64_t limit) const {
+    if (x < lowest || y < x || (x == y && !equal)) return false;
+    return bound == BoundKind::kSum ? x + y < limit : bound == BoundKind::kEach ? y <= limit : true;
+  }
+
+  // The least bound at which the pair x <= y is allowed (the pair must be allowed with no bound):
+  // x + y + 1 for kSum, y for kEach. A bound only adds pairs as it grows.
+  constexpr std::int64_t first_bound(std::int64_t x, std::int64_t y) const {
+    return bound == BoundKind::kSum ? x + y + 1 : y;
+  }
+
+  // The least bound at which some sum has a decomposition: 2 + 3 + 1 = 6 for the console's.
+  constexpr std::int64_t smallest_bound() const {
+    return first_bound(lowest, equal ? lowest : lowest + 1);
+  }
+
+  // The largest member and the largest sum at a bound.
+  constexpr std::int64_t largest_member(std::int64_t limit) const {
+    return bound == BoundKind::kSum ? limit - 1 - lowest : limit;
+  }
+  constexpr std::int64_t largest_sum(std::int64_t limit) const {
+    return bound == BoundKind::kSum ? limit - 1 : 2 * limit - (equal ? 0 : 1);
+  }
+};

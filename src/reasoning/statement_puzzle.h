@@ -1,0 +1,113 @@
+// The puzzle under any statement with a bound (on the sum or on each number), from 2 or 3, equal
+// or distinct: its conditions at one bound, its solutions, and the map of its solutions over every
+// bound up to a limit.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "statement.h"
+
+struct StatementPair {
+  std::int64_t x = 0;
+  std::int64_t y = 0;
+  bool operator==(const StatementPair& o) const { return x == o.x && y == o.y; }
+};
+
+// The conditions of the dialogue under one statement at one bound. S, told the sum s, first says
+// he does not know the pair (condition 01: s has more than one decomposition) and that P does not
+// know it either (condition 1: besides, no decomposition's product has a single allowed factor
+// pair); P then knows it (condition 2: exactly one allowed factor pair of the product has a sum
+// meeting condition 1); S then knows it too (condition 3: exactly one decomposition of s meets
+// condition 2). With a bound on the sum, 1 implies 01: a sum with a single decomposition has
+// only (2, 3) or (2, 4), or (3, 4) from 3, whose products have no other pair. With a bound on
+// each number it does not: near 2M, the sum 2M - 1 has the single decomposition (M - 1, M), whose
+// product may well have another pair within M.
+//
+// Condition 1 of each sum is worked out once and remembered; everything else is worked out when
+// asked. The least prime factors up to the largest member are sieved once, for every bound up to
+// the one given at construction.
+class StatementPuzzle {
+ public:
+  StatementPuzzle(const Statement& statement, std::int64_t largest_limit);
+  ~StatementPuzzle();
+  StatementPuzzle(const StatementPuzzle&) = delete;
+  StatementPuzzle& operator=(const StatementPuzzle&) = delete;
+
+  // Moves to another bound, at most the one given at construction.
+  void set_limit(std::int64_t limit);
+  std::int64_t limit() const { return limit_; }
+  const Statement& statement() const { return statement_; }
+
+  bool allows(std::int64_t x, std::int64_t y) const { return statement_.allows(x, y, limit_); }
+
+  // The decompositions of s the bound allows: (x, s - x) for x from first to last.
+  std::int64_t first_member(std::int64_t s) const;
+  std::int64_t last_member(std::int64_t s) const;
+  std::int64_t decompositions(std::int64_t s) const;
+
+  // Another allowed factor pair of x * y than (x, y) itself, into other; false when there is none
+  // (then P, told x * y, knows the pair at once).
+  bool other_pair(std::int64_t x, std::int64_t y, StatementPair& other) const;
+
+  // The least bound at which x * y has another allowed factor pair than (x, y): the least other
+  // sum plus one with a bound on the sum, the least larger member of another pair with a bound on
+  // each number; bounds::kNever when no bound allows one. Another pair, once allowed, stays
+  // allowed at every larger bound.
+  std::int64_t other_pair_bound(std::int64_t x, std::int64_t y) const;
+
+  bool condition01(std::int64_t s) const { return decompositions(s) > 1; }
+  // Condition 1; when it fails with condition 01 holding, the first decomposition whose product
+  // has no other pair into forced.
+  bool condition1(std::int64_t s);
+  bool condition1(std::int64_t s, StatementPair& forced) const;
+  // Condition 2 for an allowed pair: how many allowed factor pairs of x * y have a sum meeting
+  // condition 1, counting no further than 2, and the first of them other than (x, y) itself.
+  int meeting_pairs(std::int64_t x, std::int64_t y, StatementPair& other);
+  bool condition2(std::int64_t x, std::int64_t y);
+  // The decompositions of s that meet condition 2, when s meets condition 1 (none otherwise),
+  // counting no further than most.
+  std::vector<StatementPair> passing(std::int64_t s, int most = 1 << 30);
+
+  // Every solution at the bound, ascending by its sum.
+  std::vector<StatementPair> solutions();
+
+  // Tells the puzzle condition 1 of s at the current bound, for a walk over the bounds that keeps
+  // it up to date itself (the map).
+  void settle_condition1(std::int64_t s, bool meets) {
+    condition1_[static_cast<std::size_t>(s)] = meets ? 1 : 0;
+  }
+
+ private:
+  struct Factors;
+
+  Statement statement_;
+  std::int64_t limit_ = 0;
+  std::unique_ptr<Factors> factors_;
+  std::vector<signed char> condition1_;  // per sum: -1 not known yet, else 0 or 1
+};
+
+// A stretch of consecutive bounds at which the pair is the solution.
+struct StatementLife {
+  StatementPair pair;
+  std::int64_t from = 0;
+  std::int64_t to = 0;
+  bool lasting = false;  // still the solution at the map's limit
+};
+
+// The stretches of bounds with the same number of solutions.
+struct StatementStretch {
+  std::int64_t from = 0;
+  std::int64_t to = 0;
+  int solutions = 0;
+};
+
+// The map of every bound from the statement's smallest to limit: each stretch of bounds at which a
+// pair is the solution, ordered by the pair's sum and then by its first bound, and the stretches
+// of bounds with the same number of solutions. Every bound is worked out in turn.
+struct StatementMap {
+  std::vector<StatementLife> lives;
+  std::vector<StatementStretch> stretches;
+};
+StatementMap statement_map(const Statement& statement, std::int64_t limit);

@@ -1,0 +1,175 @@
+// The puzzle under every statement with a bound against the model of the definition, and its map
+// against the console statement's own map.
+#include "statement_puzzle.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "bound_map.h"
+#include "statement_model.h"
+
+namespace {
+
+// The eight statements with a bound: on the sum or on each number, from 2 or 3, equal or not.
+std::vector<Statement> bounded_statements() {
+  std::vector<Statement> all;
+  for (const BoundKind bound : {BoundKind::kSum, BoundKind::kEach}) {
+    for (const int lowest : {2, 3}) {
+      for (const bool equal : {false, true}) all.push_back(Statement{lowest, equal, bound});
+    }
+  }
+  return all;
+}
+
+model::Statement as_model(const Statement& s, std::int64_t limit) {
+  return {s.lowest, s.equal, s.bound == BoundKind::kSum ? model::Bound::kSum : model::Bound::kEach,
+          limit};
+}
+
+std::string name(const Statement& s, std::int64_t limit) {
+  return std::string(s.bound == BoundKind::kSum ? "x + y < " : "x, y <= ") + std::to_string(limit) +
+         ", from " + std::to_string(s.lowest) + (s.equal ? ", equal" : ", distinct");
+}
+
+std::string shown(const std::vector<StatementPair>& pairs) {
+  std::string text;
+  for (const StatementPair& p : pairs) {
+    text += "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
+  }
+  return text;
+}
+
+// Every condition of every sum and decomposition at every bound up to a hundred and some: the
+// sums that meet 01 and 1, each decomposition's condition 2, and the solutions.
+TEST(StatementPuzzle, EveryConditionAtEveryBoundIsTheDefinitions) {
+  for (const Statement& statement : bounded_statements()) {
+    const std::int64_t largest = statement.bound == BoundKind::kSum ? 160 : 90;
+    StatementPuzzle puzzle(statement, largest);
+    for (std::int64_t limit = 0; limit <= largest; ++limit) {
+      SCOPED_TRACE(name(statement, limit));
+      puzzle.set_limit(limit);
+      model::Puzzle plain(as_model(statement, limit));
+      for (std::int64_t s = 0; s <= statement.largest_sum(limit) + 1; ++s) {
+        ASSERT_EQ(puzzle.condition01(s), plain.condition01(s)) << "s = " << s;
+        ASSERT_EQ(puzzle.condition1(s), plain.condition1(s)) << "s = " << s;
+        if (!plain.condition1(s)) continue;
+        std::vector<model::Pair> expected = plain.passing(s);
+        const std::vector<StatementPair> found = puzzle.passing(s);
+        ASSERT_EQ(found.size(), expected.size()) << "s = " << s;
+        for (std::size_t k = 0; k < found.size(); ++k) {
+          EXPECT_EQ(found[k].x, expected[k].x) << "s = " << s;
+        }
+      }
+      std::string expected;
+      for (const model::Pair& p : plain.solutions()) {
+        expected += "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
+      }
+      EXPECT_EQ(shown(puzzle.solutions()), expected);
+    }
+  }
+}
+
+// Where condition 1 fails with condition 01 holding, the decomposition named is one whose product
+// has no other allowed pair, and where it holds each decomposition's other pair is allowed.
+TEST(StatementPuzzle, WitnessesAreAllowedPairsOfTheProduct) {
+  for (const Statement& statement : bounded_statements()) {
+    StatementPuzzle puzzle(statement, 200);
+    SCOPED_TRACE(name(statement, 200));
+    model::Puzzle plain(as_model(statement, 200));
+    for (std::int64_t s = 0; s <= statement.largest_sum(200); ++s) {
+      StatementPair forced;
+      if (!puzzle.condition01(s) || puzzle.condition1(s, forced)) continue;
+      EXPECT_EQ(forced.x + forced.y, s);
+      EXPECT_TRUE(puzzle.allows(forced.x, forced.y));
+      EXPECT_EQ(plain.count_factor_pairs(forced.x * forced.y, 2), 1) << "s = " << s;
+    }
+    for (std::int64_t x = statement.lowest; x <= 60; ++x) {
+      for (std::int64_t y = x; y <= 60; ++y) {
+        if (!puzzle.allows(x, y)) continue;
+        StatementPair other;
+        const bool found = puzzle.other_pair(x, y, other);
+        EXPECT_EQ(found, plain.count_factor_pairs(x * y, 2) == 2) << x << " " << y;
+        if (!found) continue;
+        EXPECT_EQ(other.x * other.y, x * y);
+        EXPECT_NE(other.x, x);
+        EXPECT_TRUE(puzzle.allows(other.x, other.y));
+      }
+    }
+  }
+}
+
+// The map of each statement: at every bound, the pairs whose stretch holds it are the solutions
+// the definition gives there, and the stretches of counts add up.
+TEST(StatementPuzzle, MapHoldsTheSolutionsOfEveryBound) {
+  for (const Statement& statement : bounded_statements()) {
+    const std::int64_t limit = statement.bound == BoundKind::kSum ? 150 : 80;
+    SCOPED_TRACE(name(statement, limit));
+    const StatementMap map = statement_map(statement, limit);
+    ASSERT_FALSE(map.stretches.empty());
+    EXPECT_EQ(map.stretches.front().from, statement.smallest_bound());
+    EXPECT_EQ(map.stretches.back().to, limit);
+    std::size_t stretch = 0;
+    for (std::int64_t bound = statement.smallest_bound(); bound <= limit; ++bound) {
+      std::vector<StatementPair> held;
+      for (const StatementLife& life : map.lives) {
+        if (life.from <= bound && bound <= life.to) held.push_back(life.pair);
+      }
+      model::Puzzle plain(as_model(statement, bound));
+      std::string expected;
+      for (const model::Pair& p : plain.solutions()) {
+        expected += "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
+      }
+      EXPECT_EQ(shown(held), expected) << "bound " << bound;
+      while (map.stretches[stretch].to < bound) ++stretch;
+      EXPECT_EQ(map.stretches[stretch].solutions, static_cast<int>(held.size()))
+          << "bound " << bound;
+    }
+  }
+}
+
+// The console statement's map is the program's own map, pair for pair and stretch for stretch.
+TEST(StatementPuzzle, ConsoleStatementMapIsTheBoundMap) {
+  const int limit = 1200;
+  const StatementMap map = statement_map(Statement{}, limit);
+  const std::vector<MapPair> pairs = bound_map(limit, 1);
+  ASSERT_EQ(map.lives.size(), pairs.size());
+  for (std::size_t k = 0; k < pairs.size(); ++k) {
+    EXPECT_EQ(map.lives[k].pair.x, pairs[k].x);
+    EXPECT_EQ(map.lives[k].pair.y, pairs[k].y);
+    EXPECT_EQ(map.lives[k].from, pairs[k].from);
+    EXPECT_EQ(map.lives[k].to, pairs[k].to);
+    EXPECT_EQ(map.lives[k].lasting, pairs[k].lasting);
+  }
+  const std::vector<Stretch> counts = stretches(pairs, limit);
+  ASSERT_EQ(map.stretches.size(), counts.size());
+  for (std::size_t k = 0; k < counts.size(); ++k) {
+    EXPECT_EQ(map.stretches[k].from, counts[k].from);
+    EXPECT_EQ(map.stretches[k].to, counts[k].to);
+    EXPECT_EQ(map.stretches[k].solutions, counts[k].solutions);
+  }
+}
+
+// The classic statements at 100, as published: (4, 13) for the sum below 100, for the sum at most
+// 100, and for each number from 2 to 99, distinct or not.
+TEST(StatementPuzzle, ClassicStatementsAtOneHundred) {
+  struct Case {
+    Statement statement;
+    std::int64_t limit;
+    const char* solutions;
+  };
+  const Case cases[] = {
+      {{2, false, BoundKind::kSum}, 100, "(4, 13)"},
+      {{2, false, BoundKind::kSum}, 101, "(4, 13)"},
+      {{2, false, BoundKind::kEach}, 99, "(4, 13)"},
+      {{2, true, BoundKind::kEach}, 99, "(4, 13)"},
+  };
+  for (const Case& c : cases) {
+    StatementPuzzle puzzle(c.statement, c.limit);
+    EXPECT_EQ(shown(puzzle.solutions()), c.solutions) << name(c.statement, c.limit);
+  }
+}
+
+}  // namespace
