@@ -11,6 +11,8 @@
 
 #include "arguments.h"
 #include "bound_map.h"
+#include "statement_puzzle.h"
+#include "statement_words.h"
 #include "unbounded_run.h"
 #include "verdict.h"
 
@@ -27,7 +29,12 @@ constexpr unsigned kCountsMode = 4;
 constexpr unsigned kUnboundedModes = kStableMode | kCountsMode;
 constexpr unsigned kAllModes = kMapMode | kUnboundedModes;
 
-enum MapOption { kCsv, kStable, kCounts, kSummary, kResume, kLowest, kEqual, kHelp, kEnd };
+enum MapOption { kCsv, kStable, kCounts, kSummary, kResume, kEach, kLowest, kEqual, kHelp, kEnd };
+
+// The largest limit of the map of another statement than the console program's, and the limit
+// when none is given: that map works out every bound in turn, a minute or so at 10^4.
+constexpr int kStatementMapLimit = 100000;
+constexpr int kStatementMapDefault = 1000;
 
 const FormEntry kForms[] = {
     {kMapMode, "[LIMITE]"},
@@ -38,6 +45,7 @@ const FormEntry kForms[] = {
 const OperandEntry kOperands[] = {
     {"LIMITE",
      "el mayor SM del mapa, de 6 a 2147483647 (si falta, 1000000);\n"
+     "con --cada, --menor 3 o --iguales, hasta 100000 (si falta, 1000);\n"
      "con --estables o --cuentas, la mayor suma (si falta, 50000)"},
 };
 
@@ -71,13 +79,9 @@ const OptionEntry kOptions[] = {
      "guarda y sigue desde donde se quedo: la salida es la misma que\n"
      "la de una ejecucion sin interrupciones",
      OptionRole::kOrdinary},
-    {kLowest, "--menor", nullptr, "N", "falta el menor numero tras --menor (2 o 3)",
-     kUnboundedModes, 0,
-     "con --estables o --cuentas, el menor numero admitido: 2, como\n"
-     "en el resto del programa, o 3 (si falta, 2)",
-     OptionRole::kOrdinary},
-    {kEqual, "--iguales", nullptr, nullptr, nullptr, kUnboundedModes, 0,
-     "con --estables o --cuentas, los dos numeros pueden ser iguales", OptionRole::kOrdinary},
+    each_entry(kEach, kMapMode),
+    lowest_entry(kLowest, kAllModes),
+    equal_entry(kEqual, kAllModes),
     help_entry(kHelp, kAllModes),
     end_of_options_entry(kEnd, kAllModes,
                          "fin de las opciones: lo que sigue es LIMITE, nunca una opcion"),
@@ -91,7 +95,8 @@ const CommandLine kCommandLine = {
     "para cuales de ellos es solucion cada par: el primer SM en que lo es y el\n"
     "ultimo, aunque pase de LIMITE, o que lo es para siempre; los tramos de SM en\n"
     "que la solucion no existe, es unica o es multiple, y cuantas soluciones hay\n"
-    "con SM = LIMITE.\n",
+    "con SM = LIMITE. Con --cada, --menor o --iguales, el mapa es el de ese\n"
+    "enunciado (con --cada, de cada M, el maximo de cada numero, hasta LIMITE).\n",
     kOperands,
     kOptions,
 };
@@ -134,13 +139,13 @@ void print_csv_row(Output& out, const MapPair& p) {
 }
 
 // Prints the verdict for every stretch of bounds with the same verdict, and
-// the number of solutions at the limit.
-void print_verdicts(Output& out, const std::vector<MapPair>& pairs, int limit) {
-  const std::vector<Stretch> counts = stretches(pairs, limit);
-  out << "\nTramos de SM:\n";
+// the number of solutions at the limit; name is the bound's ("SM", "M").
+template <typename Stretches>
+void print_verdicts(Output& out, const Stretches& counts, std::int64_t limit, const char* name) {
+  out << "\nTramos de " << name << ":\n";
   for (std::size_t k = 0; k < counts.size();) {
     // Neighbouring stretches of 2, 3, ... solutions share the verdict.
-    const int from = counts[k].from;
+    const std::int64_t from = counts[k].from;
     int fewest = counts[k].solutions;
     int most = fewest;
     std::size_t end = k + 1;
@@ -149,8 +154,8 @@ void print_verdicts(Output& out, const std::vector<MapPair>& pairs, int limit) {
       most = std::max(most, counts[end].solutions);
       ++end;
     }
-    out << "De SM = " << from << " a SM = " << counts[end - 1].to << " la solucion "
-        << verdict_words(most);
+    out << "De " << name << " = " << from << " a " << name << " = " << counts[end - 1].to
+        << " la solucion " << verdict_words(most);
     if (most > 1 && fewest == most) {
       out << " (" << count_of_solutions(most).c_str() << ")";
     } else if (most > 1) {
@@ -160,7 +165,41 @@ void print_verdicts(Output& out, const std::vector<MapPair>& pairs, int limit) {
     k = end;
   }
   const int at_limit = counts.empty() ? 0 : counts.back().solutions;
-  out << "\nCon SM = " << limit << " hay " << count_of_solutions(at_limit).c_str() << ".\n";
+  out << "\nCon " << name << " = " << limit << " hay " << count_of_solutions(at_limit).c_str()
+      << ".\n";
+}
+
+// The map of another statement than the console program's: every bound worked out in turn, each
+// stretch of bounds at which a pair is the solution, and the stretches of verdicts.
+bool print_statement_map(const MapOptions& options, Output& out) {
+  const Statement statement = options.statement();
+  const char* name = bound_name(statement);
+  if (options.csv) {
+    out << "x,y,suma,producto,desde,hasta\n";
+  } else {
+    out << "Mapa de las soluciones para cada " << name << " desde " << statement.smallest_bound()
+        << " hasta " << options.limit << ": " << statement_words(statement).c_str()
+        << ".\n\nPares que son solucion para algun " << name << ", en orden de su suma:\n";
+  }
+  if (!out.flush()) return false;
+  const StatementMap map = statement_map(statement, options.limit);
+  for (const StatementLife& life : map.lives) {
+    const StatementPair& p = life.pair;
+    if (options.csv) {
+      out << p.x << "," << p.y << "," << p.x + p.y << "," << p.x * p.y << "," << life.from << ",";
+      if (!life.lasting) out << life.to;
+      out << "\n";
+      continue;
+    }
+    out << "x= " << p.x << "\ty= " << p.y << "\tw= " << p.x + p.y << "\tv= " << p.x * p.y
+        << "\tdesde " << name << " = " << life.from << "\thasta " << name << " = " << life.to
+        << (life.lasting ? " (el limite)\n" : "\n");
+  }
+  if (!options.csv) {
+    if (map.lives.empty()) out << "(ninguno)\n";
+    print_verdicts(out, map.stretches, options.limit, name);
+  }
+  return out.flush();
 }
 
 }  // namespace
@@ -198,15 +237,11 @@ bool parse_map_arguments(int argc, const char* const* argv, MapOptions& options,
             }
             options.resume = value;
             break;
-          case kLowest: {
-            const std::string lowest = value;
-            if (lowest != "2" && lowest != "3") {
-              why = "--menor admite 2 o 3, no '" + shown_argument(lowest) + "'";
-              return false;
-            }
-            options.lowest = lowest[0] - '0';
+          case kEach:
+            options.each = true;
             break;
-          }
+          case kLowest:
+            return read_lowest(value, options.lowest, why);
           default:
             break;
         }
@@ -244,6 +279,14 @@ bool parse_map_arguments(int argc, const char* const* argv, MapOptions& options,
     return false;
   }
   if ((mode & kUnboundedModes) != 0 && !limit_given) options.limit = kUnboundedLimit;
+  if (mode == kMapMode && !options.statement().is_console()) {
+    if (!limit_given) options.limit = kStatementMapDefault;
+    if (options.limit > kStatementMapLimit) {
+      error = "con --cada, --menor 3 o --iguales, el limite del mapa llega a " +
+              std::to_string(kStatementMapLimit) + ", no " + std::to_string(options.limit);
+      return false;
+    }
+  }
   return true;
 }
 
@@ -276,6 +319,7 @@ bool print_map(const MapOptions& options, Output& out, const MapProgress& progre
     hooks.progress = progress;
     return print_unbounded(options, out, hooks, error) == UnboundedEnd::done;
   }
+  if (!options.statement().is_console()) return print_statement_map(options, out);
   if (options.csv) {
     out << "x,y,suma,producto,desde,hasta,ultimo\n";
   } else {
@@ -305,7 +349,7 @@ bool print_map(const MapOptions& options, Output& out, const MapProgress& progre
   if (progress.hide) progress.hide();
   if (!options.csv) {
     if (all.empty()) out << "(ninguno)\n";
-    print_verdicts(out, all, options.limit);
+    print_verdicts(out, stretches(all, options.limit), options.limit, "SM");
   }
   return out.flush();
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "output.h"
+#include "statement.h"
 
 // What the command line asks for.
 struct MapOptions {
@@ -19,6 +20,12 @@ struct MapOptions {
   bool counts = false;
   int lowest = 2;
   bool equal = false;
+  // The map of another statement than the console program's: a bound on each number (then the
+  // limit is the largest M), numbers from 3, or equal numbers.
+  bool each = false;
+  Statement statement() const {
+    return Statement{lowest, equal, each ? BoundKind::kEach : BoundKind::kSum};
+  }
   // With counts, how many sums of each decade leave S with each number of decompositions,
   // instead of every sum.
   bool summary = false;

@@ -270,3 +270,13 @@ bool read_command_line(const CommandLine& line, int argc, const char* const* arg
   }
   return true;
 }
+
+bool read_lowest(const char* value, int& lowest, std::string& error) {
+  const std::string text = value;
+  if (text != "2" && text != "3") {
+    error = "--menor admite 2 o 3, no '" + shown_argument(text) + "'";
+    return false;
+  }
+  lowest = text[0] - '0';
+  return true;
+}

@@ -117,3 +117,45 @@ struct ArgumentReaders {
 bool read_command_line(const CommandLine& line, int argc, const char* const* argv,
                        const ArgumentReaders& readers, bool& help, unsigned& mode,
                        std::string& error);
+
+// The options that choose the statement of the puzzle, one spelling and one help for every
+// program: a bound on each number instead of the sum, the least number, equal numbers.
+constexpr OptionEntry each_entry(int id, unsigned modes) {
+  return {id,
+          "--cada",
+          nullptr,
+          nullptr,
+          nullptr,
+          modes,
+          0,
+          "el limite es de cada numero (x, y <= M) y no de la suma\n"
+          "(x + y < SM); entonces la condicion 1 ya no implica que S no\n"
+          "sepa el par (condicion 01): las sumas cerca de 2M tienen una\n"
+          "sola descomposicion, y se pide aparte",
+          OptionRole::kOrdinary};
+}
+constexpr OptionEntry lowest_entry(int id, unsigned modes) {
+  return {id,
+          "--menor",
+          nullptr,
+          "N",
+          "falta el menor numero tras --menor (2 o 3)",
+          modes,
+          0,
+          "el menor numero admitido: 2, como en sumprod, o 3 (si falta, 2)",
+          OptionRole::kOrdinary};
+}
+constexpr OptionEntry equal_entry(int id, unsigned modes) {
+  return {id,
+          "--iguales",
+          nullptr,
+          nullptr,
+          nullptr,
+          modes,
+          0,
+          "los dos numeros pueden ser iguales",
+          OptionRole::kOrdinary};
+}
+
+// Reads the value of --menor into lowest: 2 or 3, or false with the reason in error.
+bool read_lowest(const char* value, int& lowest, std::string& error);
