@@ -15,7 +15,7 @@ constexpr unsigned kQuestionMode = 1;
 constexpr unsigned kLifeMode = 2;
 constexpr unsigned kAllModes = kQuestionMode | kLifeMode;
 
-enum ExplainOption { kFull, kLife, kHelp, kEnd };
+enum ExplainOption { kFull, kLife, kEach, kLowest, kEqual, kHelp, kEnd };
 
 const FormEntry kForms[] = {
     {kQuestionMode, "SM X Y"},
@@ -39,6 +39,9 @@ const OptionEntry kOptions[] = {
      "(si falta, 2147483647): desde que SM es la solucion y por que,\n"
      "y por que deja de serlo tras el ultimo",
      OptionRole::kOrdinary},
+    each_entry(kEach, kQuestionMode),
+    lowest_entry(kLowest, kQuestionMode),
+    equal_entry(kEqual, kQuestionMode),
     help_entry(kHelp, kAllModes),
     end_of_options_entry(kEnd, kAllModes, "fin de las opciones: lo que sigue son numeros"),
 };
@@ -51,7 +54,9 @@ const CommandLine kCommandLine = {
     "suma, y si no lo es, la primera condicion que no cumple y por que; o por que la\n"
     "suma W cumple o no las condiciones 1 y 3. Cada paso da sus testigos: pares de\n"
     "factores, sumas menores o no que SM, descomposiciones en dos primos. Cada suma\n"
-    "de la que un paso dice que cumple la condicion 1 lleva la orden que la explica.\n",
+    "de la que un paso dice que cumple la condicion 1 lleva la orden que la explica.\n"
+    "Con --cada, --menor o --iguales, el enunciado es otro (con --cada, SM es M, el\n"
+    "maximo de cada numero, de hasta 10000000).\n",
     kOperands,
     kOptions,
 };
@@ -76,10 +81,12 @@ bool parse_explain_arguments(int argc, const char* const* argv, ExplainOptions& 
                              std::string& error) {
   std::vector<std::int64_t> numbers;
   const ArgumentReaders readers = {
-      [&options](int id, const char*, std::string&) {
+      [&options](int id, const char* value, std::string& why) {
         if (id == kFull) options.full = true;
         if (id == kLife) options.life = true;
-        return true;
+        if (id == kEach) options.each = true;
+        if (id == kEqual) options.equal = true;
+        return id != kLowest || read_lowest(value, options.lowest, why);
       },
       [&numbers](const std::string& argument, std::string& why) {
         bool in_range = false;
@@ -126,6 +133,8 @@ bool parse_explain_arguments(int argc, const char* const* argv, ExplainOptions& 
     options.b = numbers.size() == 3 ? numbers[2] : 0;
     if (numbers.size() == 3 && options.b == 0) {
       error = "el par x= " + std::to_string(options.a) + " y= 0 no es candidato";
+    } else if (!options.statement().is_console()) {
+      error = statement_question_error(options.statement(), options.bound, question(options));
     } else {
       error = explanation_question_error(options.bound, question(options));
     }
@@ -139,7 +148,10 @@ bool print_explanation(const ExplainOptions& options, Output& out) {
     if (out.failed()) throw Stopped();
   };
   try {
-    if (options.life) {
+    if (!options.statement().is_console()) {
+      statement_explanation_lines(options.statement(), options.bound, question(options),
+                                  options.full, write);
+    } else if (options.life) {
       life_lines(static_cast<int>(options.limit), options.a, options.b, write);
     } else {
       explanation_lines(static_cast<int>(options.bound), question(options), options.full, write);

@@ -6,6 +6,7 @@
 
 #include "bounds.h"
 #include "output.h"
+#include "statement.h"
 
 // What the command line asks for.
 struct ExplainOptions {
@@ -17,6 +18,14 @@ struct ExplainOptions {
   std::int64_t a = 0;
   std::int64_t b = 0;  // 0 for a sum
   std::int64_t limit = bounds::kLargestBound;
+  // Another statement than the console program's: a bound on each number, numbers from 3, equal
+  // numbers.
+  bool each = false;
+  int lowest = 2;
+  bool equal = false;
+  Statement statement() const {
+    return Statement{lowest, equal, each ? BoundKind::kEach : BoundKind::kSum};
+  }
 };
 
 // Reads the arguments after the program's name by the program's table of options (an option

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "explain.h"
+#include "statement.h"
 
 // One line of an explanation, without its line break. `sums` are the sums the line relies on as
 // meeting condition 1 at the line's bound, in order of appearance, each written in the text as a
@@ -37,3 +38,18 @@ void life_lines(int limit, std::int64_t x, std::int64_t y, const LineVisit& visi
 
 // The line of one step of a life on the map up to limit.
 ExplanationLine life_line(int limit, const explain::Step& step);
+
+// The largest bound of a question under another statement than the console program's: its
+// reasoning sieves every number up to the bound.
+constexpr std::int64_t kLargestStatementBound = 10000000;
+
+// What is wrong with the question under another statement than the console program's at the
+// bound (SM or M), or "" when it can be answered.
+std::string statement_question_error(const Statement& statement, std::int64_t bound,
+                                     const explain::Question& question);
+
+// The explanation of the question under that statement, one statement_question_error() accepts:
+// each condition in turn, in the statement's own terms, up to the first that fails.
+void statement_explanation_lines(const Statement& statement, std::int64_t bound,
+                                 const explain::Question& question, bool full,
+                                 const LineVisit& visit);

@@ -1,0 +1,218 @@
+// The explanation of a verdict under another statement than the console program's: each condition
+// in turn with its witnesses in the statement's own terms.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "bounds.h"
+#include "explanation.h"
+#include "statement_puzzle.h"
+#include "statement_words.h"
+
+namespace {
+
+// A list longer than this shows its first lines and counts the rest, unless every line is asked.
+constexpr std::int64_t kLongestList = 100;
+
+using std::to_string;
+
+// The command that explains the sum s under the statement at the bound.
+std::string command_for(const Statement& statement, std::int64_t bound, std::int64_t s) {
+  std::string command = "sumprod-explica";
+  if (statement.bound == BoundKind::kEach) command += " --cada";
+  if (statement.lowest != 2) command += " --menor " + to_string(statement.lowest);
+  if (statement.equal) command += " --iguales";
+  return command + " " + to_string(bound) + " " + to_string(s);
+}
+
+// "3 y 10 no pasan de M = 99", "3 + 10 = 13 < 100": why the pair (d, e) is allowed at the bound.
+std::string within(const Statement& statement, std::int64_t bound, const StatementPair& p) {
+  if (statement.bound == BoundKind::kEach) {
+    return to_string(p.x) + " y " + to_string(p.y) + " no pasan de M = " + to_string(bound);
+  }
+  return to_string(p.x) + " + " + to_string(p.y) + " = " + to_string(p.x + p.y) + " < " +
+         to_string(bound);
+}
+
+// Writes the explanation through one visit, each line once whole.
+class Writer {
+ public:
+  Writer(const Statement& statement, std::int64_t bound, bool full, const LineVisit& visit)
+      : statement_(statement),
+        bound_(bound),
+        full_(full),
+        visit_(visit),
+        puzzle_(statement, bound) {}
+
+  void line(const std::string& text, std::vector<std::int64_t> sums = {}) {
+    visit_(ExplanationLine{text, std::move(sums)});
+  }
+
+  // Condition 01, and with it condition 1, for the sum s: whether both hold.
+  bool condition1(std::int64_t s) {
+    const std::int64_t n = puzzle_.decompositions(s);
+    const std::int64_t first = puzzle_.first_member(s);
+    if (n <= 1) {
+      line("Condicion 01 (S no sabe el par) para la suma " + to_string(s) +
+           ": no se cumple, su unica descomposicion es " + to_string(first) + " + " +
+           to_string(s - first) + ", y S sabria el par.");
+      return false;
+    }
+    if (statement_.bound == BoundKind::kEach) {
+      line("Condicion 01 (S no sabe el par) para la suma " + to_string(s) + ": se cumple, con " +
+           to_string(n) + " descomposiciones.");
+    }
+    StatementPair forced;
+    if (!puzzle_.condition1(s, forced)) {
+      // The bound from which the product would have another pair, when there is one.
+      const std::int64_t other = puzzle_.other_pair_bound(forced.x, forced.y);
+      const std::string name = bound_name(statement_);
+      line("Condicion 1 (S sabe que P tampoco sabe el par) para la suma " + to_string(s) +
+           ": no se cumple, pues su descomposicion " + to_string(forced.x) + " + " +
+           to_string(forced.y) + " la delata: " + to_string(forced.x * forced.y) +
+           " no tiene otro par de factores que admita el enunciado" +
+           (other == bounds::kNever ? std::string(" con ningun ") + name
+                                    : " hasta " + name + " = " + to_string(other)) +
+           ", y P, con " + to_string(forced.x * forced.y) + ", sabria el par.");
+      return false;
+    }
+    line("Condicion 1 (S sabe que P tampoco sabe el par) para la suma " + to_string(s) + ", con " +
+         to_string(n) + " descomposiciones: se cumple, ninguna dice el par a P.");
+    std::int64_t shown = 0;
+    for (std::int64_t x = first; x <= puzzle_.last_member(s); ++x) {
+      if (!full_ && shown == kLongestList) {
+        line("  ... y " + to_string(n - shown) + " descomposiciones mas.");
+        break;
+      }
+      StatementPair other;
+      puzzle_.other_pair(x, s - x, other);
+      line("  " + to_string(x) + " + " + to_string(s - x) + ": " + to_string(x * (s - x)) + " = " +
+           to_string(other.x) + " * " + to_string(other.y) + ", y " +
+           within(statement_, bound_, other) + ": P no sabria el par.");
+      ++shown;
+    }
+    return true;
+  }
+
+  // Condition 2 for the pair, whose sum meets condition 1.
+  bool condition2(const StatementPair& p) {
+    StatementPair other;
+    const bool meets = puzzle_.meeting_pairs(p.x, p.y, other) == 1;
+    if (!meets) {
+      const std::int64_t s = other.x + other.y;
+      line("Condicion 2 (P sabe el par tras oir a S) para " + to_string(p.x) + " + " +
+               to_string(p.y) + ", producto " + to_string(p.x * p.y) + ": no se cumple, pues " +
+               to_string(p.x * p.y) + " = " + to_string(other.x) + " * " + to_string(other.y) +
+               ", " + within(statement_, bound_, other) + ", y la suma " + to_string(s) +
+               " cumple la condicion 1 (" + command_for(statement_, bound_, s) + ").",
+           {s});
+      return false;
+    }
+    line("Condicion 2 (P sabe el par tras oir a S) para " + to_string(p.x) + " + " +
+         to_string(p.y) + ", producto " + to_string(p.x * p.y) +
+         ": se cumple, ningun otro par de factores que admita el enunciado tiene una suma que "
+         "cumpla la condicion 1.");
+    return true;
+  }
+
+  // Condition 3 for the sum s, which meets condition 1; the pair asked about, if any, first.
+  bool condition3(std::int64_t s, std::int64_t asked) {
+    const std::vector<StatementPair> passing = puzzle_.passing(s, 2);
+    line("Condicion 3 (S sabe el par tras oir a P) para la suma " + to_string(s) + ": " +
+         (passing.size() == 1 ? "se cumple, solo una descomposicion cumple la condicion 2."
+          : passing.empty()   ? "no se cumple, ninguna descomposicion cumple la condicion 2."
+                              : "no se cumple, mas de una descomposicion cumple la condicion 2."));
+    std::vector<std::int64_t> order;
+    if (asked != 0) order.push_back(asked);
+    for (std::int64_t x = puzzle_.first_member(s); x <= puzzle_.last_member(s); ++x) {
+      if (x != asked) order.push_back(x);
+    }
+    std::int64_t shown = 0;
+    for (const std::int64_t x : order) {
+      if (!full_ && shown == kLongestList) {
+        line("  ... y " + to_string(static_cast<std::int64_t>(order.size()) - shown) +
+             " descomposiciones mas.");
+        break;
+      }
+      ++shown;
+      const std::int64_t y = s - x;
+      StatementPair other;
+      if (puzzle_.meeting_pairs(x, y, other) == 1) {
+        line("  " + to_string(x) + " + " + to_string(y) + ": cumple la condicion 2 (" +
+             command_for(statement_, bound_, x) + " " + to_string(y) + ").");
+      } else {
+        const std::int64_t t = other.x + other.y;
+        line("  " + to_string(x) + " + " + to_string(y) + ": no cumple la condicion 2, pues " +
+                 to_string(x * y) + " = " + to_string(other.x) + " * " + to_string(other.y) +
+                 " y la suma " + to_string(t) + " cumple la condicion 1 (" +
+                 command_for(statement_, bound_, t) + ").",
+             {t});
+      }
+    }
+    return passing.size() == 1;
+  }
+
+  StatementPuzzle& puzzle() { return puzzle_; }
+
+ private:
+  Statement statement_;
+  std::int64_t bound_;
+  bool full_;
+  const LineVisit& visit_;
+  StatementPuzzle puzzle_;
+};
+
+}  // namespace
+
+std::string statement_question_error(const Statement& statement, std::int64_t bound,
+                                     const explain::Question& question) {
+  const std::string name = bound_name(statement);
+  if (bound < statement.smallest_bound() || bound > kLargestStatementBound) {
+    return name + " debe estar entre " + to_string(statement.smallest_bound()) + " y " +
+           to_string(kLargestStatementBound) + " con este enunciado, no " + to_string(bound);
+  }
+  if (!question.about_sum) {
+    const std::int64_t x = question.a;
+    const std::int64_t y = question.b;
+    if (!statement.allows(x, y, bound)) {
+      return "el par x= " + to_string(x) + " y= " + to_string(y) + " no es candidato con " + name +
+             " = " + to_string(bound) + ": el enunciado pide " + statement_words(statement);
+    }
+    return "";
+  }
+  const std::int64_t w = question.a;
+  if (w < 2 * statement.lowest || w > statement.largest_sum(bound)) {
+    return "la suma " + to_string(w) + " no tiene descomposiciones con " + name + " = " +
+           to_string(bound) + ": el enunciado pide " + statement_words(statement);
+  }
+  return "";
+}
+
+void statement_explanation_lines(const Statement& statement, std::int64_t bound,
+                                 const explain::Question& question, bool full,
+                                 const LineVisit& visit) {
+  Writer writer(statement, bound, full, visit);
+  StatementPuzzle& puzzle = writer.puzzle();
+  const std::string name = bound_name(statement);
+  const std::string at =
+      " con " + name + " = " + to_string(bound) + " (" + statement_words(statement) + ").";
+  if (!!question.about_sum) {
+    const std::int64_t w = question.a;
+    const std::vector<StatementPair> passing =
+        puzzle.condition1(w) ? puzzle.passing(w, 2) : std::vector<StatementPair>{};
+    writer.line("La suma " + to_string(w) + (passing.size() == 1 ? " tiene" : " no tiene") +
+                " solucion" + at);
+    if (writer.condition1(w)) writer.condition3(w, 0);
+    return;
+  }
+  const StatementPair p{question.a, question.b};
+  const std::int64_t s = p.x + p.y;
+  bool solution = false;
+  if (puzzle.condition1(s)) {
+    const std::vector<StatementPair> passing = puzzle.passing(s, 2);
+    solution = passing.size() == 1 && passing.front() == p;
+  }
+  writer.line("El par x= " + to_string(p.x) + " y= " + to_string(p.y) +
+              (solution ? " es" : " no es") + " la solucion" + at);
+  if (writer.condition1(s) && writer.condition2(p)) writer.condition3(s, p.x);
+}
