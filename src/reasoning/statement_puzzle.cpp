@@ -77,15 +77,20 @@ std::int64_t StatementPuzzle::decompositions(std::int64_t s) const {
 }
 
 bool StatementPuzzle::other_pair(std::int64_t x, std::int64_t y, StatementPair& other) const {
-  // Moving one prime factor from one member to the other settles most products at once.
-  const Factorization fx = factors_->of(x);
-  const Factorization fy = factors_->of(y);
   const auto try_pair = [&](std::int64_t a, std::int64_t b) {
     if (a > b) std::swap(a, b);
     if (a == x || !allows(a, b)) return false;
     other = {a, b};
     return true;
   };
+  // Moving a factor 2 from one member to the other, as the console's reasoning does, settles
+  // most decompositions of the odd sums before any factorisation.
+  if ((x % 2 == 0 && try_pair(x / 2, y * 2)) || (y % 2 == 0 && try_pair(x * 2, y / 2))) {
+    return true;
+  }
+  // Then moving any one prime factor settles most of the rest.
+  const Factorization fx = factors_->of(x);
+  const Factorization fy = factors_->of(y);
   for (int k = 0; k < fx.count; ++k) {
     if (try_pair(x / fx.prime[k], y * fx.prime[k])) return true;
   }
