@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "bound_map.h"
+#include "bounds.h"
 #include "statement_model.h"
 
 namespace {
@@ -97,6 +100,57 @@ TEST(StatementPuzzle, WitnessesAreAllowedPairsOfTheProduct) {
         EXPECT_NE(other.x, x);
         EXPECT_TRUE(puzzle.allows(other.x, other.y));
       }
+    }
+  }
+}
+
+// Whether x * y has another pair (d, e) than (x, y) that the statement allows at the bound, and
+// the least bound that allows one: by trial division of the product, nothing else.
+struct Divided {
+  bool other = false;
+  std::int64_t least_bound = INT64_MAX;
+};
+Divided divided(const Statement& st, std::int64_t limit, std::int64_t x, std::int64_t y) {
+  Divided found;
+  const std::int64_t v = x * y;
+  for (std::int64_t d = st.lowest; d * d <= v; ++d) {
+    if (v % d != 0 || d == x || !st.allows(d, v / d, INT64_MAX)) continue;
+    found.other = found.other || st.allows(d, v / d, limit);
+    found.least_bound = std::min(found.least_bound, st.first_bound(d, v / d));
+  }
+  return found;
+}
+
+// The other pair and its least bound, which the map's condition 1 rests on, for every pair up to
+// a few hundred and for random pairs up to 10^6, against trial division.
+TEST(StatementPuzzle, OtherPairsAreTheDivisorsOfTheProduct) {
+  std::mt19937_64 random(20261215);
+  for (const Statement& statement : bounded_statements()) {
+    SCOPED_TRACE(name(statement, 0));
+    const std::int64_t small = 400;
+    StatementPuzzle puzzle(statement, small);
+    for (std::int64_t x = statement.lowest; x <= small / 2; ++x) {
+      for (std::int64_t y = x; x + y < small; ++y) {
+        if (!puzzle.allows(x, y)) continue;
+        const Divided expected = divided(statement, small, x, y);
+        StatementPair other;
+        ASSERT_EQ(puzzle.other_pair(x, y, other), expected.other) << x << " " << y;
+        ASSERT_EQ(puzzle.other_pair_bound(x, y),
+                  expected.least_bound == INT64_MAX ? bounds::kNever : expected.least_bound)
+            << x << " " << y;
+      }
+    }
+    const std::int64_t large = 1000000;
+    StatementPuzzle wide(statement, large);
+    for (int k = 0; k < 400; ++k) {
+      const std::int64_t y = std::uniform_int_distribution<std::int64_t>(
+          statement.lowest + 1, statement.largest_member(large))(random);
+      const std::int64_t x =
+          std::uniform_int_distribution<std::int64_t>(statement.lowest, y - 1)(random);
+      if (!wide.allows(x, y)) continue;
+      const Divided expected = divided(statement, large, x, y);
+      StatementPair other;
+      ASSERT_EQ(wide.other_pair(x, y, other), expected.other) << x << " " << y;
     }
   }
 }

@@ -1,0 +1,72 @@
+// The other statements of the puzzle beside the console's: the solutions at one bound, the map of
+// every bound and an explanation, each with a bound on each number up to M against the console's
+// fast reasoning with a bound on the sum up to 2M (the same largest sum).
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "bound_map.h"
+#include "explanation.h"
+#include "scan.h"
+#include "statement_puzzle.h"
+
+namespace {
+
+const Statement kEachNumber{2, false, BoundKind::kEach};
+
+void BM_EachNumberSolutions(benchmark::State& state) {
+  const std::int64_t m = state.range(0);
+  for (auto _ : state) {
+    StatementPuzzle puzzle(kEachNumber, m);
+    benchmark::DoNotOptimize(puzzle.solutions().size());
+  }
+}
+BENCHMARK(BM_EachNumberSolutions)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The console's scan on one thread at SM = 2M.
+void BM_SumScanAtTwiceM(benchmark::State& state) {
+  const int bound = static_cast<int>(2 * state.range(0));
+  for (auto _ : state) {
+    Scan scan(bound, 0);
+    std::vector<Finding> block;
+    int solutions = 0;
+    while (scan.next(block)) {
+      for (const Finding& f : block) solutions += f.condition3;
+    }
+    benchmark::DoNotOptimize(solutions);
+  }
+}
+BENCHMARK(BM_SumScanAtTwiceM)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_EachNumberMap(benchmark::State& state) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(statement_map(kEachNumber, state.range(0)).lives.size());
+  }
+}
+BENCHMARK(BM_EachNumberMap)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
+
+// The console's map on one thread up to SM = 2M.
+void BM_SumMapToTwiceM(benchmark::State& state) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(bound_map(static_cast<int>(2 * state.range(0)), 1).size());
+  }
+}
+BENCHMARK(BM_SumMapToTwiceM)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
+
+// A pair whose sum meets condition 1 and which fails condition 2, explained with a bound on each
+// number.
+void BM_EachNumberExplanation(benchmark::State& state) {
+  const explain::Question question = explain::Question::pair(2, 15);
+  for (auto _ : state) {
+    int lines = 0;
+    statement_explanation_lines(kEachNumber, state.range(0), question, false,
+                                [&lines](const ExplanationLine&) { ++lines; });
+    benchmark::DoNotOptimize(lines);
+  }
+}
+BENCHMARK(BM_EachNumberExplanation)->Arg(99)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
