@@ -104,6 +104,23 @@ TEST(StatementPuzzle, WitnessesAreAllowedPairsOfTheProduct) {
   }
 }
 
+// Condition 1 implies condition 01 under every statement: each sum with a single decomposition,
+// at any bound, has a product with no other allowed pair.
+TEST(StatementPuzzle, ASingleDecompositionAlwaysTellsPThePair) {
+  for (const Statement& statement : bounded_statements()) {
+    StatementPuzzle puzzle(statement, 600);
+    for (std::int64_t limit = 0; limit <= 600; ++limit) {
+      puzzle.set_limit(limit);
+      for (std::int64_t s = 0; s <= statement.largest_sum(limit); ++s) {
+        if (puzzle.decompositions(s) != 1) continue;
+        const std::int64_t x = puzzle.first_member(s);
+        StatementPair other;
+        EXPECT_FALSE(puzzle.other_pair(x, s - x, other)) << name(statement, limit) << ", s = " << s;
+      }
+    }
+  }
+}
+
 // Whether x * y has another pair (d, e) than (x, y) that the statement allows at the bound, and
 // the least bound that allows one: by trial division of the product, nothing else.
 struct Divided {

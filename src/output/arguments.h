@@ -129,9 +129,9 @@ constexpr OptionEntry each_entry(int id, unsigned modes) {
           modes,
           0,
           "el limite es de cada numero (x, y <= M) y no de la suma\n"
-          "(x + y < SM); entonces la condicion 1 ya no implica que S no\n"
-          "sepa el par (condicion 01): las sumas cerca de 2M tienen una\n"
-          "sola descomposicion, y se pide aparte",
+          "(x + y < SM); la explicacion dice entonces aparte si S no sabe\n"
+          "el par (condicion 01), pues las sumas mayores, 2M - 1 y 2M,\n"
+          "tienen una sola descomposicion",
           OptionRole::kOrdinary};
 }
 constexpr OptionEntry lowest_entry(int id, unsigned modes) {

@@ -20,10 +20,12 @@ struct StatementPair {
 // know it either (condition 1: besides, no decomposition's product has a single allowed factor
 // pair); P then knows it (condition 2: exactly one allowed factor pair of the product has a sum
 // meeting condition 1); S then knows it too (condition 3: exactly one decomposition of s meets
-// condition 2). With a bound on the sum, 1 implies 01: a sum with a single decomposition has
-// only (2, 3) or (2, 4), or (3, 4) from 3, whose products have no other pair. With a bound on
-// each number it does not: near 2M, the sum 2M - 1 has the single decomposition (M - 1, M), whose
-// product may well have another pair within M.
+// condition 2). Condition 1 implies 01 under every statement: a sum with a single decomposition
+// has it at one end, (L, L + 1), (L, L + 2) or (L, L) for the least number L, or (M - 1, M) or
+// (M, M) with a bound M on each number, and none of these products has another allowed pair
+// (L (L + 1) and L (L + 2) would need a member below L; M (M - 1) and M^2 one above M). Still,
+// condition 01 is checked on its own and the explanation tells it apart with a bound on each
+// number, where the largest sums are the ones with a single decomposition.
 //
 // Condition 1 of each sum is worked out once and remembered; everything else is worked out when
 // asked. The least prime factors up to the largest member are sieved once, for every bound up to
