@@ -104,6 +104,31 @@ TEST(StatementPuzzle, WitnessesAreAllowedPairsOfTheProduct) {
   }
 }
 
+// Condition 1 as the shortcuts decide it (the prime past half the bound, the moves of a factor 2)
+// against the walk over every decomposition, at every sum of a few larger bounds; a forced
+// decomposition named is one of the sum's and has no other allowed pair.
+TEST(StatementPuzzle, ConditionOneShortcutsAreTheWalk) {
+  for (const Statement& statement : bounded_statements()) {
+    for (const std::int64_t limit : {1000, 2003, 3001}) {
+      SCOPED_TRACE(name(statement, limit));
+      StatementPuzzle puzzle(statement, limit);
+      StatementPair other;
+      for (std::int64_t s = 0; s <= statement.largest_sum(limit); ++s) {
+        bool walk = puzzle.condition01(s);
+        for (std::int64_t x = puzzle.first_member(s); walk && x <= puzzle.last_member(s); ++x) {
+          walk = puzzle.other_pair(x, s - x, other);
+        }
+        StatementPair forced;
+        ASSERT_EQ(puzzle.condition1(s, forced), walk) << "s = " << s;
+        if (walk || !puzzle.condition01(s)) continue;
+        EXPECT_EQ(forced.x + forced.y, s);
+        EXPECT_TRUE(puzzle.allows(forced.x, forced.y)) << "s = " << s;
+        EXPECT_FALSE(puzzle.other_pair(forced.x, forced.y, other)) << "s = " << s;
+      }
+    }
+  }
+}
+
 // Condition 1 implies condition 01 under every statement: each sum with a single decomposition,
 // at any bound, has a product with no other allowed pair.
 TEST(StatementPuzzle, ASingleDecompositionAlwaysTellsPThePair) {

@@ -40,6 +40,8 @@ struct StatementPuzzle::Factors {
     list_divisors(merge(of(x), of(y)), out);
   }
 
+  bool prime(std::int64_t n) const { return n >= 2 && least[static_cast<std::size_t>(n)] == n; }
+
   std::vector<std::uint32_t> least;
   std::vector<std::int64_t> scratch;  // the divisors of the product at hand
 };
@@ -55,6 +57,24 @@ StatementPuzzle::~StatementPuzzle() = default;
 
 void StatementPuzzle::set_limit(std::int64_t limit) {
   limit_ = limit;
+  past_half_ = 0;
+  const std::int64_t sieved = static_cast<std::int64_t>(factors_->least.size()) - 1;
+  for (std::int64_t p = statement_.bound == BoundKind::kEach ? limit / 2 + 1 : (limit + 1) / 2;
+       p >= 2 && p <= std::min(sieved, statement_.largest_member(limit)); ++p) {
+    if (factors_->least[static_cast<std::size_t>(p)] == p) {
+      past_half_ = p;
+      break;
+    }
+  }
+  top_prime_ = 0;
+  if (statement_.bound == BoundKind::kEach) {
+    for (std::int64_t q = std::min(sieved, limit); q > limit / 2 && q >= 2; --q) {
+      if (factors_->least[static_cast<std::size_t>(q)] == q) {
+        top_prime_ = q;
+        break;
+      }
+    }
+  }
   condition1_.assign(
       static_cast<std::size_t>(std::max<std::int64_t>(statement_.largest_sum(limit), 0) + 1), -1);
 }
@@ -121,14 +141,65 @@ std::int64_t StatementPuzzle::other_pair_bound(std::int64_t x, std::int64_t y) c
   return least;
 }
 
+namespace {
+
+// floor(a / b) for b > 0 and any a.
+std::int64_t floor_div(std::int64_t a, std::int64_t b) {
+  return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+}  // namespace
+
 bool StatementPuzzle::condition1(std::int64_t s, StatementPair& forced) const {
   if (!condition01(s)) return false;
-  StatementPair other;
-  for (std::int64_t x = first_member(s), last = last_member(s); x <= last; ++x) {
-    if (!other_pair(x, s - x, other)) {
-      forced = {x, s - x};
+  const std::int64_t lowest = statement_.lowest;
+  const bool each = statement_.bound == BoundKind::kEach;
+  // With p = past_half_, every sum s from p + L on (up to p + M with a bound M on each number)
+  // has the decomposition (k, p), k = s - p, whose product has no other allowed pair: another
+  // pair of k p is (d, (k / d) p) with d a divisor of k below k, whose second member is at least
+  // 2p, or (e p, k / e) with e >= 2 a divisor of k, whose first is; and 2p is past M, or makes a
+  // sum of at least SM. (With a bound on the sum, k < SM - p <= p, so k != p.)
+  // Any prime q in (M / 2, M] does as well as p with a bound M on each number; the largest one
+  // reaches the sums past p + M, up to q + M.
+  for (const std::int64_t p : {past_half_, top_prime_}) {
+    if (p != 0 && s >= p + lowest && (!each || s - p <= limit_) && s != 2 * p) {
+      forced = {std::min(s - p, p), std::max(s - p, p)};
       return false;
     }
+  }
+  StatementPair other;
+  const auto tells = [&](std::int64_t x) {
+    if (other_pair(x, s - x, other)) return false;
+    forced = {x, s - x};
+    return true;
+  };
+  const std::int64_t first = first_member(s);
+  const std::int64_t last = last_member(s);
+  if (s % 2 == 0 || s < 8 * lowest) {
+    for (std::int64_t x = first; x <= last; ++x) {
+      if (tells(x)) return false;
+    }
+    return true;
+  }
+  // An odd sum: one member of each decomposition (i, j) is even, and moving a factor 2 gives
+  // another pair of the same product, allowed unless the bound forbids it. For even i >= 2L,
+  // (i / 2, 2j) is allowed unless 2j > M (i <= low, with a bound M on each number) or
+  // i / 2 + 2j >= SM (4s - 3i >= 2 SM). For even j, (2i, j / 2) (j / 2 >= L as s >= 8L) is
+  // another pair unless j = 2i (the same pair) or j = 4i (two equal members), and allowed
+  // unless 2i > M or 2i + j / 2 >= SM (3i >= 2 SM - s) (i >= high). So only the decompositions
+  // with i <= low or i >= high, and (s / 3, 2s / 3) and (s / 5, 4s / 5), need a look.
+  const std::int64_t low = std::max(
+      2 * lowest - 1, each ? floor_div(2 * s - limit_ - 1, 2) : floor_div(4 * s - 2 * limit_, 3));
+  const std::int64_t high = each ? limit_ / 2 + 1 : floor_div(2 * limit_ - s + 2, 3);
+  for (std::int64_t x = first; x <= std::min(last, low); ++x) {
+    if (tells(x)) return false;
+  }
+  for (std::int64_t x = std::max({first, high, low + 1}); x <= last; ++x) {
+    if (tells(x)) return false;
+  }
+  for (const std::int64_t k : {3, 5}) {
+    const std::int64_t x = s / k;
+    if (s % k == 0 && x >= first && x <= last && x > low && x < high && tells(x)) return false;
   }
   return true;
 }
@@ -164,9 +235,27 @@ int StatementPuzzle::meeting_pairs(std::int64_t x, std::int64_t y, StatementPair
 }
 
 bool StatementPuzzle::condition2(std::int64_t x, std::int64_t y) {
-  // As meeting_pairs, in no particular order: the second pair met ends the walk.
+  // When the pair's own sum meets condition 1, any other pair meeting it ends condition 2; moving
+  // one prime factor from one member to the other finds one most often, before the whole list of
+  // divisors is made.
+  const Factorization fx = factors_->of(x);
+  const Factorization fy = factors_->of(y);
+  if (allows(x, y) && condition1(x + y)) {
+    const auto meets = [&](std::int64_t a, std::int64_t b) {
+      const std::int64_t d = std::min(a, b);
+      return d != x && allows(d, std::max(a, b)) && condition1(a + b);
+    };
+    for (int k = 0; k < fx.count; ++k) {
+      if (meets(x / fx.prime[k], y * fx.prime[k])) return false;
+    }
+    for (int k = 0; k < fy.count; ++k) {
+      if (meets(x * fy.prime[k], y / fy.prime[k])) return false;
+    }
+  }
+  // Then every pair, in no particular order: the second pair met ends the walk.
   std::vector<std::int64_t>& divisors = factors_->scratch;
-  factors_->divisors(x, y, divisors);
+  divisors.clear();
+  list_divisors(merge(fx, fy), divisors);
   const std::int64_t v = x * y;
   int meeting = 0;
   for (const std::int64_t d : divisors) {
@@ -191,8 +280,32 @@ std::vector<StatementPair> StatementPuzzle::solutions() {
   std::vector<StatementPair> found;
   for (std::int64_t s = 2 * statement_.lowest, last = statement_.largest_sum(limit_); s <= last;
        ++s) {
-    const std::vector<StatementPair> p = passing(s, 2);
-    if (p.size() == 1) found.push_back(p.front());
+    if (!condition1(s)) continue;
+    // Only whether a second decomposition passes matters, so the likeliest go first: those of a
+    // power of 2 and a prime, whose product's other pairs all have two even members.
+    const std::int64_t first = first_member(s);
+    const std::int64_t end = last_member(s);
+    int passing = 0;
+    StatementPair one;
+    const auto pass = [&](std::int64_t x) {
+      if (!condition2(x, s - x)) return false;
+      one = {x, s - x};
+      return ++passing == 2;
+    };
+    bool settled = false;
+    for (std::int64_t power = 4; power < s && !settled; power *= 2) {
+      const std::int64_t x = std::min(power, s - power);
+      if (x < first || x > end || !factors_->prime(s - power)) continue;
+      settled = pass(x);
+    }
+    for (std::int64_t x = first; x <= end && !settled; ++x) {
+      const std::int64_t y = s - x;
+      // Those tried already.
+      const std::int64_t even = x % 2 == 0 ? x : y;
+      if (even >= 4 && (even & (even - 1)) == 0 && factors_->prime(s - even)) continue;
+      settled = pass(x);
+    }
+    if (passing == 1) found.push_back(one);
   }
   return found;
 }

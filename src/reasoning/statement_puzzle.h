@@ -88,6 +88,12 @@ class StatementPuzzle {
   std::int64_t limit_ = 0;
   std::unique_ptr<Factors> factors_;
   std::vector<signed char> condition1_;  // per sum: -1 not known yet, else 0 or 1
+  // The least prime p with 2p past the largest member's reach (2p > M, or 2p >= SM), or 0 when
+  // the sieve holds none: every sum from p + L on has a decomposition that tells P the pair.
+  std::int64_t past_half_ = 0;
+  // With a bound M on each number, the largest prime up to M (0 when none): the same holds of
+  // (s - q, q) for every prime q in (M / 2, M].
+  std::int64_t top_prime_ = 0;
 };
 
 // A stretch of consecutive bounds at which the pair is the solution.
