@@ -138,7 +138,8 @@ int main(int argc, char** argv) {
       options.help, map_usage,
       [&](Output& out) {
         const bool unbounded = options.stable || options.counts;
-        ProgressLine progress(unbounded);
+        // The long runs tell the time left: the puzzle without a bound, another statement's map.
+        ProgressLine progress(unbounded || !options.statement().is_console());
         const MapProgress shown{[&](double share) { progress.update(share); },
                                 [&] { progress.clear(); }};
         if (!unbounded) {

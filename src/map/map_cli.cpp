@@ -171,7 +171,7 @@ void print_verdicts(Output& out, const Stretches& counts, std::int64_t limit, co
 
 // The map of another statement than the console program's: every bound worked out in turn, each
 // stretch of bounds at which a pair is the solution, and the stretches of verdicts.
-bool print_statement_map(const MapOptions& options, Output& out) {
+bool print_statement_map(const MapOptions& options, Output& out, const MapProgress& progress) {
   const Statement statement = options.statement();
   const char* name = bound_name(statement);
   if (options.csv) {
@@ -182,7 +182,10 @@ bool print_statement_map(const MapOptions& options, Output& out) {
         << ".\n\nPares que son solucion para algun " << name << ", en orden de su suma:\n";
   }
   if (!out.flush()) return false;
-  const StatementMap map = statement_map(statement, options.limit);
+  const StatementMap map = statement_map(statement, options.limit, [&progress](double share) {
+    if (progress.show) progress.show(share);
+  });
+  if (progress.hide) progress.hide();
   for (const StatementLife& life : map.lives) {
     const StatementPair& p = life.pair;
     if (options.csv) {
@@ -319,7 +322,7 @@ bool print_map(const MapOptions& options, Output& out, const MapProgress& progre
     hooks.progress = progress;
     return print_unbounded(options, out, hooks, error) == UnboundedEnd::done;
   }
-  if (!options.statement().is_console()) return print_statement_map(options, out);
+  if (!options.statement().is_console()) return print_statement_map(options, out, progress);
   if (options.csv) {
     out << "x,y,suma,producto,desde,hasta,ultimo\n";
   } else {

@@ -310,7 +310,8 @@ std::vector<StatementPair> StatementPuzzle::solutions() {
   return found;
 }
 
-StatementMap statement_map(const Statement& statement, std::int64_t limit) {
+StatementMap statement_map(const Statement& statement, std::int64_t limit,
+                           const std::function<void(double share)>& progress) {
   StatementMap map;
   const std::int64_t first = statement.smallest_bound();
   if (limit < first) return map;
@@ -359,6 +360,10 @@ StatementMap statement_map(const Statement& statement, std::int64_t limit) {
       if (still.count(key) == 0) lives.push_back({{key.first, key.second}, from, bound - 1, false});
     }
     open = std::move(still);
+    if (progress) {
+      const double share = static_cast<double>(bound) / static_cast<double>(limit);
+      progress(share * share);
+    }
     const int count = static_cast<int>(now.size());
     if (!map.stretches.empty() && map.stretches.back().solutions == count) {
       map.stretches.back().to = bound;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -118,4 +119,7 @@ struct StatementMap {
   std::vector<StatementLife> lives;
   std::vector<StatementStretch> stretches;
 };
-StatementMap statement_map(const Statement& statement, std::int64_t limit);
+// progress, when given, hears after each bound the share of the work done, from 0 to 1 (the work
+// of a bound grows about as its square).
+StatementMap statement_map(const Statement& statement, std::int64_t limit,
+                           const std::function<void(double share)>& progress = {});
