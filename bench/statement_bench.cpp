@@ -22,7 +22,11 @@ void BM_EachNumberSolutions(benchmark::State& state) {
     benchmark::DoNotOptimize(puzzle.solutions().size());
   }
 }
-BENCHMARK(BM_EachNumberSolutions)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EachNumberSolutions)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
 
 // The console's scan on one thread at SM = 2M.
 void BM_SumScanAtTwiceM(benchmark::State& state) {
@@ -37,7 +41,7 @@ void BM_SumScanAtTwiceM(benchmark::State& state) {
     benchmark::DoNotOptimize(solutions);
   }
 }
-BENCHMARK(BM_SumScanAtTwiceM)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SumScanAtTwiceM)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_EachNumberMap(benchmark::State& state) {
   for (auto _ : state) {
