@@ -268,4 +268,20 @@ TEST(StatementPuzzle, ClassicStatementsAtOneHundred) {
   }
 }
 
+// The solutions at larger bounds, under every statement, against the model.
+TEST(StatementPuzzle, SolutionsAtLargerBoundsAreTheDefinitions) {
+  for (const Statement& statement : bounded_statements()) {
+    for (const std::int64_t limit : {1234, 2000, 3001}) {
+      SCOPED_TRACE(name(statement, limit));
+      model::Puzzle plain(as_model(statement, limit));
+      std::string expected;
+      for (const model::Pair& p : plain.solutions()) {
+        expected += "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
+      }
+      StatementPuzzle puzzle(statement, limit);
+      EXPECT_EQ(shown(puzzle.solutions()), expected);
+    }
+  }
+}
+
 }  // namespace
