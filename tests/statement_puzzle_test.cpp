@@ -37,11 +37,11 @@ std::string name(const Statement& s, std::int64_t limit) {
          ", from " + std::to_string(s.lowest) + (s.equal ? ", equal" : ", distinct");
 }
 
-std::string shown(const std::vector<StatementPair>& pairs) {
+// "(4, 13)(4, 61)": the pairs of the library or of the model, to compare.
+template <typename Pairs>
+std::string shown(const Pairs& pairs) {
   std::string text;
-  for (const StatementPair& p : pairs) {
-    text += "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
-  }
+  for (const auto& p : pairs) text += "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
   return text;
 }
 
@@ -66,10 +66,7 @@ TEST(StatementPuzzle, EveryConditionAtEveryBoundIsTheDefinitions) {
           EXPECT_EQ(found[k].x, expected[k].x) << "s = " << s;
         }
       }
-      std::string expected;
-      for (const model::Pair& p : plain.solutions()) {
-        expected += "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
-      }
+      const std::string expected = shown(plain.solutions());
       EXPECT_EQ(shown(puzzle.solutions()), expected);
     }
   }
@@ -214,10 +211,7 @@ TEST(StatementPuzzle, MapHoldsTheSolutionsOfEveryBound) {
         if (life.from <= bound && bound <= life.to) held.push_back(life.pair);
       }
       model::Puzzle plain(as_model(statement, bound));
-      std::string expected;
-      for (const model::Pair& p : plain.solutions()) {
-        expected += "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
-      }
+      const std::string expected = shown(plain.solutions());
       EXPECT_EQ(shown(held), expected) << "bound " << bound;
       while (map.stretches[stretch].to < bound) ++stretch;
       EXPECT_EQ(map.stretches[stretch].solutions, static_cast<int>(held.size()))
@@ -274,10 +268,7 @@ TEST(StatementPuzzle, SolutionsAtLargerBoundsAreTheDefinitions) {
     for (const std::int64_t limit : {1234, 2000, 3001}) {
       SCOPED_TRACE(name(statement, limit));
       model::Puzzle plain(as_model(statement, limit));
-      std::string expected;
-      for (const model::Pair& p : plain.solutions()) {
-        expected += "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
-      }
+      const std::string expected = shown(plain.solutions());
       StatementPuzzle puzzle(statement, limit);
       EXPECT_EQ(shown(puzzle.solutions()), expected);
     }
