@@ -80,6 +80,10 @@ function showStatement() {
     : 'Valor máximo de la suma, <var>SM</var> (se sugiere 100)';
   boundHelp.hidden = statement !== null;
   statementHelp.hidden = statement === null;
+  // Before the first search, the progress line says what to type.
+  if (search === null && progressText.textContent.startsWith('Escribe ')) {
+    progressText.textContent = `Escribe ${boundName(statement)} y pulsa Resolver.`;
+  }
   if (!sameStatement(statement, map.statement)) {
     loadMap(statement ? STATEMENT_MAP_LIMIT : MAP_LIMIT, statement);
   }
