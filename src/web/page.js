@@ -72,6 +72,17 @@ function sameStatement(a, b) {
   return JSON.stringify(a) === JSON.stringify(b);
 }
 
+// What the note above the transcript says of it: the console's output, or its lines under
+// another statement.
+const transcriptNote = byId('transcript-note');
+const CONSOLE_NOTE = transcriptNote.textContent;
+function showTranscriptNote(statement) {
+  transcriptNote.textContent = statement === null ? CONSOLE_NOTE
+    : 'Con otro enunciado que el de la consola, la transcripción está escrita con las líneas del ' +
+      'programa de consola: el enunciado, cada suma que cumple la condición 1, cada solución y ' +
+      'el veredicto.';
+}
+
 // The field's label and help follow the statement chosen; so does the map.
 function showStatement() {
   const statement = chosenStatement();
@@ -309,9 +320,13 @@ async function run() {
   progressBar.value = 0;
   progressBar.classList.remove('begun');
   progressText.textContent = 'Empezando...';
+  // The button just pressed (or the option Enter was pressed on) is about to be disabled: the
+  // focus goes to the one that stops.
+  const focused = document.activeElement;
+  const leaving = focused === runButton || choice.contains(focused);
   setRunning(true);
-  // The button just pressed is now disabled: the focus goes to the one that stops.
-  if (document.activeElement === runButton) stopButton.focus();
+  if (leaving) stopButton.focus();
+  showTranscriptNote(current.statement);
   let worker;
   try {
     worker = await spare.ready;

@@ -773,8 +773,14 @@ groups.statement = async ({ page }) => {
   await page.keyboard.press('Tab');
   await page.keyboard.press('ArrowDown');
   assert.deepEqual(await checked(), ['cada número hasta M', '3', 'distintos']);
-  await startSearch(page, '200');
+  // Enter on an option runs the search; the focus leaves the options, disabled meanwhile, for
+  // "Detener" and then "Resolver", as it does from the button.
+  await page.$eval('#bound', (field) => {
+    field.value = '200';
+  });
+  await page.keyboard.press('Enter');
   await finished(page);
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'run');
   assert.equal(await transcriptText(), expectedTranscript(['--cada', '--menor', 3],
     'dos numeros distintos, cada uno de 3 a M', 3, 200));
   assert.equal(await verdictText(), 'Hasta M = 200, la solución es única: x = 13, y = 16.');
