@@ -10,8 +10,8 @@
 #include "statement.h"
 #include "statement_puzzle.h"
 
-// The largest bound the page works out under another statement than the console program's: that
-// reasoning takes about a second there in a browser.
+// The largest bound the page works out under another statement than the console program's: there
+// that reasoning takes a few seconds in a browser (3.5 to 5.4 s on a busy 2-core machine).
 constexpr std::int64_t kLargestPageStatementBound = 100000;
 
 // What the text found: how many sums met condition 1 and how many pairs are solutions.
