@@ -452,16 +452,19 @@ const chart = createMapChart({
   box: byId('map'), tip: byId('map-tip'), onChoose: chooseBound, onPick: pickPair,
 });
 
-// The map drawn (or being worked out), its statement (null for the console program's) and its
-// worker, if one is at work.
-const map = { limit: 0, statement: null, worker: null };
+// The map drawn (or being worked out), its statement (null for the console program's) and the
+// worker working it out, if any ({worker, loaded}).
+const map = { limit: 0, statement: null, job: null };
 const mapStatus = byId('map-status');
 
-// The map comes from a worker of its own, so that it never delays a search.
+// The map comes from a worker of its own, so that it never delays a search. A map asked for while
+// another is worked out replaces it: that one's worker ends at once when at work, or as soon as it
+// has loaded (ended while loading, it would leave a failed request on the browser's console).
 function loadMap(limit, statement) {
-  if (map.worker) map.worker.terminate();
+  if (map.job && map.job.loaded) map.job.worker.terminate();
   const { worker, ready } = startWorker();
-  map.worker = worker;
+  const job = { worker, loaded: false };
+  map.job = job;
   map.limit = limit;
   map.statement = statement;
   const name = boundName(statement);
@@ -469,17 +472,22 @@ function loadMap(limit, statement) {
   mapStatus.hidden = false;
   ready
     .then(() => {
+      job.loaded = true;
+      if (map.job !== job) {
+        worker.terminate();
+        return;
+      }
       worker.onmessage = (event) => {
         if (event.data.type !== 'map') return;
         worker.terminate();
-        map.worker = null;
+        map.job = null;
         mapStatus.hidden = true;
         chart.draw(event.data.limit, event.data.pairs, name);
       };
       worker.postMessage({ type: 'map', limit, statement });
     })
     .catch((error) => {
-      mapStatus.textContent = `No se pudo calcular el mapa: ${error.message}`;
+      if (map.job === job) mapStatus.textContent = `No se pudo calcular el mapa: ${error.message}`;
     });
 }
 

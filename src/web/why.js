@@ -328,7 +328,9 @@ async function askField() {
   if (field.value.trim().split(/\s+/).length === 2 && typed.b === 0) {
     // Zero as y would ask about the sum x: say it is no pair instead.
     showFieldError(
-      `el par x= ${typed.a} y= 0 no es candidato: hace falta 2 <= x < y y x + y < SM.`);
+      currentStatement === null
+        ? `el par x= ${typed.a} y= 0 no es candidato: hace falta 2 <= x < y y x + y < SM.`
+        : `el par x= ${typed.a} y= 0 no es candidato: el enunciado no admite el 0.`);
     return;
   }
   const question = { ...typed, bound: currentBound, statement: currentStatement, full: false };
