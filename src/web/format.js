@@ -1,4 +1,5 @@
-// Numbers, shares and durations in the page's words: one format for every number it shows.
+// Numbers, shares and durations in the page's words: one format for every number it shows; and
+// the name of a bound.
 
 // An integer (Number or BigInt) with "." between groups of three digits from four digits on, as
 // in 1.000 and 2.147.483.647. Written out rather than left to Intl, whose Spanish format leaves
@@ -31,4 +32,10 @@ export function omittedText(lines) {
   return lines === 1
     ? '[... 1 línea omitida ...]\n'
     : `[... ${formatNumber(lines)} líneas omitidas ...]\n`;
+}
+
+// The name of a statement's bound: M on each number, SM on the sum (and for the console program's
+// statement, null).
+export function boundName(statement) {
+  return statement && statement.each ? 'M' : 'SM';
 }

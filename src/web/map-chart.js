@@ -1,5 +1,5 @@
 // The chart of the map of every bound: each pair that is the solution for some bound, as a bar over
-// log SM from its first bound to its last, told apart as in the README's chart (lasting pairs blue
+// log SM (or log M) from its first bound to its last, told apart as in the README's chart (lasting pairs blue
 // and ending in an arrow, vanished ones red and ending in a cap), answering pointer and keyboard;
 // the pair last focused or pressed is the chart's pick, which the page can explain.
 import { formatNumber } from './format.js';
@@ -9,14 +9,19 @@ const SVG = 'http://www.w3.org/2000/svg';
 // The smallest bound on the axis.
 const LOW = 10;
 
-// A pair of the map and its bounds, in words.
+// A pair of the map and its bounds, in words: bounds named SM unless the pair says otherwise.
 export function pairWords(pair) {
-  // Past the limit the pair's life goes on: for ever, or up to its last bound.
-  let bounds = `para SM de ${formatNumber(pair.from)} a ${formatNumber(pair.to)}`;
-  if (pair.lasting && pair.last < 0) {
-    bounds = `para todo SM desde ${formatNumber(pair.from)}, para siempre`;
+  const name = pair.name || 'SM';
+  // Past the limit the pair's life goes on: for ever, or up to its last bound, or as far as the
+  // map does not know (last null).
+  let bounds = `para ${name} de ${formatNumber(pair.from)} a ${formatNumber(pair.to)}`;
+  if (pair.lasting && pair.last === null) {
+    bounds += ', la última cota del mapa';
+  } else if (pair.lasting && pair.last < 0) {
+    bounds = `para todo ${name} desde ${formatNumber(pair.from)}, para siempre`;
   } else if (pair.lasting) {
-    bounds = `para SM de ${formatNumber(pair.from)} a ${formatNumber(pair.last)} (pasado el límite)`;
+    bounds = `para ${name} de ${formatNumber(pair.from)} a ${formatNumber(pair.last)} ` +
+      '(pasado el límite)';
   }
   return `x = ${formatNumber(pair.x)}, y = ${formatNumber(pair.y)} ` +
     `(w = ${formatNumber(pair.x + pair.y)}): solución ${bounds}`;
@@ -91,7 +96,7 @@ function legendKey(lasting) {
 // The chart in `box`, its tip in `tip`; `onChoose(bound)` gets the bound picked on it, `onPick(pair)`
 // the pair focused or pressed last (the first one once drawn).
 export function createMapChart({ box, tip, onChoose, onPick = () => {} }) {
-  let drawn = null; // {limit, pairs, width}: what is on screen
+  let drawn = null; // {limit, pairs, width, name}: what is on screen
   let current = 0; // the bar that takes the focus when the chart is tabbed into
 
   // Shows the tip below and right of a point, within the element it is positioned in.
@@ -105,10 +110,10 @@ export function createMapChart({ box, tip, onChoose, onPick = () => {} }) {
   };
 
   // Draws the chart of the sorted pairs at this width, keeping the focus on its bar if it had it.
-  function render(limit, pairs, width) {
+  function render(limit, pairs, width, name) {
     const hadFocus = box.contains(document.activeElement);
     box.textContent = '';
-    drawn = { limit, pairs, width };
+    drawn = { limit, pairs, width, name };
     if (pairs.length === 0) {
       box.textContent = 'No hay soluciones hasta esa cota.';
       return;
@@ -124,7 +129,7 @@ export function createMapChart({ box, tip, onChoose, onPick = () => {} }) {
 
     const svg = svgElement('svg', {
       viewBox: `0 0 ${width} ${height}`, width, height, role: 'group',
-      'aria-label': `Mapa de las soluciones para cada cota SM hasta ${formatNumber(limit)}`,
+      'aria-label': `Mapa de las soluciones para cada cota ${name} hasta ${formatNumber(limit)}`,
     });
     svg.appendChild(svgElement('rect', {
       x: margin.left, y: margin.top, width: plotWidth, height: plotHeight, class: 'plot',
@@ -202,7 +207,7 @@ export function createMapChart({ box, tip, onChoose, onPick = () => {} }) {
     const caption = document.createElement('p');
     caption.className = 'help legend';
     caption.append(
-      `${formatNumber(pairs.length)} pares para SM hasta ${formatNumber(limit)}: `,
+      `${formatNumber(pairs.length)} pares para ${name} hasta ${formatNumber(limit)}: `,
       legendKey(true),
       `${formatNumber(lasting)} siguen siendo solución en ${formatNumber(limit)} (flecha), `,
       legendKey(false),
@@ -228,8 +233,8 @@ export function createMapChart({ box, tip, onChoose, onPick = () => {} }) {
       cursor.setAttribute('visibility', 'visible');
       const pair = pairAt(event);
       const text = pair
-        ? `${pairWords(pair)}. SM = ${formatNumber(bound)}`
-        : `SM = ${formatNumber(bound)}`;
+        ? `${pairWords(pair)}. ${name} = ${formatNumber(bound)}`
+        : `${name} = ${formatNumber(bound)}`;
       showTip(text, event.clientX, event.clientY);
     });
     svg.addEventListener('pointerleave', () => {
@@ -280,15 +285,20 @@ export function createMapChart({ box, tip, onChoose, onPick = () => {} }) {
   // Drawn again at a new width, so that text and rows keep their size.
   new ResizeObserver(() => {
     const width = Math.floor(box.clientWidth);
-    if (drawn && width > 0 && width !== drawn.width) render(drawn.limit, drawn.pairs, width);
+    if (drawn && width > 0 && width !== drawn.width) {
+      render(drawn.limit, drawn.pairs, width, drawn.name);
+    }
   }).observe(box);
 
   return {
-    // Draws the pairs of the map up to limit, in the order they appear.
-    draw(limit, pairs) {
-      const sorted = pairs.slice().sort((a, b) => a.from - b.from || a.x + a.y - (b.x + b.y));
+    // Draws the pairs of the map up to limit, in the order they appear, on an axis of bounds named
+    // name (SM or M).
+    draw(limit, pairs, name = 'SM') {
+      const sorted = pairs
+        .map((pair) => (name === 'SM' ? pair : { ...pair, name }))
+        .sort((a, b) => a.from - b.from || a.x + a.y - (b.x + b.y));
       current = 0;
-      render(limit, sorted, Math.max(Math.floor(box.clientWidth), 280));
+      render(limit, sorted, Math.max(Math.floor(box.clientWidth), 280), name);
       if (sorted.length > 0) onPick(sorted[0]);
     },
   };

@@ -1,7 +1,7 @@
-// The page's wiring: one worker per search, its progress and summary, saving the transcript, the
-// map of every bound from a worker of its own, and the explanations asked from the transcript, the
-// field and the map at the last search's bound.
-import { formatDuration, formatNumber, formatShare } from './format.js';
+// The page's wiring: the statement chosen, one worker per search, its progress and summary, saving
+// the transcript, the map of every bound from a worker of its own, and the explanations asked from
+// the transcript, the field and the map at the last search's bound.
+import { boundName, formatDuration, formatNumber, formatShare } from './format.js';
 import { createMapChart, pairWords } from './map-chart.js';
 import { transcript } from './transcript-view.js';
 import { mapBound, open as explain, setBound } from './why.js';
@@ -14,6 +14,11 @@ const byId = (id) => document.getElementById(id);
 // about as long as the search there).
 const MAP_LIMIT = 1000000;
 const MAP_LARGEST_LIMIT = 10000000;
+// Under another statement than the console program's, the map works out every bound in turn: up to
+// this one it takes about a second.
+const STATEMENT_MAP_LIMIT = 2000;
+// The largest bound the page solves under another statement (as the module has it).
+const STATEMENT_LARGEST_BOUND = 100000;
 
 // Kept loaded ahead, so that a search starts the moment it is asked for.
 let spare = startWorker();
@@ -37,6 +42,63 @@ const boundRead = byId('bound-read');
 
 // The search under way or the last one: null before the first.
 let search = null;
+
+// --- The statement -------------------------------------------------------------------------
+
+const choice = byId('statement-choice');
+const boundLabel = byId('bound-label');
+const boundHelp = byId('bound-help');
+const statementHelp = byId('statement-help');
+
+// The statement chosen: null for the console program's (the sum below SM, from 2, distinct), else
+// {lowest, equal, each}.
+function chosenStatement() {
+  const value = (name) => form.elements[name].value;
+  const statement = { lowest: Number(value('desde')), equal: value('iguales') === 'si',
+    each: value('cota') === 'cada' };
+  const isConsole = statement.lowest === 2 && !statement.equal && !statement.each;
+  return isConsole ? null : statement;
+}
+
+// Sets the form's choice to a statement.
+function chooseStatement(statement) {
+  form.elements.cota.value = statement && statement.each ? 'cada' : 'suma';
+  form.elements.desde.value = String(statement ? statement.lowest : 2);
+  form.elements.iguales.value = statement && statement.equal ? 'si' : 'no';
+}
+
+// The same statement (both null for the console program's)?
+function sameStatement(a, b) {
+  return JSON.stringify(a) === JSON.stringify(b);
+}
+
+// What the note above the transcript says of it: the console's output, or its lines under
+// another statement.
+const transcriptNote = byId('transcript-note');
+const CONSOLE_NOTE = transcriptNote.textContent;
+function showTranscriptNote(statement) {
+  transcriptNote.textContent = statement === null ? CONSOLE_NOTE
+    : 'Con otro enunciado que el de la consola, la transcripción está escrita con las líneas del ' +
+      'programa de consola: el enunciado, cada suma que cumple la condición 1, cada solución y ' +
+      'el veredicto.';
+}
+
+// The field's label and help follow the statement chosen; so does the map.
+function showStatement() {
+  const statement = chosenStatement();
+  boundLabel.innerHTML = statement && statement.each
+    ? 'Valor máximo de cada número, <var>M</var> (se sugiere 99)'
+    : 'Valor máximo de la suma, <var>SM</var> (se sugiere 100)';
+  boundHelp.hidden = statement !== null;
+  statementHelp.hidden = statement === null;
+  // Before the first search, the progress line says what to type.
+  if (search === null && progressText.textContent.startsWith('Escribe ')) {
+    progressText.textContent = `Escribe ${boundName(statement)} y pulsa Resolver.`;
+  }
+  if (!sameStatement(statement, map.statement)) {
+    loadMap(statement ? STATEMENT_MAP_LIMIT : MAP_LIMIT, statement);
+  }
+}
 
 // The counts of the summary: sums meeting condition 1, solutions.
 function showCounts() {
@@ -64,7 +126,8 @@ function showProgress() {
   const samples = search.samples;
   samples.push({ now, share });
   while (samples.length > 2 && samples[1].now < now - RATE_WINDOW_MS) samples.shift();
-  let text = `Buscando hasta SM = ${formatNumber(search.bound)}: ${formatShare(share)}`;
+  let text = `Buscando hasta ${boundName(search.statement)} = ${formatNumber(search.bound)}: ` +
+    formatShare(share);
   const [first] = samples;
   if (now - search.started >= FIRST_GUESS_MS && share > first.share) {
     const rate = (share - first.share) / (now - first.now);
@@ -89,9 +152,9 @@ function addSolution(x, y) {
 const ACCENTED = { unica: 'única', multiple: 'múltiple' };
 
 // The verdict: the program's own words for it, with the pair or the count of pairs.
-function verdictSentence(bound, words, solutions) {
+function verdictSentence(name, bound, words, solutions) {
   const accented = words.replace(/\b(unica|multiple)\b/g, (word) => ACCENTED[word]);
-  const head = `Hasta SM = ${formatNumber(bound)}, la solución ${accented}`;
+  const head = `Hasta ${name} = ${formatNumber(bound)}, la solución ${accented}`;
   if (solutions.length === 0) return `${head}.`;
   if (solutions.length === 1) {
     const [{ x, y }] = solutions;
@@ -117,6 +180,7 @@ function setRunning(running) {
   runButton.disabled = running;
   stopButton.disabled = !running;
   field.readOnly = running;
+  choice.disabled = running;
   const why = saveBlocked();
   saveButton.disabled = why !== '';
   saveWhy.textContent = why;
@@ -140,26 +204,26 @@ function finish(state, words) {
 
 // What the program made of the text typed, when that is not just the bound it read: the part it
 // ignored after the number, or that it read none and took the bound it takes then.
-function boundNote(typed, bound) {
+function boundNote(typed, bound, name) {
   const shown = (text) => (text.length > 40 ? `${text.slice(0, 40)}…` : text);
   const number = typed.match(/^\s*[+-]?\d+/);
   if (number && Number(number[0]) === bound) {
     const rest = typed.slice(number[0].length).trim();
     return rest === ''
       ? ''
-      : `Se leyó SM = ${formatNumber(bound)}: lo que sigue al número («${shown(rest)}») ` +
+      : `Se leyó ${name} = ${formatNumber(bound)}: lo que sigue al número («${shown(rest)}») ` +
         'no se tiene en cuenta.';
   }
   const what = typed.trim() === '' ? 'El campo está vacío' :
     `«${shown(typed.trim())}» no se puede leer como un entero de 32 bits`;
-  return `${what}: se usa SM = ${formatNumber(bound)}.`;
+  return `${what}: se usa ${name} = ${formatNumber(bound)}.`;
 }
 
 // The bound the program read for this search, and the note on how it read it.
 function readBound(bound) {
   search.bound = bound;
-  setBound(bound);
-  const note = boundNote(search.typed, bound);
+  setBound(bound, search.statement);
+  const note = boundNote(search.typed, bound, boundName(search.statement));
   boundRead.textContent = note;
   boundRead.hidden = note === '';
 }
@@ -188,15 +252,26 @@ function onMessage(event) {
     case 'done': {
       // Small bounds end before any scan would report the bound.
       readBound(message.bound);
+      if (message.tooLarge) {
+        progressText.textContent = 'Sin buscar.';
+        finish('done', `Con este enunciado, ${boundName(search.statement)} llega como mucho a ` +
+          `${formatNumber(STATEMENT_LARGEST_BOUND)}: ${formatNumber(message.bound)} es demasiado.` +
+          ' El programa de consola resuelve cotas mayores, pero solo con su enunciado.');
+        break;
+      }
+      const name = boundName(search.statement);
       search.share = 1;
       showCounts();
       const seconds = (performance.now() - search.started) / 1000;
       progressBar.value = 1;
       progressBar.classList.add('begun');
       progressText.textContent =
-        `Terminado hasta SM = ${formatNumber(message.bound)} en ${formatDuration(seconds)}.`;
-      finish('done', verdictSentence(message.bound, message.words, search.solutions));
-      if (message.bound > map.limit && message.bound <= MAP_LARGEST_LIMIT) loadMap(message.bound);
+        `Terminado hasta ${name} = ${formatNumber(message.bound)} en ${formatDuration(seconds)}.`;
+      finish('done', verdictSentence(name, message.bound, message.words, search.solutions));
+      const larger = message.bound > map.limit && message.bound <= MAP_LARGEST_LIMIT;
+      if (search.statement === null && map.statement === null && larger) {
+        loadMap(message.bound, null);
+      }
       break;
     }
     case 'failed':
@@ -230,6 +305,7 @@ async function run() {
   boundRead.hidden = true;
   search = {
     typed,
+    statement: chosenStatement(),
     state: 'running',
     worker: null,
     bound: null,
@@ -244,9 +320,13 @@ async function run() {
   progressBar.value = 0;
   progressBar.classList.remove('begun');
   progressText.textContent = 'Empezando...';
+  // The button just pressed (or the option Enter was pressed on) is about to be disabled: the
+  // focus goes to the one that stops.
+  const focused = document.activeElement;
+  const leaving = focused === runButton || choice.contains(focused);
   setRunning(true);
-  // The button just pressed is now disabled: the focus goes to the one that stops.
-  if (document.activeElement === runButton) stopButton.focus();
+  if (leaving) stopButton.focus();
+  showTranscriptNote(current.statement);
   let worker;
   try {
     worker = await spare.ready;
@@ -261,7 +341,7 @@ async function run() {
   current.worker = worker;
   worker.onmessage = onMessage;
   worker.onerror = (event) => fail(new LoadFailure(event.message || 'error'));
-  worker.postMessage({ type: 'converse', typed });
+  worker.postMessage({ type: 'converse', typed, statement: current.statement });
 }
 
 // Ends the search under way at once, keeping what it printed.
@@ -290,7 +370,9 @@ form.addEventListener('submit', (event) => {
 });
 // The transcript's sums and solutions are explained at the bound of the search that wrote them.
 transcript.onWhy = (question) => {
-  if (search && search.bound !== null) explain({ ...question, bound: search.bound });
+  if (search && search.bound !== null) {
+    explain({ ...question, bound: search.bound, statement: search.statement });
+  }
 };
 stopButton.addEventListener('click', stop);
 // The note on how the bound was read speaks of the text searched last, not of one being typed.
@@ -317,7 +399,7 @@ function chooseBound(bound) {
   field.value = String(bound);
   boundRead.hidden = true;
   pick.bound = bound;
-  pick.run.textContent = `Resolver con SM = ${formatNumber(bound)}`;
+  pick.run.textContent = `Resolver con ${boundName(map.statement)} = ${formatNumber(bound)}`;
   pick.run.hidden = false;
 }
 
@@ -341,7 +423,10 @@ function pickPair(pair) {
 
 pick.button.addEventListener('click', () => {
   const { pair } = pick;
-  if (pair) explain({ a: pair.x, b: pair.y, bound: mapBound(pair) });
+  if (pair) {
+    explain({ a: pair.x, b: pair.y, bound: mapBound(pair, map.statement),
+      statement: map.statement });
+  }
 });
 
 // A search from the map at the bound chosen there (whatever the field holds by now): its progress
@@ -350,6 +435,8 @@ pick.button.addEventListener('click', () => {
 pick.run.addEventListener('click', () => {
   if (search && search.state === 'running') return;
   field.value = String(pick.bound);
+  chooseStatement(map.statement);
+  showStatement();
   run();
   if (getComputedStyle(summary).position !== 'sticky') summary.scrollIntoView({ block: 'start' });
 });
@@ -365,32 +452,46 @@ const chart = createMapChart({
   box: byId('map'), tip: byId('map-tip'), onChoose: chooseBound, onPick: pickPair,
 });
 
-// The map drawn (or being worked out) and its worker, if one is at work.
-const map = { limit: 0, worker: null };
+// The map drawn (or being worked out), its statement (null for the console program's) and the
+// worker working it out, if any ({worker, loaded}).
+const map = { limit: 0, statement: null, job: null };
 const mapStatus = byId('map-status');
 
-// The map comes from a worker of its own, so that it never delays a search.
-function loadMap(limit) {
-  if (map.worker) map.worker.terminate();
+// The map comes from a worker of its own, so that it never delays a search. A map asked for while
+// another is worked out replaces it: that one's worker ends at once when at work, or as soon as it
+// has loaded (ended while loading, it would leave a failed request on the browser's console).
+function loadMap(limit, statement) {
+  if (map.job && map.job.loaded) map.job.worker.terminate();
   const { worker, ready } = startWorker();
-  map.worker = worker;
+  const job = { worker, loaded: false };
+  map.job = job;
   map.limit = limit;
-  mapStatus.textContent = `Calculando el mapa hasta SM = ${formatNumber(limit)}...`;
+  map.statement = statement;
+  const name = boundName(statement);
+  mapStatus.textContent = `Calculando el mapa hasta ${name} = ${formatNumber(limit)}...`;
   mapStatus.hidden = false;
   ready
     .then(() => {
+      job.loaded = true;
+      if (map.job !== job) {
+        worker.terminate();
+        return;
+      }
       worker.onmessage = (event) => {
         if (event.data.type !== 'map') return;
         worker.terminate();
-        map.worker = null;
+        map.job = null;
         mapStatus.hidden = true;
-        chart.draw(event.data.limit, event.data.pairs);
+        chart.draw(event.data.limit, event.data.pairs, name);
       };
-      worker.postMessage({ type: 'map', limit });
+      worker.postMessage({ type: 'map', limit, statement });
     })
     .catch((error) => {
-      mapStatus.textContent = `No se pudo calcular el mapa: ${error.message}`;
+      if (map.job === job) mapStatus.textContent = `No se pudo calcular el mapa: ${error.message}`;
     });
 }
 
-loadMap(MAP_LIMIT);
+loadMap(MAP_LIMIT, null);
+choice.addEventListener('change', showStatement);
+// A browser may keep the choice of a page reloaded.
+showStatement();

@@ -1,10 +1,12 @@
 // The WebAssembly side of the page's worker: the console conversation on the text typed in the
-// page, its transcript and progress handed to the worker's script, and the map of every bound.
+// page (or the text of another statement of the puzzle at the bound typed), its transcript and
+// progress handed to the worker's script, the map of every bound, and the explanations.
 #include <emscripten.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -15,6 +17,9 @@
 #include "explanation.h"
 #include "output.h"
 #include "scan.h"
+#include "statement.h"
+#include "statement_puzzle.h"
+#include "statement_transcript.h"
 #include "transcript.h"
 #include "verdict.h"
 
@@ -93,6 +98,58 @@ void append_json_string(std::string& json, const std::string& text) {
 // The last answer of web_explain, kept until the next call.
 std::string explained;
 
+// The statement the page chose: numbers from lowest, possibly equal, bounded on each number or on
+// their sum.
+Statement page_statement(int lowest, int equal, int each) {
+  Statement statement;
+  statement.lowest = lowest == 3 ? 3 : 2;
+  statement.equal = equal != 0;
+  statement.bound = each != 0 ? BoundKind::kEach : BoundKind::kSum;
+  return statement;
+}
+
+// The explanation of the pair (a, b), or of the sum a when b is 0, as JSON in `explained`:
+// {"lines":[{"t":"<line>","s":[<sums>]}, ...]}, or {"error":"<line>"} when `error` finds the
+// question bad.
+const char* explanation_json(
+    double a, double b, const std::function<std::string(const explain::Question&)>& error_of,
+    const std::function<void(const explain::Question&, const LineVisit&)>& lines) {
+  explained = "{";
+  // Integers only, within what a sum below any bound can be.
+  const bool whole =
+      std::floor(a) == a && std::floor(b) == b && std::fabs(a) < 4e18 && std::fabs(b) < 4e18;
+  // The page asks about a sum with b = 0; only whole numbers are converted.
+  explain::Question question;
+  if (whole) {
+    question = b == 0 ? explain::Question::sum(static_cast<std::int64_t>(a))
+                      : explain::Question::pair(static_cast<std::int64_t>(a),
+                                                static_cast<std::int64_t>(b));
+  }
+  const std::string error = whole ? error_of(question) : "la pregunta debe ser de numeros enteros";
+  if (!error.empty()) {
+    explained += "\"error\":";
+    append_json_string(explained, error + ".");
+    explained += "}";
+    return explained.c_str();
+  }
+  explained += "\"lines\":[";
+  bool first = true;
+  lines(question, [&](const ExplanationLine& line) {
+    if (!first) explained += ",";
+    first = false;
+    explained += "{\"t\":";
+    append_json_string(explained, line.text);
+    explained += ",\"s\":[";
+    for (std::size_t k = 0; k < line.sums.size(); ++k) {
+      if (k > 0) explained += ",";
+      explained += std::to_string(line.sums[k]);
+    }
+    explained += "]}";
+  });
+  explained += "]}";
+  return explained.c_str();
+}
+
 }  // namespace
 
 // One whole conversation on the text typed in the page's field, read as the
@@ -126,39 +183,62 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* web_verdict_words(int solutions) {
 // list when full: {"lines":[{"t":"<line>","s":[<sums>]}, ...]}, each line the console program's
 // and "s" the sums it names that can be explained in turn; {"error":"<line>"} for a bad question.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* web_explain(int bound, double a, double b, int full) {
-  explained = "{";
-  // Integers only, within what a sum below any bound can be.
-  const bool whole =
-      std::floor(a) == a && std::floor(b) == b && std::fabs(a) < 4e18 && std::fabs(b) < 4e18;
-  // The page asks about a sum with b = 0; only whole numbers are converted.
-  explain::Question question;
-  if (whole) {
-    question = b == 0 ? explain::Question::sum(static_cast<std::int64_t>(a))
-                      : explain::Question::pair(static_cast<std::int64_t>(a),
-                                                static_cast<std::int64_t>(b));
+  return explanation_json(
+      a, b,
+      [bound](const explain::Question& question) {
+        return explanation_question_error(bound, question);
+      },
+      [bound, full](const explain::Question& question, const LineVisit& visit) {
+        explanation_lines(bound, question, full != 0, visit);
+      });
+}
+
+// The text of the statement from lowest (2 or 3), equal or distinct, bounded on each number or on
+// the sum, at the bound read from typed as the console reads it: 1 when all of it was written, 2
+// when the bound passes the largest the page works out under a statement (then nothing is).
+extern "C" EMSCRIPTEN_KEEPALIVE int web_statement_converse(const char* typed, int lowest, int equal,
+                                                           int each) {
+  std::istringstream in(typed);
+  int bound = kUnreadBound;
+  read_bound(in, bound);
+  last_bound = bound;
+  js_bound(bound);
+  if (bound > kLargestPageStatementBound) return 2;
+  Transcript transcript(TranscriptLimits{}, publish);
+  Output out(&transcript);
+  const StatementTranscript written = write_statement_transcript(
+      page_statement(lowest, equal, each), bound, out, &transcript,
+      [](double share, std::int64_t condition1) {
+        js_progress(share, static_cast<double>(condition1));
+      },
+      [](const StatementPair& pair) {
+        js_solution(static_cast<int>(pair.x), static_cast<int>(pair.y));
+      });
+  return written.written ? 1 : 0;
+}
+
+// The map of the statement over every bound up to limit, each stretch of bounds at which a pair is
+// the solution; what follows the limit is not known (last is -2).
+extern "C" EMSCRIPTEN_KEEPALIVE void web_statement_map(int lowest, int equal, int each, int limit) {
+  const Statement statement = page_statement(lowest, equal, each);
+  if (limit < statement.smallest_bound()) return;
+  for (const StatementLife& life : statement_map(statement, limit).lives) {
+    js_map_pair(static_cast<int>(life.pair.x), static_cast<int>(life.pair.y),
+                static_cast<int>(life.from), static_cast<int>(life.to), life.lasting ? 1 : 0, -2.0);
   }
-  const std::string error = whole ? explanation_question_error(bound, question)
-                                  : "la pregunta debe ser de numeros enteros";
-  if (!error.empty()) {
-    explained += "\"error\":";
-    append_json_string(explained, error + ".");
-    explained += "}";
-    return explained.c_str();
-  }
-  explained += "\"lines\":[";
-  bool first = true;
-  explanation_lines(bound, question, full != 0, [&](const ExplanationLine& line) {
-    if (!first) explained += ",";
-    first = false;
-    explained += "{\"t\":";
-    append_json_string(explained, line.text);
-    explained += ",\"s\":[";
-    for (std::size_t k = 0; k < line.sums.size(); ++k) {
-      if (k > 0) explained += ",";
-      explained += std::to_string(line.sums[k]);
-    }
-    explained += "]}";
-  });
-  explained += "]}";
-  return explained.c_str();
+}
+
+// The explanation under the statement, as web_explain gives it under the console program's.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* web_statement_explain(int lowest, int equal, int each,
+                                                                  int bound, double a, double b,
+                                                                  int full) {
+  const Statement statement = page_statement(lowest, equal, each);
+  return explanation_json(
+      a, b,
+      [&statement, bound](const explain::Question& question) {
+        return statement_question_error(statement, bound, question);
+      },
+      [&statement, bound, full](const explain::Question& question, const LineVisit& visit) {
+        statement_explanation_lines(statement, bound, question, full != 0, visit);
+      });
 }

@@ -1,6 +1,8 @@
-// The panel of explanations: why a pair or a sum gets its verdict at a bound, asked of a worker of
-// its own (a search under way goes on), with the sums each step relies on as links to theirs.
-import { formatNumber } from './format.js';
+// The panel of explanations: why a pair or a sum gets its verdict at a bound, under the console
+// program's statement or another (a question's `statement`, null for the console's), asked of a
+// worker of its own (a search under way goes on), with the sums each step relies on as links to
+// theirs.
+import { boundName, formatNumber } from './format.js';
 import { OutOfMemory, failureOf, startWorker } from './workers.js';
 
 const byId = (id) => document.getElementById(id);
@@ -9,6 +11,7 @@ const form = byId('why-ask');
 const field = byId('why-question');
 const fieldError = byId('why-error');
 const boundWords = byId('why-bound');
+const boundNameWords = byId('why-bound-name');
 const status = byId('why-status');
 const heading = byId('why-heading');
 const box = byId('explanation');
@@ -21,16 +24,21 @@ const FULL_LIMIT = 10000;
 // The console's hint after a step: the command that explains a sum or a pair, or that writes every
 // line of a list. On the page the sum or the pair itself is the link, and a button writes the list.
 const COMMAND = / \(sumprod-explica ([^)]*)\)/;
+// The options that name the statement in that command, before its numbers.
+const STATEMENT_OPTIONS = /^(--cada |--menor \d+ |--iguales )+/;
 const COUNTED = /^ {2}\.\.\. y (\d+) /;
 
 // A question still being worked out after this long gives way to a new one in a fresh worker.
 const RESTART_MS = 250;
 
 // The bound the field's questions are asked at: that of the explanation opened last, or of the
-// search read last when that came later; null before either.
+// search read last when that came later; null before either. With its statement.
 let currentBound = null;
-// The bound of the last search, which decides where a pair of the map is explained.
+let currentStatement = null;
+// The bound of the last search and its statement, which decide where a pair of the map is
+// explained.
 let searchBound = null;
+let searchStatement = null;
 // The question on show, and those shown before it, the latest last.
 let shown = null;
 const trail = [];
@@ -113,7 +121,8 @@ function questionLink(text, question, label) {
   link.className = 'why-link';
   link.textContent = text;
   link.setAttribute('aria-label', label);
-  link.addEventListener('click', () => open({ ...question, bound: shown.bound }));
+  link.addEventListener('click',
+    () => open({ ...question, bound: shown.bound, statement: shown.statement }));
   return link;
 }
 
@@ -139,7 +148,7 @@ function lineElement(line, question) {
   let counted = null;
   const command = text.match(COMMAND);
   if (command) {
-    const words = command[1].split(' ');
+    const words = command[1].replace(STATEMENT_OPTIONS, '').split(' ');
     const count = text.match(COUNTED);
     if (words[0] === '--todo') {
       // "... (sumprod-explica --todo SM W las escribe todas)": written whole here unless too long.
@@ -184,10 +193,16 @@ function lineElement(line, question) {
   return element;
 }
 
+// The heading of the explanation of a question.
+function headingWords(question) {
+  return `Por qué: ${subject(question)}, con ${boundName(question.statement)} = ` +
+    formatNumber(question.bound);
+}
+
 // Puts an answer on show: the lines of the explanation, or the reason there are none.
 function render(question, answer) {
   box.textContent = '';
-  heading.textContent = `Por qué: ${subject(question)}, con SM = ${formatNumber(question.bound)}`;
+  heading.textContent = headingWords(question);
   if (answer.failure || answer.error) {
     status.textContent = answer.failure || answer.error;
     return;
@@ -225,19 +240,20 @@ function remember(question, push) {
 // before it to go back to unless `replace` or it is the same; the focus goes to its heading, where
 // reading starts. `restored` is for an entry of the history the browser went back or forward to.
 export async function open(question, { replace = false, answered = null, restored = false } = {}) {
-  question = { full: false, ...question };
-  const same = shown && ['bound', 'a', 'b'].every((key) => shown[key] === question[key]);
+  question = { full: false, statement: null, ...question };
+  const same = shown && ['bound', 'a', 'b'].every((key) => shown[key] === question[key]) &&
+    JSON.stringify(shown.statement) === JSON.stringify(question.statement);
   const push = Boolean(shown) && !replace && !same;
   if (push) trail.push(shown);
   shown = question;
   if (!restored) remember(question, push);
-  showBound(question.bound);
+  showBound(question.bound, question.statement);
   backButton.hidden = trail.length === 0;
   if (trail.length > 0) {
     const before = subject(trail[trail.length - 1]);
     backButton.textContent = `Volver a ${before}`.replace(' a el ', ' al ');
   }
-  heading.textContent = `Por qué: ${subject(question)}, con SM = ${formatNumber(question.bound)}`;
+  heading.textContent = headingWords(question);
   heading.hidden = false;
   status.textContent = 'Calculando la explicación...';
   box.textContent = '';
@@ -312,10 +328,12 @@ async function askField() {
   if (field.value.trim().split(/\s+/).length === 2 && typed.b === 0) {
     // Zero as y would ask about the sum x: say it is no pair instead.
     showFieldError(
-      `el par x= ${typed.a} y= 0 no es candidato: hace falta 2 <= x < y y x + y < SM.`);
+      currentStatement === null
+        ? `el par x= ${typed.a} y= 0 no es candidato: hace falta 2 <= x < y y x + y < SM.`
+        : `el par x= ${typed.a} y= 0 no es candidato: el enunciado no admite el 0.`);
     return;
   }
-  const question = { ...typed, bound: currentBound, full: false };
+  const question = { ...typed, bound: currentBound, statement: currentStatement, full: false };
   const answer = await ask(question);
   if (answer === null) return;
   if (answer.error) {
@@ -326,24 +344,29 @@ async function askField() {
   await open(question, { answered: answer });
 }
 
-// The bound the field asks at from now on, named in its label.
-function showBound(bound) {
+// The bound the field asks at from now on, and its statement, named in its label.
+function showBound(bound, statement) {
   currentBound = bound;
+  currentStatement = statement;
+  boundNameWords.textContent = boundName(statement);
   boundWords.textContent = bound === null ? 'el de la última búsqueda' : formatNumber(bound);
 }
 
-// The bound of the search that read it: new questions are asked there.
-export function setBound(bound) {
+// The bound of the search that read it, under its statement: new questions are asked there.
+export function setBound(bound, statement = null) {
   searchBound = bound;
-  showBound(bound);
+  searchStatement = statement;
+  showBound(bound, statement);
 }
 
-// The bound at which a pair of the map is explained: the current bound while the pair is the
-// solution there, its first bound otherwise (where it becomes the solution, the question its bar
-// raises).
-export function mapBound(pair) {
-  const bound = searchBound;
-  const last = pair.lasting ? pair.last : pair.to;
+// The bound at which a pair of the map of the statement is explained: the last search's bound
+// while the pair is the solution there under the same statement, its first bound otherwise (where
+// it becomes the solution, the question its bar raises).
+export function mapBound(pair, statement = null) {
+  const same = JSON.stringify(statement) === JSON.stringify(searchStatement);
+  const bound = same ? searchBound : null;
+  // A map that does not know what follows its limit knows the pair up to its last bar's end.
+  const last = pair.lasting && pair.last !== null ? pair.last : pair.to;
   if (bound !== null && bound >= pair.from && (last < 0 || bound <= last)) return bound;
   return pair.from;
 }

@@ -1,6 +1,8 @@
 // The page's worker: loads the WebAssembly module, then holds one conversation (or works out the
 // map of every bound) and posts its transcript, progress and solutions (or the map) to the page;
-// or answers, one after another, questions of why a pair or a sum gets its verdict.
+// or answers, one after another, questions of why a pair or a sum gets its verdict. A request with
+// a statement ({lowest, equal, each}) is about that statement of the puzzle; without one, about
+// the console program's.
 'use strict';
 
 importScripts('sumprod.js');
@@ -31,7 +33,8 @@ const ready = createSumprod({
     postMessage({ type: 'progress', share, condition1 });
   },
   onMapPair(x, y, from, to, lasting, last) {
-    mapPairs.push({ x, y, from, to, lasting, last });
+    // -2: what becomes of the pair past the limit is not known (null).
+    mapPairs.push({ x, y, from, to, lasting, last: last === -2 ? null : last });
   },
   onAbort(what) {
     // Built without C++ exceptions, the module aborts with no reason when memory runs out;
@@ -40,19 +43,27 @@ const ready = createSumprod({
   },
 });
 
-// The conversation on the typed text, whatever its length (the stack holds little).
-function converse(module, typed) {
+// The conversation on the typed text, whatever its length (the stack holds little): 1 when all of
+// it was written, 2 when the bound is too large for the statement (then nothing was), else 0.
+function converse(module, typed, statement) {
   const length = module.lengthBytesUTF8(typed) + 1;
   const text = module._malloc(length);
   module.stringToUTF8(typed, text, length);
-  const ok = module._web_converse(text) === 1;
+  const result = statement
+    ? module._web_statement_converse(text, statement.lowest, statement.equal ? 1 : 0,
+      statement.each ? 1 : 0)
+    : module._web_converse(text);
   module._free(text);
-  return ok;
+  return result;
 }
 
 // The explanation at bound of the pair (a, b), or of the sum a when b is 0, as the module's JSON
 // text: {"lines": [...]} or {"error": "..."}.
-function explain(module, { bound, a, b, full }) {
+function explain(module, { bound, a, b, full, statement }) {
+  if (statement) {
+    return module.UTF8ToString(module._web_statement_explain(statement.lowest,
+      statement.equal ? 1 : 0, statement.each ? 1 : 0, bound, a, b, full ? 1 : 0));
+  }
   return module.UTF8ToString(module._web_explain(bound, a, b, full ? 1 : 0));
 }
 
@@ -78,9 +89,9 @@ ready.then((module) => {
     if (served) return;
     served = true;
     if (request.type === 'converse') {
-      let ok;
+      let result;
       try {
-        ok = converse(module, request.typed);
+        result = converse(module, request.typed, request.statement);
       } catch (error) {
         // After an abort, which onAbort has reported already.
         postMessage({ type: 'failed', kind: 'program', what: String(error) });
@@ -88,9 +99,18 @@ ready.then((module) => {
       }
       // The verdict in the words every program prints, from the program itself.
       const words = module.UTF8ToString(module._web_verdict_words(solutions));
-      postMessage({ type: 'done', ok, bound: module._web_bound(), solutions, words });
+      postMessage({
+        type: 'done', ok: result === 1, tooLarge: result === 2, bound: module._web_bound(),
+        solutions, words,
+      });
     } else if (request.type === 'map') {
-      module._web_map(request.limit);
+      const { statement } = request;
+      if (statement) {
+        module._web_statement_map(statement.lowest, statement.equal ? 1 : 0,
+          statement.each ? 1 : 0, request.limit);
+      } else {
+        module._web_map(request.limit);
+      }
       postMessage({ type: 'map', limit: request.limit, pairs: mapPairs });
     }
   };

@@ -1,8 +1,9 @@
 // The page in headless Chromium: golden transcripts, the console program's answers at 10^6, the
 // stop and save buttons, the map of every bound and its layout, the explanations beside the
-// transcript, and no error on the browser's console.
+// transcript, the other statements of the puzzle against the explaining and mapping programs, and
+// no error on the browser's console.
 //   node web_test.mjs --site DIR --golden DIR [--program SUMPROD] [--explain SUMPROD-EXPLICA]
-//                     [--only GROUP] [--screenshot PNG]
+//                     [--map SUMPROD-MAPA] [--only GROUP] [--screenshot PNG]
 // When the page, puppeteer-core or Chromium is missing it exits with 77 (CTest's skip), or with 1
 // under CI (CI=true), where a missing tool must not pass unseen.
 import assert from 'node:assert/strict';
@@ -22,6 +23,7 @@ const { values: options } = parseArgs({
     golden: { type: 'string' },
     program: { type: 'string' },
     explain: { type: 'string' },
+    map: { type: 'string' },
     only: { type: 'string' },
     screenshot: { type: 'string' },
   },
@@ -655,6 +657,150 @@ groups.why = async ({ page }) => {
   assert.deepEqual(explanation.lines, consoleLines(2147483647, 4, 13));
   assert.equal(await page.$eval('#stop', (button) => button.disabled), false, 'the search goes on');
   await page.click('#stop');
+};
+
+// Another statement than the console program's, chosen with the keyboard: its transcript agrees
+// sum by sum with the explaining program's verdicts under that statement, its summary and map with
+// the mapping program's, a "por qué" with the explaining program's lines; past the page's largest
+// bound it says so, and back on the console's statement the transcript is the console's again.
+groups.statement = async ({ page }) => {
+  assert.ok(options.explain && options.map, '--explain and --map are needed for this group');
+  const output = (program, args) => execFileSync(program, args.map(String)).toString('utf8');
+  // The text the page should write under the statement (the programs' options) at the bound: each
+  // sum the explaining program finds meeting condition 1, and whether it has the solution.
+  const expectedTranscript = (flags, words, lowest, bound) => {
+    let text = `Enunciado: ${words}, con M = ${bound}.\n\n`;
+    let solutions = 0;
+    for (let w = 2 * lowest + 1; w <= 2 * bound - 1; w++) {
+      const lines = output(options.explain, [...flags, bound, w]);
+      if (!/^Condicion 1 \(.*: se cumple/m.test(lines)) continue;
+      text += `La suma w = ${w} cumple la condicion 1.\n`;
+      if (!/^La suma \d+ tiene solucion/.test(lines)) {
+        text += `La suma w = ${w} no cumple la condicion 3.\n\n`;
+        continue;
+      }
+      const [, x, y] = lines.match(/^ {2}(\d+) \+ (\d+): cumple la condicion 2/m).map(Number);
+      solutions += 1;
+      text += `\n******\nSolucion posible!\nx= ${x}\ty= ${y}\n` +
+        `La suma w es = ${w}\ty el producto v = ${x * y}\n******\n\n`;
+    }
+    const verdict = ['no existe', 'es unica', 'es multiple'][Math.min(solutions, 2)];
+    return `${text}\nLa solucion w hasta M = ${bound} ${verdict}.\n`;
+  };
+  // The bars of the map on show once it is drawn for bounds named `name`, and its limit.
+  const drawnMap = async (name) => {
+    await page.waitForFunction(
+      (axis) => {
+        const svg = document.querySelector('#map svg[aria-label]');
+        return svg && svg.getAttribute('aria-label').includes(`cota ${axis} hasta`);
+      },
+      { timeout: 60000, polling: 50 }, name);
+    return page.evaluate(() => ({
+      limit: Number(document.querySelector('#map svg[aria-label]').getAttribute('aria-label')
+        .match(/hasta ([\d.]+)$/)[1].replace(/\./g, '')),
+      bars: [...document.querySelectorAll('#map .bar')].map((bar) => bar.getAttribute('aria-label')),
+    }));
+  };
+  const transcriptText = () => page.$eval('#transcript', (element) => element.textContent);
+  const verdictText = () => page.$eval('#verdict', (element) => element.textContent);
+  const checked = () => page.$$eval('#statement-choice input:checked', (inputs) =>
+    inputs.map((input) => input.parentElement.textContent.replace(/\s+/g, ' ').trim()));
+
+  // The console's statement is the one chosen when the page opens.
+  assert.deepEqual(await checked(), ['la suma menor que SM', '2', 'distintos']);
+
+  // Each number up to M, chosen with the arrows on the first group's options.
+  await page.focus('#statement-choice input[value="suma"]');
+  await page.keyboard.press('ArrowDown');
+  assert.deepEqual(await checked(), ['cada número hasta M', '2', 'distintos']);
+  assert.equal(await page.$eval('#bound-label', (label) => label.textContent),
+    'Valor máximo de cada número, M (se sugiere 99)');
+  await startSearch(page, '99');
+  assert.match(await finished(page), /^Terminado hasta M = 99 en /);
+  assert.equal(await transcriptText(),
+    expectedTranscript(['--cada'], 'dos numeros distintos, cada uno de 2 a M', 2, 99));
+  assert.equal(await verdictText(), 'Hasta M = 99, la solución es única: x = 4, y = 13.');
+
+  // The map of that statement: each bar a pair's stretch of bounds, as the mapping program has
+  // them up to the same limit.
+  const map = await drawnMap('M');
+  const lives = [...output(options.map, ['--cada', map.limit]).matchAll(
+    /^x= (\d+)\ty= (\d+)\tw= (\d+)\tv= \d+\tdesde M = (\d+)\thasta M = (\d+)( \(el limite\))?$/gm)];
+  assert.ok(lives.length >= 2, `pairs on the map up to ${map.limit}`);
+  const format = (n) => String(n).replace(/\B(?=(\d{3})+$)/g, '.');
+  const expectedBars = lives.map(([, x, y, w, from, to, limit]) =>
+    `x = ${x}, y = ${y} (w = ${w}): solución para M de ${format(from)} a ${format(to)}` +
+    (limit ? ', la última cota del mapa' : ''));
+  assert.deepEqual(map.bars.slice().sort(), expectedBars.sort());
+
+  // "Por qué" from the transcript and from the map: the explaining program's lines under the
+  // statement, at the bound searched.
+  const explained = output(options.explain, ['--cada', 99, 4, 13]).trimEnd().split('\n')
+    .map((line) => line.replace(/ \(sumprod-explica [^)]*\)/, '').trimStart());
+  const shownExplanation = async () => {
+    await page.waitForFunction(
+      () => document.getElementById('explanation').dataset.state === 'shown', { polling: 20 });
+    return page.evaluate(() => ({
+      heading: document.getElementById('why-heading').textContent,
+      lines: [...document.querySelectorAll('#explanation p')].map((p) => p.textContent),
+      links: [...document.querySelectorAll('#explanation .why-link')].map((a) => a.textContent),
+    }));
+  };
+  for (const button of ['#transcript .why-button[aria-label="Por qué: el par x = 4, y = 13"]',
+    '#map-why']) {
+    await page.evaluate(() => {
+      document.getElementById('explanation').textContent = '';
+      delete document.getElementById('explanation').dataset.state;
+    });
+    if (button === '#map-why') {
+      await page.$eval('#map .bar[aria-label^="x = 4, y = 13 "]', (bar) => bar.focus());
+    }
+    await page.$eval(button, (element) => element.click());
+    const explanation = await shownExplanation();
+    assert.equal(explanation.heading, 'Por qué: el par x = 4, y = 13, con M = 99', button);
+    assert.deepEqual(explanation.lines, explained, button);
+    // The pair that passes condition 2 and the sums, each a link under the same statement.
+    assert.ok(explanation.links.includes('11'), button);
+  }
+  await page.click('#explanation .why-link[aria-label^="11:"]');
+  const sum = await shownExplanation();
+  assert.equal(sum.heading, 'Por qué: la suma w = 11, con M = 99');
+  assert.deepEqual(sum.lines, output(options.explain, ['--cada', 99, 11]).trimEnd().split('\n')
+    .map((line) => line.replace(/ \(sumprod-explica [^)]*\)/, '').trimStart()));
+
+  // From 3, each number up to M = 200: the Tab key reaches the next group.
+  await page.focus('#statement-choice input[value="cada"]');
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('ArrowDown');
+  assert.deepEqual(await checked(), ['cada número hasta M', '3', 'distintos']);
+  // Enter on an option runs the search; the focus leaves the options, disabled meanwhile, for
+  // "Detener" and then "Resolver", as it does from the button.
+  await page.$eval('#bound', (field) => {
+    field.value = '200';
+  });
+  await page.keyboard.press('Enter');
+  await finished(page);
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'run');
+  assert.equal(await transcriptText(), expectedTranscript(['--cada', '--menor', 3],
+    'dos numeros distintos, cada uno de 3 a M', 3, 200));
+  assert.equal(await verdictText(), 'Hasta M = 200, la solución es única: x = 13, y = 16.');
+
+  // Past the largest bound of the other statements the page says so, and writes nothing.
+  await startSearch(page, '100001');
+  await finished(page);
+  assert.match(await verdictText(), /^Con este enunciado, M llega como mucho a 100\.000: /);
+  assert.equal(await transcriptText(), '');
+
+  // Back on the console's statement, the console's text and map.
+  await page.click('#statement-choice input[value="suma"]');
+  await page.click('#statement-choice input[value="2"]');
+  assert.deepEqual(await checked(), ['la suma menor que SM', '2', 'distintos']);
+  await startSearch(page, '100');
+  await finished(page);
+  assert.equal(await transcriptText(),
+    readFileSync(join(resolve(options.golden), 'bound-100.out'), 'utf8'));
+  assert.ok((await drawnMap('SM')).bars[0].startsWith('x = 4, y = 13 (w = 17): solución para ' +
+    'todo SM desde 66, para siempre'));
 };
 
 const selected = options.only ? [options.only] : Object.keys(groups);

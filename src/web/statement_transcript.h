@@ -1,0 +1,36 @@
+// The page's text for a statement of the puzzle other than the console program's, at one bound:
+// written in the console's own lines, so that the page reads it as it reads the console's.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "dialogue.h"
+#include "output.h"
+#include "statement.h"
+#include "statement_puzzle.h"
+
+// The largest bound the page works out under another statement than the console program's: there
+// that reasoning takes a few seconds in a browser (3.5 to 5.4 s on a busy 2-core machine).
+constexpr std::int64_t kLargestPageStatementBound = 100000;
+
+// What the text found: how many sums met condition 1 and how many pairs are solutions.
+struct StatementTranscript {
+  bool written = false;
+  std::int64_t condition1 = 0;
+  std::int64_t solutions = 0;
+};
+
+// Told, now and then, the share of the sums gone through and how many met condition 1.
+using StatementProgress = std::function<void(double share, std::int64_t condition1)>;
+// Told each solution as it is found.
+using StatementSolution = std::function<void(const StatementPair& pair)>;
+
+// Writes the statement in words with its bound, each sum that meets condition 1 and whether it
+// meets condition 3, each solution in a block as the console writes it (told to blocks), and the
+// verdict; a bound below the statement's smallest has no sums, and no solution. The bound must be
+// at most kLargestPageStatementBound.
+StatementTranscript write_statement_transcript(const Statement& statement, std::int64_t bound,
+                                               Output& out, SolutionBlocks* blocks,
+                                               const StatementProgress& progress,
+                                               const StatementSolution& solution);
