@@ -189,12 +189,21 @@ groups.stop = async ({ page }) => {
   assert.equal(await page.$eval('#transcript', (element) => element.textContent), '');
   await cannotSave('after an instant stop');
 
-  await startSearch(page, '2147483647');
-  await page.waitForFunction(
+  // What a search stopped soon after its first lines wrote can be saved (later, a search at the
+  // largest bound soon writes past the 16 MiB the page keeps whole, and then says so instead).
+  const firstLines = () => page.waitForFunction(
     () => document.getElementById('progress').value > 0 &&
       document.getElementById('transcript').textContent.includes('La suma w = '),
-    { timeout: 60000, polling: 50 },
+    { timeout: 60000, polling: 20 },
   );
+  await startSearch(page, '2147483647');
+  await firstLines();
+  await page.click('#stop');
+  assert.equal((await saveState()).disabled, false, await visibleText(page, '#save-why'));
+  assert.equal(await visibleText(page, '#save-why'), '');
+
+  await startSearch(page, '2147483647');
+  await firstLines();
   await page.waitForFunction(
     () => /, quedan? /.test(document.getElementById('progress-text').textContent),
     { timeout: 60000, polling: 100 },
@@ -215,9 +224,6 @@ groups.stop = async ({ page }) => {
   );
   assert.match(state.progress, /^Detenida al [\d,]+ %\.$/);
   assert.match(state.verdict, /detenida/);
-  // What the stopped search wrote can be saved.
-  assert.equal((await saveState()).disabled, false);
-  assert.equal(await visibleText(page, '#save-why'), '');
   const before = await page.$eval('#transcript', (element) => element.textContent);
   // Whatever the stopped worker had in flight never reaches the page.
   await new Promise((done) => setTimeout(done, 500));
