@@ -440,27 +440,32 @@ groups.map = async ({ page }) => {
   }
 };
 
+// The explaining program's lines for its arguments, each without the command it names (on the
+// page, the sum is the link).
+const explainedLines = (...args) => execFileSync(options.explain, args.map(String))
+  .toString('utf8').trimEnd().split('\n')
+  .map((line) => line.replace(/ \(sumprod-explica [^)]*\)/, '').trimStart());
+
+// The explanation on show, once it is there: its heading, lines, links and where the focus is.
+const shownExplanation = async (page) => {
+  await page.waitForFunction(
+    () => document.getElementById('explanation').dataset.state === 'shown', { polling: 20 });
+  return page.evaluate(() => ({
+    heading: document.getElementById('why-heading').textContent,
+    lines: [...document.querySelectorAll('#explanation p')].map((p) => p.textContent),
+    links: [...document.querySelectorAll('#explanation .why-link')].map((a) => a.textContent),
+    focus: document.activeElement.id,
+  }));
+};
+
 // Explanations: (4, 13) at 100 opens from the transcript, the field and the map, by pointer and by
 // keyboard, as the explaining program writes it; a sum linked in it opens its own, and the one
 // before comes back; a bad question in the field gets the program's words; a search under way goes
 // on while an explanation is worked out.
 groups.why = async ({ page }) => {
   assert.ok(options.explain, '--explain is needed for this group');
-  // The console's lines, each without the command it names (on the page, the sum is the link).
-  const consoleLines = (...args) => execFileSync(options.explain, args.map(String))
-    .toString('utf8').trimEnd().split('\n')
-    .map((line) => line.replace(/ \(sumprod-explica [^)]*\)/, '').trimStart());
-  // The explanation on show, once it is there: its heading, lines, links and where the focus is.
-  const shown = async () => {
-    await page.waitForFunction(
-      () => document.getElementById('explanation').dataset.state === 'shown', { polling: 20 });
-    return page.evaluate(() => ({
-      heading: document.getElementById('why-heading').textContent,
-      lines: [...document.querySelectorAll('#explanation p')].map((p) => p.textContent),
-      links: [...document.querySelectorAll('#explanation .why-link')].map((a) => a.textContent),
-      focus: document.activeElement.id,
-    }));
-  };
+  const consoleLines = explainedLines;
+  const shown = () => shownExplanation(page);
   // Empties the panel, so that each way of opening it is seen to fill it.
   const clear = () => page.evaluate(() => {
     const box = document.getElementById('explanation');
@@ -741,17 +746,7 @@ groups.statement = async ({ page }) => {
 
   // "Por qué" from the transcript and from the map: the explaining program's lines under the
   // statement, at the bound searched.
-  const explained = output(options.explain, ['--cada', 99, 4, 13]).trimEnd().split('\n')
-    .map((line) => line.replace(/ \(sumprod-explica [^)]*\)/, '').trimStart());
-  const shownExplanation = async () => {
-    await page.waitForFunction(
-      () => document.getElementById('explanation').dataset.state === 'shown', { polling: 20 });
-    return page.evaluate(() => ({
-      heading: document.getElementById('why-heading').textContent,
-      lines: [...document.querySelectorAll('#explanation p')].map((p) => p.textContent),
-      links: [...document.querySelectorAll('#explanation .why-link')].map((a) => a.textContent),
-    }));
-  };
+  const explained = explainedLines('--cada', 99, 4, 13);
   for (const button of ['#transcript .why-button[aria-label="Por qué: el par x = 4, y = 13"]',
     '#map-why']) {
     await page.evaluate(() => {
@@ -762,17 +757,16 @@ groups.statement = async ({ page }) => {
       await page.$eval('#map .bar[aria-label^="x = 4, y = 13 "]', (bar) => bar.focus());
     }
     await page.$eval(button, (element) => element.click());
-    const explanation = await shownExplanation();
+    const explanation = await shownExplanation(page);
     assert.equal(explanation.heading, 'Por qué: el par x = 4, y = 13, con M = 99', button);
     assert.deepEqual(explanation.lines, explained, button);
     // The pair that passes condition 2 and the sums, each a link under the same statement.
     assert.ok(explanation.links.includes('11'), button);
   }
   await page.click('#explanation .why-link[aria-label^="11:"]');
-  const sum = await shownExplanation();
+  const sum = await shownExplanation(page);
   assert.equal(sum.heading, 'Por qué: la suma w = 11, con M = 99');
-  assert.deepEqual(sum.lines, output(options.explain, ['--cada', 99, 11]).trimEnd().split('\n')
-    .map((line) => line.replace(/ \(sumprod-explica [^)]*\)/, '').trimStart()));
+  assert.deepEqual(sum.lines, explainedLines('--cada', 99, 11));
 
   // From 3, each number up to M = 200: the Tab key reaches the next group.
   await page.focus('#statement-choice input[value="cada"]');
