@@ -633,7 +633,10 @@ groups.why = async ({ page }) => {
   await click('#transcript-fold');
   assert.deepEqual(await fold(), { whole: false, expanded: 'false' });
   await clear();
-  await click(pairButton);
+  // By keyboard: a pointer's click lands by coordinates, and the folded box may still be settling
+  // where the button was a moment before.
+  await page.focus(pairButton);
+  await page.keyboard.press('Enter');
   await shown();
   const phone = await page.evaluate(() => {
     const size = (element) => {
