@@ -7,6 +7,7 @@
 
 #include "knowledge.h"
 #include "rules.h"
+#include "threads.h"
 #include "workers.h"
 
 namespace {
@@ -70,7 +71,7 @@ int main(int argc, char** argv) {
       "|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
   for (int a = 1; a < argc; ++a) {
     Knowledge k(std::atoi(argv[a]));
-    Workers workers(std::thread::hardware_concurrency());
+    Workers workers(available_processors());
     k.fill_tables(k.chunks(), workers.side_by_side());
     const Census c = take(k);
     std::printf("| %d | %lld | %lld | %lld | %lld | %lld | %lld | %lld | %lld |\n", k.bound(),

@@ -4,15 +4,14 @@
 
 #include <algorithm>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "arithmetic/arithmetic.h"
 #include "scan.h"
+#include "threads.h"
 
 // Every finding of the scan for bound, in the order the scan gives them.
-inline std::vector<Finding> scan_findings(int bound,
-                                          unsigned threads = std::thread::hardware_concurrency()) {
+inline std::vector<Finding> scan_findings(int bound, unsigned threads = available_processors()) {
   std::vector<Finding> all;
   std::vector<Finding> block;
   Scan scan(bound, threads);

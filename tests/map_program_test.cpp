@@ -195,10 +195,10 @@ class MapOnTerminal {
 };
 
 TEST(MapProgress, StaysOnOneLineOfANarrowTerminal) {
-  // A limit that keeps the map busy for seconds, ended once three updates have shown.
+  // A map that keeps one thread busy for a minute or more, ended once three updates have shown.
   for (const int columns : {12, 20}) {
     SCOPED_TRACE(std::to_string(columns) + " columns");
-    MapOnTerminal map(columns, {"1000000000"});
+    MapOnTerminal map(columns, {"--hilos", "1", "2147483647"});
     ASSERT_TRUE(map.started());
     TerminalLine line(columns);
     map.watch(line, 3);

@@ -11,10 +11,8 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
-#include <random>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "child.h"
@@ -34,10 +32,11 @@ struct Outcome {
 // Starts the map program with the arguments, its standard output and error to the descriptors,
 // and its address space limited when asked.
 pid_t start(const std::vector<std::string>& arguments, int out, int err,
-            rlim_t address_space = RLIM_INFINITY) {
+            rlim_t address_space = RLIM_INFINITY, const std::string& variable = "") {
   const pid_t pid = fork();
   if (pid == 0) {
     child::reset_signals_and_core_size();
+    if (!variable.empty()) putenv(const_cast<char*>(variable.c_str()));
     const rlimit limit{address_space, address_space};
     setrlimit(RLIMIT_AS, &limit);
     dup2(out, 1);
@@ -51,14 +50,16 @@ pid_t start(const std::vector<std::string>& arguments, int out, int err,
   return pid;
 }
 
-// Runs the program to its end, reading both its outputs.
-Outcome run(const std::vector<std::string>& arguments, rlim_t address_space = RLIM_INFINITY) {
+// Runs the program to its end, reading both its outputs; variable, "NAME=VALUE", is added to its
+// environment.
+Outcome run(const std::vector<std::string>& arguments, rlim_t address_space = RLIM_INFINITY,
+            const std::string& variable = "") {
   Outcome outcome;
   int out[2];
   int err[2];
   if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) return outcome;
   child::Process process;
-  process.adopt(start(arguments, out[1], err[1], address_space));
+  process.adopt(start(arguments, out[1], err[1], address_space, variable));
   close(out[1]);
   close(err[1]);
   const child::Deadline deadline(kDeadline);
@@ -101,52 +102,64 @@ std::vector<std::string> with_checkpoint(std::vector<std::string> arguments,
   return arguments;
 }
 
-// Stopped by a signal at random moments, again and again, then left to end: the whole output
-// is that of a run never stopped, for the solutions and for the summary of the counts.
+// Stopped by a signal midway, three times at planned sums and by three signals, then left to
+// end: the whole output is that of a run never stopped, for the solutions and for the summary of
+// the counts. The stops are planned by sum, not by time, so that they land midway on any machine.
 TEST(UnboundedRun, ResumesAfterAnyStopWithTheOutputOfAnUnbrokenRun) {
   const std::vector<std::string> questions[] = {
-      // Each long enough (a second or two) for a stop to land midway.
-      {"--estables", "--menor", "3", "350000"},
-      {"--cuentas", "--resumen", "--csv", "50000"},
-      {"--cuentas", "--menor", "3", "--iguales", "22000"},
+      {"--estables", "--menor", "3", "60000"},
+      {"--cuentas", "--resumen", "--csv", "20000"},
+      {"--cuentas", "--menor", "3", "--iguales", "8000"},
   };
-  const unsigned seed = std::random_device{}();
-  std::mt19937 random(seed);
   const int signals[] = {SIGKILL, SIGTERM, SIGINT};
-  int stopped_midway = 0;  // stops that found a checkpoint neither at the start nor at the end
   for (const auto& question : questions) {
     const Outcome unbroken = run(question);
     ASSERT_EQ(exit_status(unbroken), 0) << unbroken.errors;
     const std::string path = checkpoint_path("resumes");
     const std::vector<std::string> arguments = with_checkpoint(question, path);
-    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const long limit = std::stol(question.back());
     std::string kept;
     for (int stop = 0; stop < 3; ++stop) {
-      child::Process process;
-      process.adopt(start(arguments, null, null));
-      const int after = std::uniform_int_distribution<int>(20, 1500)(random);
-      std::this_thread::sleep_for(std::chrono::milliseconds(after));
-      kill(process.pid(), signals[stop]);
-      ASSERT_TRUE(process.wait(child::Deadline(kDeadline)));
+      const long after = limit * (stop + 1) / 8;
+      SCOPED_TRACE(question[0] + " " + question.back() + ", stopped after " +
+                   std::to_string(after) + " by signal " + std::to_string(signals[stop]));
+      const Outcome stopped =
+          run(arguments, RLIM_INFINITY,
+              "SUMPROD_PARADA=" + std::to_string(after) + ":" + std::to_string(signals[stop]));
+      ASSERT_TRUE(stopped.ended);
+      ASSERT_TRUE(WIFSIGNALED(stopped.status)) << stopped.errors;
+      EXPECT_EQ(WTERMSIG(stopped.status), signals[stop]);
       kept = read_file(path);
-      const std::string end = "\nhasta: " + std::to_string(std::stol(question.back()) + 1) + "\n";
-      if (kept.find("\nhasta: ") != std::string::npos &&
-          kept.find("\nhasta: 5\n") == std::string::npos && kept.find(end) == std::string::npos) {
-        ++stopped_midway;
-      }
+      // Past the planned sum, short of the end.
+      const std::size_t at = kept.find("\nhasta: ");
+      ASSERT_NE(at, std::string::npos) << kept.substr(0, 200);
+      const long next_sum = std::stol(kept.substr(at + 8));
+      EXPECT_GT(next_sum, after);
+      EXPECT_LE(next_sum, limit);
     }
-    close(null);
     const Outcome resumed = run(arguments);
     EXPECT_EQ(exit_status(resumed), 0) << resumed.errors;
     EXPECT_TRUE(resumed.output == unbroken.output)
-        << question[0] << " " << question.back() << ", seed " << seed << ", last checkpoint:\n"
+        << question[0] << " " << question.back() << ", last checkpoint:\n"
         << kept.substr(0, 200);
     // Once ended, the checkpoint holds the whole run: another start only writes it again.
     const Outcome again = run(arguments);
     EXPECT_TRUE(again.output == unbroken.output) << question[0] << " " << question.back();
   }
-  // Else the runs resumed only from their start or their end, and proved little.
-  EXPECT_GT(stopped_midway, 0) << "seed " << seed;
+}
+
+// A planned stop that cannot be read is refused, not ignored.
+TEST(UnboundedRun, RefusesAPlannedStopItCannotRead) {
+  for (const char* bad : {"", "100", "x:9", "100:", "100:0", "-5:9", "100:9x"}) {
+    const Outcome outcome =
+        run({"--estables", "1000"}, RLIM_INFINITY, std::string("SUMPROD_PARADA=") + bad);
+    EXPECT_EQ(exit_status(outcome), 2) << bad;
+    EXPECT_EQ(outcome.errors,
+              "sumprod-mapa: SUMPROD_PARADA, para las pruebas, admite "
+              "SUMA:SENAL (dos numeros), no '" +
+                  std::string(bad) + "'.\n");
+    EXPECT_EQ(outcome.output, "");
+  }
 }
 
 // A checkpoint that does not belong to the question, or is not whole, is told before any output,
@@ -225,7 +238,8 @@ TEST(UnboundedRun, WorksAloneWhereNoThreadCanStart) {
 #ifdef SUMPROD_SANITIZED
   GTEST_SKIP() << "the sanitizers reserve more address space than the limit";
 #endif
-  const std::vector<std::string> question = {"--estables", "300"};
+  // Two threads asked for, whatever the machine has.
+  const std::vector<std::string> question = {"--hilos", "2", "--estables", "300"};
   const Outcome whole = run(question);
   int alone = 0;
   for (rlim_t limit = rlim_t{3} << 20; limit <= rlim_t{24} << 20; limit += rlim_t{512} << 10) {

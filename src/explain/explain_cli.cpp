@@ -15,7 +15,7 @@ constexpr unsigned kQuestionMode = 1;
 constexpr unsigned kLifeMode = 2;
 constexpr unsigned kAllModes = kQuestionMode | kLifeMode;
 
-enum ExplainOption { kFull, kLife, kEach, kLowest, kEqual, kHelp, kEnd };
+enum ExplainOption { kFull, kLife, kEach, kLowest, kEqual, kThreads, kHelp, kEnd };
 
 const FormEntry kForms[] = {
     {kQuestionMode, "SM X Y"},
@@ -42,6 +42,10 @@ const OptionEntry kOptions[] = {
     each_entry(kEach, kQuestionMode),
     lowest_entry(kLowest, kQuestionMode),
     equal_entry(kEqual, kQuestionMode),
+    threads_entry(kThreads, kAllModes,
+                  "cuantos hilos trabajan a la vez, de 1 a 1024 (si falta, uno por\n"
+                  "procesador que el programa puede usar); hoy cada explicacion\n"
+                  "cabe en uno solo"),
     help_entry(kHelp, kAllModes),
     end_of_options_entry(kEnd, kAllModes, "fin de las opciones: lo que sigue son numeros"),
 };
@@ -86,6 +90,7 @@ bool parse_explain_arguments(int argc, const char* const* argv, ExplainOptions& 
         if (id == kLife) options.life = true;
         if (id == kEach) options.each = true;
         if (id == kEqual) options.equal = true;
+        if (id == kThreads) return read_threads(value, options.threads, why);
         return id != kLowest || read_lowest(value, options.lowest, why);
       },
       [&numbers](const std::string& argument, std::string& why) {

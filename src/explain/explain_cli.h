@@ -7,6 +7,7 @@
 #include "bounds.h"
 #include "output.h"
 #include "statement.h"
+#include "threads.h"
 
 // What the command line asks for.
 struct ExplainOptions {
@@ -23,6 +24,8 @@ struct ExplainOptions {
   bool each = false;
   int lowest = 2;
   bool equal = false;
+  // How many threads may work: every explanation today takes one, at any bound.
+  unsigned threads = available_processors();
   Statement statement() const {
     return Statement{lowest, equal, each ? BoundKind::kEach : BoundKind::kSum};
   }

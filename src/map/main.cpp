@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "map_cli.h"
@@ -150,6 +151,14 @@ int main(int argc, char** argv) {
         UnboundedHooks hooks;
         hooks.progress = shown;
         hooks.reader_gone = reader_gone;
+        hooks.threads = options.threads;
+        if (const char* planned = std::getenv("SUMPROD_PARADA")) {
+          std::string why;
+          if (!read_planned_stop(planned, hooks.stop, why)) {
+            std::fprintf(stderr, "sumprod-mapa: %s.\n", why.c_str());
+            return kBadUsage;
+          }
+        }
 #ifdef SUMPROD_MPI
         hooks.helpers = mpi.helpers();
 #endif

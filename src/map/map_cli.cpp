@@ -29,7 +29,19 @@ constexpr unsigned kCountsMode = 4;
 constexpr unsigned kUnboundedModes = kStableMode | kCountsMode;
 constexpr unsigned kAllModes = kMapMode | kUnboundedModes;
 
-enum MapOption { kCsv, kStable, kCounts, kSummary, kResume, kEach, kLowest, kEqual, kHelp, kEnd };
+enum MapOption {
+  kCsv,
+  kStable,
+  kCounts,
+  kSummary,
+  kResume,
+  kEach,
+  kLowest,
+  kEqual,
+  kThreads,
+  kHelp,
+  kEnd
+};
 
 // The largest limit of the map of another statement than the console program's, and the limit
 // when none is given: that map works out every bound in turn, a minute or so at 10^4.
@@ -82,6 +94,10 @@ const OptionEntry kOptions[] = {
     each_entry(kEach, kMapMode),
     lowest_entry(kLowest, kAllModes),
     equal_entry(kEqual, kAllModes),
+    threads_entry(kThreads, kAllModes,
+                  "cuantos hilos trabajan a la vez, de 1 a 1024 (si falta, uno por\n"
+                  "procesador que el programa puede usar); con menos memoria de la\n"
+                  "que piden, arrancan los que caben"),
     help_entry(kHelp, kAllModes),
     end_of_options_entry(kEnd, kAllModes,
                          "fin de las opciones: lo que sigue es LIMITE, nunca una opcion"),
@@ -245,6 +261,8 @@ bool parse_map_arguments(int argc, const char* const* argv, MapOptions& options,
             break;
           case kLowest:
             return read_lowest(value, options.lowest, why);
+          case kThreads:
+            return read_threads(value, options.threads, why);
           default:
             break;
         }
@@ -320,6 +338,7 @@ bool print_map(const MapOptions& options, Output& out, const MapProgress& progre
     std::string error;
     UnboundedHooks hooks;
     hooks.progress = progress;
+    hooks.threads = options.threads;
     return print_unbounded(options, out, hooks, error) == UnboundedEnd::done;
   }
   if (!options.statement().is_console()) return print_statement_map(options, out, progress);
@@ -332,7 +351,7 @@ bool print_map(const MapOptions& options, Output& out, const MapProgress& progre
   if (!out.flush()) return false;
   std::vector<MapPair> all;
   std::vector<MapPair> block;
-  BoundMap map(options.limit);
+  BoundMap map(options.limit, options.threads);
   while (map.next(block)) {
     for (const MapPair& p : block) {
       if (options.csv) {

@@ -6,6 +6,7 @@
 
 #include "output.h"
 #include "statement.h"
+#include "threads.h"
 
 // What the command line asks for.
 struct MapOptions {
@@ -32,6 +33,8 @@ struct MapOptions {
   // The checkpoint's file, if any: what the run has done is kept there, and a run stopped and
   // started again goes on from it.
   std::string resume;
+  // How many threads work out the map or the sums.
+  unsigned threads = available_processors();
 };
 
 // Reads the arguments after the program's name by the program's table of options (an option

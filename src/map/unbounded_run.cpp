@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -296,6 +297,7 @@ UnboundedEnd run(const MapOptions& options, Output& out, const UnboundedHooks& h
   Clock::time_point saved = Clock::now();
   Clock::duration saving{};
   std::vector<Item> stretch;
+  bool stop_saved = false;  // the planned stop's checkpoint is written
   while (sums.next(stretch, keep_waiting, every)) {
     for (const Item& item : stretch) {
       printer.item(item);
@@ -313,6 +315,11 @@ UnboundedEnd run(const MapOptions& options, Output& out, const UnboundedHooks& h
       saved = Clock::now();
       saving = saved - now;
     }
+    if (hooks.stop.after > 0 && sums.next_sum() > hooks.stop.after) {
+      if (stop_saved) std::raise(hooks.stop.signal);
+      if (keeping && !save(sums.next_sum())) return UnboundedEnd::failed;
+      stop_saved = true;
+    }
     if (!keep_waiting()) break;
     if (progress.show) progress.show(sums.progress());
   }
@@ -325,6 +332,25 @@ UnboundedEnd run(const MapOptions& options, Output& out, const UnboundedHooks& h
 }
 
 }  // namespace
+
+bool read_planned_stop(const char* text, PlannedStop& stop, std::string& error) {
+  const std::string whole = text;
+  const std::size_t colon = whole.find(':');
+  bool in_range = false;
+  std::int64_t after = 0;
+  std::int64_t signal = 0;
+  if (colon == std::string::npos ||
+      !read_integer(whole.substr(0, colon).c_str(), in_range, after) || !in_range || after < 1 ||
+      !read_integer(whole.c_str() + colon + 1, in_range, signal) || !in_range || signal < 1 ||
+      signal > 64) {
+    error = "SUMPROD_PARADA, para las pruebas, admite SUMA:SENAL (dos numeros), no '" +
+            shown_argument(whole) + "'";
+    return false;
+  }
+  stop.after = after;
+  stop.signal = static_cast<int>(signal);
+  return true;
+}
 
 UnboundedEnd print_unbounded(const MapOptions& options, Output& out, const UnboundedHooks& hooks,
                              std::string& error) {

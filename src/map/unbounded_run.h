@@ -7,6 +7,7 @@
 
 #include "map_cli.h"
 #include "output.h"
+#include "threads.h"
 #include "unbounded_sums.h"
 
 // Other processes that work out stretches of sums beside this one's threads (the other ranks of
@@ -21,6 +22,19 @@ class StretchHelpers {
   virtual bool serve(UnboundedSums<PassingCount>& sums, std::string& error) = 0;
 };
 
+// A stop that a test plans, to resume from a checkpoint taken midway whatever the machine's
+// speed: once the sums up to `after` are written, the run saves its checkpoint, writes one more
+// stretch, and raises `signal` (none when `after` is 0). Each run has at least 16 stretches, so
+// an `after` up to half the limit always lands before the end.
+struct PlannedStop {
+  std::int64_t after = 0;
+  int signal = 0;
+};
+
+// Reads a planned stop as "SUMA:SENAL" (the test hook SUMPROD_PARADA), or false with the reason
+// in error.
+bool read_planned_stop(const char* text, PlannedStop& stop, std::string& error);
+
 // What a run may be given besides its options.
 struct UnboundedHooks {
   MapProgress progress;
@@ -28,7 +42,8 @@ struct UnboundedHooks {
   std::function<bool()> reader_gone;
   StretchHelpers* helpers = nullptr;
   // This process's threads, at least one.
-  unsigned threads = std::thread::hardware_concurrency();
+  unsigned threads = available_processors();
+  PlannedStop stop;
 };
 
 // How a run ended.

@@ -159,3 +159,22 @@ constexpr OptionEntry equal_entry(int id, unsigned modes) {
 
 // Reads the value of --menor into lowest: 2 or 3, or false with the reason in error.
 bool read_lowest(const char* value, int& lowest, std::string& error);
+
+// The option that sets how many threads work, one spelling and one help for every program.
+constexpr OptionEntry threads_entry(int id, unsigned modes, const char* help) {
+  return {id,
+          "--hilos",
+          nullptr,
+          "N",
+          "falta el numero de hilos tras --hilos",
+          modes,
+          0,
+          help,
+          OptionRole::kOrdinary};
+}
+// The most threads --hilos takes.
+constexpr unsigned kMostThreads = 1024;
+
+// Reads the value of --hilos into threads: from 1 to kMostThreads, or false with the reason in
+// error.
+bool read_threads(const char* value, unsigned& threads, std::string& error);

@@ -3,10 +3,10 @@
 
 #include <cstdint>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "bounds.h"
+#include "threads.h"
 
 // A pair that is the puzzle's solution for every bound SM from `from` to `to`
 // (both included) and for no other bound up to the map's limit.
@@ -28,7 +28,7 @@ struct MapPair {
 class BoundMap {
  public:
   // threads: how many worker threads; 0 works inside next(), one block at a time.
-  explicit BoundMap(int limit, unsigned threads = std::thread::hardware_concurrency());
+  explicit BoundMap(int limit, unsigned threads = available_processors());
   ~BoundMap();
   BoundMap(const BoundMap&) = delete;
   BoundMap& operator=(const BoundMap&) = delete;
@@ -45,7 +45,7 @@ class BoundMap {
 };
 
 // The whole map up to limit, at once.
-std::vector<MapPair> bound_map(int limit, unsigned threads = std::thread::hardware_concurrency());
+std::vector<MapPair> bound_map(int limit, unsigned threads = available_processors());
 
 // A stretch of consecutive bounds with the same number of solutions.
 struct Stretch {

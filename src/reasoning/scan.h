@@ -3,10 +3,10 @@
 #pragma once
 
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "finding.h"
+#include "threads.h"
 
 // Every sum 5 <= w < bound that meets condition 1, with its answer to
 // condition 3, block after block in ascending order. Worker threads run a few
@@ -15,7 +15,7 @@
 class Scan {
  public:
   // threads: how many worker threads; 0 works inside next(), one block at a time.
-  explicit Scan(int bound, unsigned threads = std::thread::hardware_concurrency());
+  explicit Scan(int bound, unsigned threads = available_processors());
   ~Scan();
   Scan(const Scan&) = delete;
   Scan& operator=(const Scan&) = delete;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <new>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -64,7 +65,8 @@ template bool unbounded_items(std::int64_t, std::int64_t, const Numbers&,
 template bool unbounded_items(std::int64_t, std::int64_t, const Numbers&,
                               std::vector<PassingCount>&, const std::atomic<bool>*);
 
-StretchDealer::StretchDealer(std::int64_t from, std::int64_t limit) : next_(from), limit_(limit) {}
+StretchDealer::StretchDealer(std::int64_t from, std::int64_t limit)
+    : next_(from), limit_(limit), longest_(std::max<std::int64_t>(2, (limit - from + 1) / 16)) {}
 
 bool StretchDealer::deal(SumStretch& stretch) {
   std::lock_guard<std::mutex> lock(mutex_);
@@ -79,7 +81,7 @@ bool StretchDealer::deal(SumStretch& stretch) {
   }
   // Two sums at least: one of them odd.
   stretch.lo = next_;
-  stretch.hi = std::min(limit_ + 1, next_ + std::max<std::int64_t>(length, 2));
+  stretch.hi = std::min(limit_ + 1, next_ + std::clamp<std::int64_t>(length, 2, longest_));
   stretch.index = index_++;
   next_ = stretch.hi;
   return true;
@@ -96,11 +98,14 @@ template <typename Item>
 UnboundedSums<Item>::UnboundedSums(std::int64_t limit, const Numbers& numbers, unsigned threads,
                                    std::int64_t from)
     : limit_(limit), numbers_(numbers), dealer_(from, limit), next_sum_(from) {
-  // Short of memory a thread may not start (its stack does not fit): next() then works the
+  // Short of memory fewer threads start, as many as fit, and where none does next() works the
   // stretches out itself.
+  const unsigned fit = threads_that_fit(std::max(threads, 1u));
   try {
-    for (unsigned k = 0; k < std::max(threads, 1u); ++k) threads_.emplace_back([this] { work(); });
+    threads_.reserve(fit);
+    for (unsigned k = 0; k < fit; ++k) threads_.emplace_back([this] { work(); });
   } catch (const std::system_error&) {
+  } catch (const std::bad_alloc&) {
   }
 }
 

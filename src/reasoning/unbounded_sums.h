@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "stable.h"
+#include "threads.h"
 
 // The items of the sums lo <= w < hi, in ascending order, worked out on this
 // thread. Item is StableSolution (the solutions) or PassingCount (every sum
@@ -35,7 +36,8 @@ struct SumStretch {
 // time, not by count: each is meant to take about a tenth of a second, by a cost per unit of work
 // (the sums up to w take about w^2 / 2 units, one per decomposition) that the stretches already
 // timed keep up to date. Short stretches keep the progress line moving from the start, keep every
-// thread or process busy to the end, and lose little when a run stops.
+// thread or process busy to the end, and lose little when a run stops. However fast the machine,
+// a run has at least 16 stretches: none is longer than a sixteenth of the sums to deal.
 class StretchDealer {
  public:
   StretchDealer(std::int64_t from, std::int64_t limit);
@@ -49,6 +51,7 @@ class StretchDealer {
   std::mutex mutex_;
   std::int64_t next_;
   std::int64_t limit_;
+  std::int64_t longest_;  // the most sums a stretch holds
   std::int64_t index_ = 0;
   double cost_ = 0;  // seconds per unit of work, 0 until a stretch is timed
 };
@@ -61,7 +64,7 @@ template <typename Item>
 class UnboundedSums {
  public:
   UnboundedSums(std::int64_t limit, const Numbers& numbers,
-                unsigned threads = std::thread::hardware_concurrency(), std::int64_t from = 5);
+                unsigned threads = available_processors(), std::int64_t from = 5);
   // Stops the threads, each after the sum it is on.
   ~UnboundedSums();
   UnboundedSums(const UnboundedSums&) = delete;

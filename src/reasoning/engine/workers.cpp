@@ -1,14 +1,20 @@
 // The worker threads: a queue of packaged tasks under one mutex.
 #include "workers.h"
 
+#include <new>
 #include <system_error>
 #include <utility>
 
+#include "threads.h"
+
 Workers::Workers(unsigned threads) {
+  // Fewer threads (or none) only make the work slower: short of memory, as many start as fit.
+  const unsigned fit = threads_that_fit(threads);
   try {
-    for (unsigned k = 0; k < threads; ++k) threads_.emplace_back([this] { work(); });
+    threads_.reserve(fit);
+    for (unsigned k = 0; k < fit; ++k) threads_.emplace_back([this] { work(); });
   } catch (const std::system_error&) {
-    // Fewer threads (or none) only make the work slower.
+  } catch (const std::bad_alloc&) {
   }
 }
 
