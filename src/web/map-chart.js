@@ -96,7 +96,7 @@ function legendKey(lasting) {
 // The chart in `box`, its tip in `tip`; `onChoose(bound)` gets the bound picked on it, `onPick(pair)`
 // the pair focused or pressed last (the first one once drawn).
 export function createMapChart({ box, tip, onChoose, onPick = () => {} }) {
-  let drawn = null; // {limit, pairs, width, name}: what is on screen
+  let drawn = null; // {limit, pairs, width, name, smallest}: what is on screen
   let current = 0; // the bar that takes the focus when the chart is tabbed into
 
   // Shows the tip below and right of a point, within the element it is positioned in.
@@ -110,10 +110,10 @@ export function createMapChart({ box, tip, onChoose, onPick = () => {} }) {
   };
 
   // Draws the chart of the sorted pairs at this width, keeping the focus on its bar if it had it.
-  function render(limit, pairs, width, name) {
+  function render(limit, pairs, width, name, smallest) {
     const hadFocus = box.contains(document.activeElement);
     box.textContent = '';
-    drawn = { limit, pairs, width, name };
+    drawn = { limit, pairs, width, name, smallest };
     if (pairs.length === 0) {
       box.textContent = 'No hay soluciones hasta esa cota.';
       return;
@@ -125,7 +125,7 @@ export function createMapChart({ box, tip, onChoose, onPick = () => {} }) {
     const scale = (bound) =>
       margin.left + (plotWidth * Math.log10(Math.max(bound, LOW) / LOW)) / Math.log10(limit / LOW);
     const boundAt = (px) => Math.round(LOW * Math.pow(limit / LOW, (px - margin.left) / plotWidth));
-    const clampBound = (bound) => Math.min(limit, Math.max(6, bound));
+    const clampBound = (bound) => Math.min(limit, Math.max(smallest, bound));
 
     const svg = svgElement('svg', {
       viewBox: `0 0 ${width} ${height}`, width, height, role: 'group',
@@ -286,20 +286,26 @@ export function createMapChart({ box, tip, onChoose, onPick = () => {} }) {
   new ResizeObserver(() => {
     const width = Math.floor(box.clientWidth);
     if (drawn && width > 0 && width !== drawn.width) {
-      render(drawn.limit, drawn.pairs, width, drawn.name);
+      render(drawn.limit, drawn.pairs, width, drawn.name, drawn.smallest);
     }
   }).observe(box);
 
   return {
     // Draws the pairs of the map up to limit, in the order they appear, on an axis of bounds named
-    // name (SM or M).
-    draw(limit, pairs, name = 'SM') {
+    // name (SM or M) from the statement's smallest.
+    draw(limit, pairs, name, smallest) {
       const sorted = pairs
         .map((pair) => (name === 'SM' ? pair : { ...pair, name }))
         .sort((a, b) => a.from - b.from || a.x + a.y - (b.x + b.y));
       current = 0;
-      render(limit, sorted, Math.max(Math.floor(box.clientWidth), 280), name);
+      render(limit, sorted, Math.max(Math.floor(box.clientWidth), 280), name, smallest);
       if (sorted.length > 0) onPick(sorted[0]);
+    },
+    // Takes the chart away, until the next is drawn.
+    clear() {
+      box.textContent = '';
+      drawn = null;
+      tip.hidden = true;
     },
   };
 }

@@ -4,8 +4,10 @@
 import { boundName, formatDuration, formatNumber, formatShare } from './format.js';
 import { createMapChart, pairWords } from './map-chart.js';
 import { transcript } from './transcript-view.js';
-import { mapBound, open as explain, setBound } from './why.js';
-import { LoadFailure, OutOfMemory, failureOf, startWorker } from './workers.js';
+import { followStatement, mapBound, open as explain, setBound } from './why.js';
+import {
+  LoadFailure, OutOfMemory, boundsLoaded, failureOf, startWorker, statementBounds,
+} from './workers.js';
 
 const byId = (id) => document.getElementById(id);
 
@@ -17,8 +19,6 @@ const MAP_LARGEST_LIMIT = 10000000;
 // Under another statement than the console program's, the map works out every bound in turn: up to
 // this one it takes about a second.
 const STATEMENT_MAP_LIMIT = 2000;
-// The largest bound the page solves under another statement (as the module has it).
-const STATEMENT_LARGEST_BOUND = 100000;
 
 // Kept loaded ahead, so that a search starts the moment it is asked for.
 let spare = startWorker();
@@ -83,14 +83,76 @@ function showTranscriptNote(statement) {
       'el veredicto.';
 }
 
-// The field's label and help follow the statement chosen; so does the map.
-function showStatement() {
+// Between the terms of a formula, so that a line never breaks inside it.
+const NBSP = '\u00a0';
+
+// The problem's paragraphs that tell the console program's statement, as index.html writes them.
+const problem = ['problem-numbers', 'problem-sums', 'problem-choice'].map((id) => {
+  const element = byId(id);
+  return { element, console: element.innerHTML };
+});
+
+// The problem's paragraphs under another statement: what it allows in the words every program
+// prints for it (statement_words), the sums the program goes through, and where to choose again.
+function problemWords(statement) {
+  const name = `<var>${boundName(statement)}</var>`;
+  const numbers = statement.equal ? 'iguales o no' : 'distintos';
+  const allowed = statement.each
+    ? `${numbers}, cada uno de ${statement.lowest} a ${name} ` +
+      `(<var>x</var>, <var>y</var>${NBSP}≤${NBSP}${name})`
+    : `${numbers}, desde ${statement.lowest}, de suma menor que ${name}`;
+  const first = 2 * statement.lowest + (statement.equal ? 0 : 1);
+  const minusOne = `${NBSP}−${NBSP}1`;
+  const last = statement.each ? `2${name}${statement.equal ? '' : minusOne}` : `${name}${minusOne}`;
+  return [
+    `Un profesor piensa dos números enteros <var>x</var> e <var>y</var>, ${allowed}. Al alumno S ` +
+      'le dice la suma <var>w</var> = <var>x</var> + <var>y</var>; al alumno P, el producto ' +
+      '<var>v</var> = <var>x</var> · <var>y</var>.',
+    `El programa prueba todas las sumas de ${first} a ${last}: escribe cada suma que cumple la ` +
+      'condición 1, si cumple la condición 3, cada solución posible y si la solución es única, ' +
+      'no existe o es múltiple.',
+    'Este enunciado se eligió en «Resolver»; allí mismo se vuelve al del programa de consola, ' +
+      'en el que la suma está acotada y los números son distintos y mayores que 1.',
+  ];
+}
+
+// The help under the field for another statement: how the bound is read, and the least and the
+// largest bound the module gives for it (once a worker has loaded).
+function statementHelpWords(statement) {
+  const name = boundName(statement);
+  let words = `Se lee como en la consola: un número entero; si no se puede leer, ${name} = 200.`;
+  const limits = statementBounds(statement);
+  if (limits) {
+    words += ` Con este enunciado, el programa resuelve hasta ${name}${NBSP}=${NBSP}` +
+      `${formatNumber(limits.largest)}, en unos segundos; con ${name} menor que ` +
+      `${formatNumber(limits.smallest)}, no hay ningún par.`;
+  }
+  return words;
+}
+
+// The problem, the field's label and its help in the terms of the statement chosen.
+function showStatementWords() {
   const statement = chosenStatement();
+  const words = statement === null ? problem.map((p) => p.console) : problemWords(statement);
+  problem.forEach((p, i) => {
+    p.element.innerHTML = words[i];
+  });
   boundLabel.innerHTML = statement && statement.each
     ? 'Valor máximo de cada número, <var>M</var> (se sugiere 99)'
     : 'Valor máximo de la suma, <var>SM</var> (se sugiere 100)';
   boundHelp.hidden = statement !== null;
   statementHelp.hidden = statement === null;
+  if (statement !== null) statementHelp.textContent = statementHelpWords(statement);
+}
+
+// Every text follows the statement chosen; so do the map and the questions of "por qué" until a
+// search gives them a bound.
+function showStatement() {
+  const statement = chosenStatement();
+  showStatementWords();
+  followStatement(statement);
+  // Before the first search, the note above the transcript tells of the one to come.
+  if (search === null) showTranscriptNote(statement);
   // Before the first search, the progress line says what to type.
   if (search === null && progressText.textContent.startsWith('Escribe ')) {
     progressText.textContent = `Escribe ${boundName(statement)} y pulsa Resolver.`;
@@ -219,10 +281,12 @@ function boundNote(typed, bound, name) {
   return `${what}: se usa ${name} = ${formatNumber(bound)}.`;
 }
 
-// The bound the program read for this search, and the note on how it read it.
+// The bound the program read for this search, and the note on how it read it. Questions are asked
+// at it from now on, unless it is past what the statement allows (then nothing was searched).
 function readBound(bound) {
   search.bound = bound;
-  setBound(bound, search.statement);
+  const limits = statementBounds(search.statement);
+  if (!limits || bound <= limits.largest) setBound(bound, search.statement);
   const note = boundNote(search.typed, bound, boundName(search.statement));
   boundRead.textContent = note;
   boundRead.hidden = note === '';
@@ -255,7 +319,8 @@ function onMessage(event) {
       if (message.tooLarge) {
         progressText.textContent = 'Sin buscar.';
         finish('done', `Con este enunciado, ${boundName(search.statement)} llega como mucho a ` +
-          `${formatNumber(STATEMENT_LARGEST_BOUND)}: ${formatNumber(message.bound)} es demasiado.` +
+          `${formatNumber(statementBounds(search.statement).largest)}: ` +
+          `${formatNumber(message.bound)} es demasiado.` +
           ' El programa de consola resuelve cotas mayores, pero solo con su enunciado.');
         break;
       }
@@ -456,12 +521,32 @@ const chart = createMapChart({
 // worker working it out, if any ({worker, loaded}).
 const map = { limit: 0, statement: null, job: null };
 const mapStatus = byId('map-status');
+const mapBoundName = byId('map-bound-name');
+const mapReach = byId('map-reach');
+const CONSOLE_REACH = mapReach.innerHTML;
+
+// The map's help names its statement's bound and how far its map goes.
+function showMapWords(statement) {
+  const name = boundName(statement);
+  mapBoundName.textContent = name;
+  mapReach.innerHTML = statement === null ? CONSOLE_REACH
+    : `Con este enunciado, el mapa llega hasta <var>${name}</var>${NBSP}=${NBSP}` +
+      `${formatNumber(STATEMENT_MAP_LIMIT)}: se calcula cota a cota.`;
+}
 
 // The map comes from a worker of its own, so that it never delays a search. A map asked for while
 // another is worked out replaces it: that one's worker ends at once when at work, or as soon as it
 // has loaded (ended while loading, it would leave a failed request on the browser's console).
 function loadMap(limit, statement) {
   if (map.job && map.job.loaded) map.job.worker.terminate();
+  if (!sameStatement(statement, map.statement)) {
+    // The chart and its pick on show are another statement's: they go until this one's is drawn.
+    chart.clear();
+    pick.pair = null;
+    pick.line.hidden = true;
+    pick.run.hidden = true;
+    showMapWords(statement);
+  }
   const { worker, ready } = startWorker();
   const job = { worker, loaded: false };
   map.job = job;
@@ -482,7 +567,7 @@ function loadMap(limit, statement) {
         worker.terminate();
         map.job = null;
         mapStatus.hidden = true;
-        chart.draw(event.data.limit, event.data.pairs, name);
+        chart.draw(event.data.limit, event.data.pairs, name, statementBounds(statement).smallest);
       };
       worker.postMessage({ type: 'map', limit, statement });
     })
@@ -495,3 +580,5 @@ loadMap(MAP_LIMIT, null);
 choice.addEventListener('change', showStatement);
 // A browser may keep the choice of a page reloaded.
 showStatement();
+// The limits the texts name come with the first worker loaded.
+boundsLoaded.then(showStatementWords);

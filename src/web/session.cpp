@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bound_map.h"
+#include "bounds.h"
 #include "dialogue.h"
 #include "explanation.h"
 #include "output.h"
@@ -108,6 +109,21 @@ Statement page_statement(int lowest, int equal, int each) {
   return statement;
 }
 
+// The least bound at which the statement has a pair, and the largest the page works out under it:
+// the console program's own for its statement, the page's for the others. Every limit the page
+// names or enforces comes from here.
+struct PageBounds {
+  std::int64_t smallest;
+  std::int64_t largest;
+};
+PageBounds page_bounds(const Statement& statement) {
+  if (statement.is_console()) return {bounds::kSmallestBound, bounds::kLargestBound};
+  return {statement.smallest_bound(), kLargestPageStatementBound};
+}
+
+// The last answer of web_bounds, kept until the next call.
+std::string bounds_json;
+
 // The explanation of the pair (a, b), or of the sum a when b is 0, as JSON in `explained`:
 // {"lines":[{"t":"<line>","s":[<sums>]}, ...]}, or {"error":"<line>"} when `error` finds the
 // question bad.
@@ -174,6 +190,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE void web_map(int limit) {
 // The bound the last conversation read, or 200 when it could not read one.
 extern "C" EMSCRIPTEN_KEEPALIVE int web_bound() { return last_bound; }
 
+// The least and the largest bound of the statement from lowest (2 or 3), equal or distinct,
+// bounded on each number or on the sum, as the page has them: {"smallest":<n>,"largest":<n>}.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* web_bounds(int lowest, int equal, int each) {
+  const PageBounds limits = page_bounds(page_statement(lowest, equal, each));
+  bounds_json = "{\"smallest\":" + std::to_string(limits.smallest) +
+                ",\"largest\":" + std::to_string(limits.largest) + "}";
+  return bounds_json.c_str();
+}
+
 // The words of the verdict for a count of solutions, as every program prints them.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* web_verdict_words(int solutions) {
   return verdict_words(solutions);
@@ -203,11 +228,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE int web_statement_converse(const char* typed, in
   read_bound(in, bound);
   last_bound = bound;
   js_bound(bound);
-  if (bound > kLargestPageStatementBound) return 2;
+  const Statement statement = page_statement(lowest, equal, each);
+  if (bound > page_bounds(statement).largest) return 2;
   Transcript transcript(TranscriptLimits{}, publish);
   Output out(&transcript);
   const StatementTranscript written = write_statement_transcript(
-      page_statement(lowest, equal, each), bound, out, &transcript,
+      statement, bound, out, &transcript,
       [](double share, std::int64_t condition1) {
         js_progress(share, static_cast<double>(condition1));
       },

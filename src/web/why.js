@@ -3,7 +3,9 @@
 // worker of its own (a search under way goes on), with the sums each step relies on as links to
 // theirs.
 import { boundName, formatNumber } from './format.js';
-import { OutOfMemory, failureOf, startWorker } from './workers.js';
+import {
+  OutOfMemory, boundsLoaded, failureOf, startWorker, statementBounds,
+} from './workers.js';
 
 const byId = (id) => document.getElementById(id);
 
@@ -12,6 +14,8 @@ const field = byId('why-question');
 const fieldError = byId('why-error');
 const boundWords = byId('why-bound');
 const boundNameWords = byId('why-bound-name');
+const witnesses = byId('why-witnesses');
+const CONSOLE_WITNESSES = witnesses.innerHTML;
 const status = byId('why-status');
 const heading = byId('why-heading');
 const box = byId('explanation');
@@ -32,7 +36,8 @@ const COUNTED = /^ {2}\.\.\. y (\d+) /;
 const RESTART_MS = 250;
 
 // The bound the field's questions are asked at: that of the explanation opened last, or of the
-// search read last when that came later; null before either. With its statement.
+// search read last when that came later; null before either. With its statement: before either,
+// the one chosen on the page.
 let currentBound = null;
 let currentStatement = null;
 // The bound of the last search and its statement, which decide where a pair of the map is
@@ -42,9 +47,6 @@ let searchStatement = null;
 // The question on show, and those shown before it, the latest last.
 let shown = null;
 const trail = [];
-
-// The largest number a question can hold: no bound is larger.
-const LARGEST = 2147483647;
 
 // The pair or the sum a question is about, in the page's words.
 function subject({ a, b }) {
@@ -282,9 +284,21 @@ window.addEventListener('popstate', (event) => {
   open(state.question, { replace: true, restored: true });
 });
 
+// Why a number of the question is too large for every bound of the statement, in its terms.
+function tooLarge(number, statement, largest) {
+  const most = formatNumber(largest);
+  let why = `x, y y w son menores que SM, que llega como mucho a ${most}`;
+  if (statement && statement.each) {
+    why = `x e y no pasan de M, ni w de 2M, y con este enunciado M llega como mucho a ${most}`;
+  } else if (statement) {
+    why = `x, y y w son menores que SM, que con este enunciado llega como mucho a ${most}`;
+  }
+  return `«${number}» es demasiado grande: ${why}.`;
+}
+
 // The question typed in the field, "x y" for a pair and "w" for a sum, as {a, b} (b = 0 for a sum),
-// or {error} saying what is wrong with it.
-function typedQuestion(text) {
+// or {error} saying what is wrong with it, in the terms of the statement.
+function typedQuestion(text, statement) {
   const numbers = text.trim().split(/\s+/);
   if (/[.,]/.test(text)) {
     return {
@@ -295,12 +309,15 @@ function typedQuestion(text) {
   if (numbers.length > 2 || !numbers.every((n) => /^-?\d+$/.test(n))) {
     return { error: 'Escribe un par de enteros "x y" o una suma "w".' };
   }
-  const huge = numbers.find((n) => Math.abs(Number(n)) > LARGEST);
-  if (huge !== undefined) {
-    return {
-      error: `«${huge}» es demasiado grande: x, y y w son menores que SM, que llega como mucho ` +
-        `a ${formatNumber(LARGEST)}.`,
-    };
+  // No bound of the statement allows a larger number; on each number, a sum reaches twice the
+  // bound.
+  // (Without the module's limits there is no module either, and asking says so.)
+  const limits = statementBounds(statement);
+  if (limits) {
+    const { largest } = limits;
+    const most = numbers.length === 1 && statement && statement.each ? 2 * largest : largest;
+    const huge = numbers.find((n) => Math.abs(Number(n)) > most);
+    if (huge !== undefined) return { error: tooLarge(huge, statement, largest) };
   }
   return { a: Number(numbers[0]), b: numbers.length === 1 ? 0 : Number(numbers[1]) };
 }
@@ -315,14 +332,17 @@ function showFieldError(words) {
 
 // Answers the question in the field at the current bound; the module's own words when it is bad.
 async function askField() {
-  if (currentBound === null) {
-    showFieldError('Primero resuelve con un SM: las preguntas se hacen con el SM de la última ' +
-      'búsqueda.');
-    return;
-  }
-  const typed = typedQuestion(field.value);
+  // The limits that say what is too large come with the first worker loaded, or never if it fails.
+  await Promise.race([boundsLoaded, helper.ready.then(() => {}, () => {})]);
+  const typed = typedQuestion(field.value, currentStatement);
   if (typed.error) {
     showFieldError(typed.error);
+    return;
+  }
+  if (currentBound === null) {
+    const name = boundName(currentStatement);
+    showFieldError(`Primero resuelve con un ${name}: las preguntas se hacen con el ${name} de ` +
+      'la última búsqueda.');
     return;
   }
   if (field.value.trim().split(/\s+/).length === 2 && typed.b === 0) {
@@ -344,12 +364,36 @@ async function askField() {
   await open(question, { answered: answer });
 }
 
-// The bound the field asks at from now on, and its statement, named in its label.
+// The witnesses of an explanation under the statement, in the help under the field.
+function witnessWords(statement) {
+  if (statement === null) return CONSOLE_WITNESSES;
+  if (!statement.each) {
+    return 'Cada paso da sus testigos: pares de factores que admite el enunciado, de suma menor ' +
+      'que <var>SM</var>, y sumas que cumplen la condición 1.';
+  }
+  // The largest sums have a single decomposition: M + M and M - 1 + M, or M - 2 + M and M - 1 + M.
+  const largest = statement.equal ? '2<var>M</var>\u00a0−\u00a01 y 2<var>M</var>'
+    : '2<var>M</var>\u00a0−\u00a02 y 2<var>M</var>\u00a0−\u00a01';
+  return 'Cada paso da sus testigos: pares de factores que admite el enunciado, que no pasan de ' +
+    '<var>M</var>, y sumas que cumplen la condición 1. Antes, la condición 01 dice si S no sabe ' +
+    `el par, pues las sumas mayores, ${largest}, tienen una sola descomposición.`;
+}
+
+// The bound the field asks at from now on, and its statement, named in its label and its help.
+// What was wrong with a question under another statement no longer applies.
 function showBound(bound, statement) {
+  if (JSON.stringify(statement) !== JSON.stringify(currentStatement)) showFieldError('');
   currentBound = bound;
   currentStatement = statement;
   boundNameWords.textContent = boundName(statement);
   boundWords.textContent = bound === null ? 'el de la última búsqueda' : formatNumber(bound);
+  witnesses.innerHTML = witnessWords(statement);
+}
+
+// The statement chosen on the page: the field asks under it until a search or an explanation
+// gives it a bound.
+export function followStatement(statement) {
+  if (currentBound === null) showBound(null, statement);
 }
 
 // The bound of the search that read it, under its statement: new questions are asked there.

@@ -67,6 +67,23 @@ function explain(module, { bound, a, b, full, statement }) {
   return module.UTF8ToString(module._web_explain(bound, a, b, full ? 1 : 0));
 }
 
+// The least and the largest bound of every statement, as the module has them, for the page to
+// name and enforce: [{statement: null or {lowest, equal, each}, smallest, largest}].
+function boundsOfStatements(module) {
+  const all = [];
+  for (const each of [false, true]) {
+    for (const lowest of [2, 3]) {
+      for (const equal of [false, true]) {
+        const limits = JSON.parse(module.UTF8ToString(
+          module._web_bounds(lowest, equal ? 1 : 0, each ? 1 : 0)));
+        const isConsole = lowest === 2 && !equal && !each;
+        all.push({ statement: isConsole ? null : { lowest, equal, each }, ...limits });
+      }
+    }
+  }
+  return all;
+}
+
 ready.then((module) => {
   // A worker serves one conversation or one map: the conversation leaves its bound in the
   // module, as the console program leaves it in the process. Explanations read nothing the
@@ -114,5 +131,5 @@ ready.then((module) => {
       postMessage({ type: 'map', limit: request.limit, pairs: mapPairs });
     }
   };
-  postMessage({ type: 'ready' });
+  postMessage({ type: 'ready', bounds: boundsOfStatements(module) });
 });

@@ -25,6 +25,27 @@ export function failureOf(message) {
     : new ProgramFailure(message.what || 'error');
 }
 
+// The least and the largest bound of each statement ({smallest, largest}), as the module has them,
+// by statementKey(); filled in when the first worker has loaded.
+const bounds = new Map();
+let boundsKnown;
+// Resolves once the bounds of every statement are known.
+export const boundsLoaded = new Promise((resolve) => {
+  boundsKnown = resolve;
+});
+
+// One statement (null for the console program's) as a key of the bounds.
+function statementKey(statement) {
+  const { lowest, equal, each } = statement || { lowest: 2, equal: false, each: false };
+  return `${lowest} ${equal} ${each}`;
+}
+
+// The least bound with a pair and the largest the page works out under the statement (null for the
+// console program's): {smallest, largest}, or null before any worker has loaded.
+export function statementBounds(statement) {
+  return bounds.get(statementKey(statement)) || null;
+}
+
 // A worker loading the module; `ready` resolves once it can take its one request, and rejects
 // with a LoadFailure if it never can.
 export function startWorker() {
@@ -40,6 +61,12 @@ export function startWorker() {
     const listen = (event) => {
       if (event.data.type === 'ready') {
         worker.removeEventListener('message', listen);
+        if (bounds.size === 0) {
+          for (const { statement, smallest, largest } of event.data.bounds) {
+            bounds.set(statementKey(statement), { smallest, largest });
+          }
+          boundsKnown();
+        }
         resolve(worker);
       } else if (event.data.type === 'failed') {
         reject(new LoadFailure(event.data.what || 'error', { cause: failureOf(event.data) }));

@@ -806,6 +806,114 @@ groups.statement = async ({ page }) => {
     'todo SM desde 66, para siempre'));
 };
 
+// Every text of the page speaks in the terms of the statement chosen, by keyboard, for each of the
+// seven other than the console program's: the problem in the explaining program's words for it,
+// and its bound named (M on each number, never SM) with its least and largest bound in the field's
+// help, in the map's help, in the "por qué" help and in the field's errors; back on the console's
+// statement, the console's texts again.
+groups.terms = async ({ page }) => {
+  assert.ok(options.explain, '--explain is needed for this group');
+  // The explaining program's standard error for its arguments, without its name.
+  const refusal = (args) => {
+    try {
+      execFileSync(options.explain, args.map(String), { stdio: 'pipe' });
+    } catch (error) {
+      return error.stderr.toString('utf8').trim().replace(/^sumprod-explica: /, '');
+    }
+    assert.fail(`sumprod-explica ${args.join(' ')} answered`);
+  };
+  // The texts on show, their spaces folded: the problem, the helps, and all the page says but the
+  // options (which name every statement) and the transcript (the program's own text).
+  const texts = () => page.evaluate(() => {
+    const fold = (text) => text.replace(/\s+/g, ' ').trim();
+    const shown = (element) => (element.checkVisibility() ? fold(element.textContent) : '');
+    const skipped = document.querySelectorAll('#statement-choice, #transcript');
+    const words = [];
+    const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+      const parent = node.parentElement;
+      if (parent.closest('script') || [...skipped].some((e) => e.contains(parent))) continue;
+      if (parent.checkVisibility()) words.push(node.data);
+    }
+    return {
+      problem: shown(document.querySelector('[aria-labelledby="statement-title"]')),
+      help: shown(document.getElementById('statement-help')),
+      map: shown(document.getElementById('map-help')),
+      why: shown(document.getElementById('why-help')),
+      all: fold(words.join(' ')),
+    };
+  });
+  // The field's error for a question typed there and sent with Enter.
+  const fieldError = async (typed) => {
+    await page.$eval('#why-question', (field) => {
+      field.value = '';
+    });
+    await page.type('#why-question', typed);
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => !document.getElementById('why-error').hidden,
+      { polling: 20 });
+    return page.$eval('#why-error', (element) => element.textContent);
+  };
+  const withoutAccents = (text) => text.normalize('NFD').replace(/[\u0300-\u036f]/g, '');
+  // Each option pressed on with the arrows, from the one checked in its group.
+  const toggle = async (name) => {
+    await page.focus(`#statement-choice input[name="${name}"]:checked`);
+    await page.keyboard.press('ArrowDown');
+  };
+
+  // A worker has loaded (the map is drawn), so the page knows the limits the module gives.
+  await page.waitForSelector('#map svg .bar', { timeout: 60000 });
+  const consoleTexts = await texts();
+  assert.match(consoleTexts.problem, /cuya suma es menor que SM/);
+  // One option changed at a time, through all seven other statements and back to the console's.
+  for (const name of ['iguales', 'desde', 'iguales', 'cota', 'iguales', 'desde', 'iguales']) {
+    await toggle(name);
+    const [cota, desde, iguales] = await page.$$eval('#statement-choice input:checked',
+      (inputs) => inputs.map((input) => input.value));
+    const each = cota === 'cada';
+    const flags = [...(each ? ['--cada'] : []), ...(desde === '3' ? ['--menor', 3] : []),
+      ...(iguales === 'si' ? ['--iguales'] : [])];
+    const bound = each ? 'M' : 'SM';
+    const shown = await texts();
+    // The problem says what the explaining program says the statement allows, after "x e y".
+    const [, allowed] = execFileSync(options.explain, [...flags, 100, 4, 13].map(String))
+      .toString('utf8').match(/^.* \((dos numeros.*)\)\.$/m);
+    const tail = allowed.replace(/^dos numeros,? /, '');
+    assert.ok(withoutAccents(shown.problem).includes(`x e y, ${tail}`),
+      `${flags.join(' ')}: ${shown.problem}`);
+    if (each) assert.doesNotMatch(shown.all, /\bSM\b/, flags.join(' '));
+    assert.ok(!shown.all.includes('exactamente la salida del programa de consola'),
+      flags.join(' '));
+    // The least bound with a pair, as the explaining program refuses the one below it.
+    const [, least] = refusal([...flags, 1, 4, 13]).match(/ debe estar entre (\d+) y /);
+    assert.ok(shown.help.includes(`${bound} = 100.000`) &&
+      shown.help.includes(`${bound} menor que ${least}`), `${flags.join(' ')}: ${shown.help}`);
+    assert.ok(shown.map.includes(`${bound} = 2.000`) && !shown.map.includes('1.000.000'),
+      `${flags.join(' ')}: ${shown.map}`);
+    assert.ok(!shown.why.includes('dos primos') && each === shown.why.includes('condición 01'),
+      `${flags.join(' ')}: ${shown.why}`);
+    assert.equal(await fieldError('4 13'), `Primero resuelve con un ${bound}: las preguntas se ` +
+      `hacen con el ${bound} de la última búsqueda.`, flags.join(' '));
+    const huge = await fieldError('99999999999');
+    assert.ok(huge.startsWith('«99999999999» es demasiado grande: ') &&
+      new RegExp(`\\b${bound}\\b.* 100\\.000`).test(huge), `${flags.join(' ')}: ${huge}`);
+  }
+  await toggle('cota');
+  assert.deepEqual(await page.$$eval('#statement-choice input:checked',
+    (inputs) => inputs.map((input) => input.value)), ['suma', '2', 'no']);
+  // The whole page but the map, which is worked out afresh.
+  const { all, ...back } = await texts();
+  for (const words of ['Escribe SM y pulsa Resolver.', 'con SM = el de la última búsqueda',
+    'La transcripción es exactamente la salida del programa de consola.']) {
+    assert.ok(all.includes(words), words);
+  }
+  assert.deepEqual(back, (({ all: _, ...rest }) => rest)(consoleTexts));
+  assert.equal(await fieldError('4 13'), 'Primero resuelve con un SM: las preguntas se hacen con ' +
+    'el SM de la última búsqueda.');
+  assert.match(await fieldError('99999999999'),
+    /^«99999999999» es demasiado grande: .*SM.* 2\.147\.483\.647\.$/);
+};
+
 const selected = options.only ? [options.only] : Object.keys(groups);
 const { server, url } = await serve(site);
 const { browser, close } = await launch();
