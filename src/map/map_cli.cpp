@@ -29,7 +29,19 @@ constexpr unsigned kCountsMode = 4;
 constexpr unsigned kUnboundedModes = kStableMode | kCountsMode;
 constexpr unsigned kAllModes = kMapMode | kUnboundedModes;
 
-enum MapOption { kCsv, kStable, kCounts, kSummary, kResume, kEach, kLowest, kEqual, kHelp, kEnd };
+enum MapOption {
+  kCsv,
+  kStable,
+  kCounts,
+  kSummary,
+  kResume,
+  kOutput,
+  kEach,
+  kLowest,
+  kEqual,
+  kHelp,
+  kEnd
+};
 
 // The largest limit of the map of another statement than the console program's, and the limit
 // when none is given: that map works out every bound in turn, a minute or so at 10^4.
@@ -78,6 +90,13 @@ const OptionEntry kOptions[] = {
      "los mismos argumentos, escribe de nuevo toda la salida que\n"
      "guarda y sigue desde donde se quedo: la salida es la misma que\n"
      "la de una ejecucion sin interrupciones",
+     OptionRole::kOrdinary},
+    {kOutput, "--salida", nullptr, "ARCHIVO", "falta el archivo de salida tras --salida",
+     kUnboundedModes, 0,
+     "con --estables o --cuentas, escribe la salida en ARCHIVO (lo\n"
+     "crea, o lo vacia si ya existe) y no en la salida estandar; con\n"
+     "mpirun, el proceso 0 la escribe sin pasar por mpirun, y un error\n"
+     "al escribirla detiene la obra como sin mpirun",
      OptionRole::kOrdinary},
     each_entry(kEach, kMapMode),
     lowest_entry(kLowest, kAllModes),
@@ -239,6 +258,13 @@ bool parse_map_arguments(int argc, const char* const* argv, MapOptions& options,
               return false;
             }
             options.resume = value;
+            break;
+          case kOutput:
+            if (*value == '\0') {
+              why = "falta el archivo de salida tras --salida";
+              return false;
+            }
+            options.output = value;
             break;
           case kEach:
             options.each = true;

@@ -32,6 +32,9 @@ struct MapOptions {
   // The checkpoint's file, if any: what the run has done is kept there, and a run stopped and
   // started again goes on from it.
   std::string resume;
+  // The file the puzzle without a bound is written to instead of standard output, if any: under
+  // mpirun, rank 0 writes it itself, and sees its write errors, which mpirun hides.
+  std::string output;
 };
 
 // Reads the arguments after the program's name by the program's table of options (an option
