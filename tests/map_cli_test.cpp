@@ -102,6 +102,24 @@ TEST(MapArguments, AcceptOrRefuseWithOneLine) {
        false,
        false,
        "falta el archivo de continuacion tras --continuar"},
+      {{"--salida", "f", "100"},
+       false,
+       0,
+       false,
+       false,
+       "--salida solo vale con --estables o --cuentas"},
+      {{"--cuentas", "--salida"},
+       false,
+       0,
+       false,
+       false,
+       "falta el archivo de salida tras --salida"},
+      {{"--estables", "--salida", ""},
+       false,
+       0,
+       false,
+       false,
+       "falta el archivo de salida tras --salida"},
       {{"--estables", "--resumen"}, false, 0, false, false, "--resumen no vale con --estables"},
       {{"--resumen", "100"}, false, 0, false, false, "--resumen solo vale con --cuentas"},
       {{"5"}, false, 0, false, false, "el limite debe estar entre 6 y 2147483647, no 5"},
@@ -207,8 +225,8 @@ TEST(MapArguments, AcceptOrRefuseWithOneLine) {
   }
 }
 
-// The options of a long run reach the options whole: the checkpoint's name as given, even one
-// that looks like an option or a number; but only once.
+// The options of a long run reach the options whole: the checkpoint's name and the output file's
+// as given, even one that looks like an option or a number; but only once.
 TEST(MapArguments, CheckpointAndSummary) {
   const char* argv[] = {"sumprod-mapa", "--cuentas", "--continuar", "--csv",
                         "--resumen",    "900",       "--continuar", "12"};
@@ -222,6 +240,14 @@ TEST(MapArguments, CheckpointAndSummary) {
   // Given twice, it is refused like any other option.
   EXPECT_FALSE(parse_map_arguments(8, argv, options, error));
   EXPECT_EQ(error, "--continuar se repite: cada opcion se admite una sola vez");
+  // So does the file of --salida, beside the checkpoint's.
+  const char* to_file[] = {"sumprod-mapa", "--salida",    "900",
+                           "--estables",   "--continuar", "--salida"};
+  MapOptions file_options;
+  ASSERT_TRUE(parse_map_arguments(6, to_file, file_options, error)) << error;
+  EXPECT_EQ(file_options.output, "900");
+  EXPECT_EQ(file_options.resume, "--salida");
+  EXPECT_EQ(file_options.limit, 50000);
 }
 
 TEST(MapProgressText, FitsAnyWidthWithTheLastColumnFree) {

@@ -1,8 +1,9 @@
 // The map program's long runs of the puzzle without a bound: stopped and resumed from a checkpoint,
-// a checkpoint that does not fit, a reader gone, the summary by decades.
+// a checkpoint that does not fit, a reader gone, the file of --salida, the summary by decades.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -230,6 +231,101 @@ TEST(UnboundedRun, StopsAsSoonAsTheReaderHasGone) {
               "sumprod-mapa: no se pudo escribir la salida: quien leia la salida ya no la "
               "lee.\n");
   }
+}
+
+// Into the file of --salida goes byte for byte what standard output would get, the file emptied
+// first as a shell's '>' empties it, and nothing goes to standard output; a resumed run writes its
+// whole output there again.
+TEST(OutputFile, HoldsWhatStandardOutputWouldGet) {
+  const std::string file = testing::TempDir() + "sumprod-salida-holds";
+  const std::string checkpoint = checkpoint_path("salida");
+  const std::vector<std::string> cases[] = {
+      {"--estables", "--menor", "3", "--csv", "20000"},
+      {"--cuentas", "--resumen", "3000"},
+      with_checkpoint({"--cuentas", "--iguales", "2000"}, checkpoint),
+  };
+  for (const std::vector<std::string>& arguments : cases) {
+    SCOPED_TRACE(arguments[0] + " " + arguments[1]);
+    const Outcome alone = run(arguments);
+    ASSERT_EQ(exit_status(alone), 0) << alone.errors;
+    write_file(file, std::string(alone.output.size() + 5000, 'x'));
+    std::vector<std::string> to_file = arguments;
+    to_file.insert(to_file.begin() + 1, {"--salida", file});
+    const Outcome written = run(to_file);
+    EXPECT_EQ(exit_status(written), 0) << written.errors;
+    EXPECT_EQ(written.output, "");
+    EXPECT_EQ(written.errors, "");
+    EXPECT_TRUE(read_file(file) == alone.output) << "not the bytes of standard output";
+  }
+  std::remove(file.c_str());
+  std::remove(checkpoint.c_str());
+}
+
+// A file that cannot be opened is told before any work, the checkpoint not even started; one that
+// cannot be written, or whose reader goes (a FIFO), ends the run at once: at a limit no run could
+// reach, each with its one line and status 1.
+TEST(OutputFile, FailureEndsTheRunAtOnceWithOneLine) {
+  const std::string folder = testing::TempDir() + "sumprod-salida-folder";
+  const std::string fifo = testing::TempDir() + "sumprod-salida-fifo";
+  mkdir(folder.c_str(), 0700);
+  std::remove(fifo.c_str());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string checkpoint = checkpoint_path("salida-fails");
+  const std::string missing = testing::TempDir() + "no-such-folder/salida";
+  const struct {
+    std::string file;
+    std::string line;
+  } cases[] = {
+      {missing, "sumprod-mapa: no se puede abrir el archivo de salida '" + missing +
+                    "': no existe la carpeta que debe contenerlo.\n"},
+      {folder,
+       "sumprod-mapa: no se puede abrir el archivo de salida '" + folder + "': es una carpeta.\n"},
+      {"/dev/full",
+       "sumprod-mapa: no se pudo escribir la salida: no queda espacio en el dispositivo.\n"},
+      {fifo, "sumprod-mapa: no se pudo escribir la salida: quien leia la salida ya no la lee.\n"},
+  };
+  for (const auto& c : cases) {
+    for (const char* mode : {"--estables", "--cuentas"}) {
+      SCOPED_TRACE(c.file + " " + mode);
+      // Read and written here, the FIFO lets the program open it at once; the program's reader
+      // goes once it has had the first line.
+      const int reader = c.file == fifo ? open(fifo.c_str(), O_RDWR | O_CLOEXEC) : -1;
+      int out[2];
+      int err[2];
+      ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
+      ASSERT_EQ(pipe2(err, O_CLOEXEC), 0);
+      child::Process process;
+      process.adopt(start({mode, "--continuar", checkpoint, "--salida", c.file, "2147483647"},
+                          out[1], err[1]));
+      close(out[1]);
+      close(err[1]);
+      if (reader >= 0) {
+        std::string first;
+        while (first.find('\n') == std::string::npos && child::read_some(reader, first, 30000)) {
+        }
+        EXPECT_EQ(first.substr(0, 5), mode[2] == 'e' ? "Soluc" : "Sumas");
+        close(reader);
+      }
+      const child::Deadline deadline(std::chrono::seconds(20));
+      std::string output;
+      std::string errors;
+      EXPECT_TRUE(child::read_to_end(err[0], errors, deadline) &&
+                  child::read_to_end(out[0], output, deadline))
+          << "still running";
+      close(out[0]);
+      close(err[0]);
+      ASSERT_TRUE(process.wait(deadline));
+      EXPECT_TRUE(WIFEXITED(process.status()) && WEXITSTATUS(process.status()) == 1);
+      EXPECT_EQ(errors, c.line);
+      EXPECT_EQ(output, "");
+      if (c.file == missing || c.file == folder) {
+        EXPECT_NE(access(checkpoint.c_str(), F_OK), 0) << "the checkpoint was started";
+      }
+      std::remove(checkpoint.c_str());
+    }
+  }
+  std::remove(fifo.c_str());
+  rmdir(folder.c_str());
 }
 
 // With too little memory for a thread's stack the run works alone, and with less it says memory

@@ -35,6 +35,7 @@ enum MapOption {
   kCounts,
   kSummary,
   kResume,
+  kOutput,
   kEach,
   kLowest,
   kEqual,
@@ -90,6 +91,13 @@ const OptionEntry kOptions[] = {
      "los mismos argumentos, escribe de nuevo toda la salida que\n"
      "guarda y sigue desde donde se quedo: la salida es la misma que\n"
      "la de una ejecucion sin interrupciones",
+     OptionRole::kOrdinary},
+    {kOutput, "--salida", nullptr, "ARCHIVO", "falta el archivo de salida tras --salida",
+     kUnboundedModes, 0,
+     "con --estables o --cuentas, escribe la salida en ARCHIVO (lo\n"
+     "crea, o lo vacia si ya existe) y no en la salida estandar; con\n"
+     "mpirun, el proceso 0 la escribe sin pasar por mpirun, y un error\n"
+     "al escribirla detiene la obra como sin mpirun",
      OptionRole::kOrdinary},
     each_entry(kEach, kMapMode),
     lowest_entry(kLowest, kAllModes),
@@ -255,6 +263,13 @@ bool parse_map_arguments(int argc, const char* const* argv, MapOptions& options,
               return false;
             }
             options.resume = value;
+            break;
+          case kOutput:
+            if (*value == '\0') {
+              why = "falta el archivo de salida tras --salida";
+              return false;
+            }
+            options.output = value;
             break;
           case kEach:
             options.each = true;

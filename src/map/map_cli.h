@@ -35,6 +35,9 @@ struct MapOptions {
   std::string resume;
   // How many threads work out the map or the sums.
   unsigned threads = available_processors();
+  // The file the puzzle without a bound is written to instead of standard output, if any: under
+  // mpirun, rank 0 writes it itself, and sees its write errors, which mpirun hides.
+  std::string output;
 };
 
 // Reads the arguments after the program's name by the program's table of options (an option

@@ -13,6 +13,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "arguments.h"
+
 namespace {
 
 // The messages. To rank 0: a stretch worked out (or none, at the start) and its items, after a
@@ -28,6 +30,14 @@ enum State : std::int64_t { kWell = 0, kOutOfMemory = 1, kMadeToFail = 2 };
 bool started_by_mpirun() {
   return std::getenv("OMPI_COMM_WORLD_SIZE") != nullptr || std::getenv("PMIX_RANK") != nullptr ||
          std::getenv("PMI_RANK") != nullptr;
+}
+
+// The rank that SUMPROD_MPI_FALLA names; 0 when it is not set, -1 when it names no rank.
+std::int64_t failing_rank(const char* failing) {
+  if (failing == nullptr) return 0;
+  bool in_range = false;
+  std::int64_t rank = 0;
+  return read_integer(failing, in_range, rank) && in_range && rank >= 0 ? rank : -1;
 }
 
 void send_stretch(int rank, const SumStretch& stretch) {
@@ -189,8 +199,7 @@ StretchHelpers* MpiRun::helpers() {
 
 int MpiRun::help(const MapOptions& options, bool dealt) {
   if (!dealt) return 0;
-  const char* failing = std::getenv("SUMPROD_MPI_FALLA");
-  const bool made_to_fail = failing != nullptr && std::atoi(failing) == rank_;
+  const bool made_to_fail = failing_rank(std::getenv("SUMPROD_MPI_FALLA")) == rank_;
   const Numbers numbers{options.lowest, options.equal};
   if (options.stable) {
     work_stretches<StableSolution>(numbers, made_to_fail);
@@ -198,4 +207,17 @@ int MpiRun::help(const MapOptions& options, bool dealt) {
     work_stretches<PassingCount>(numbers, made_to_fail);
   }
   return 0;
+}
+
+bool MpiRun::check_failing_rank(std::string& error) const {
+  const char* failing = std::getenv("SUMPROD_MPI_FALLA");
+  if (!started_ || failing == nullptr) return true;
+  const std::int64_t rank = failing_rank(failing);
+  if (rank >= 1 && rank < size_) return true;
+  const std::string helpers = size_ == 1   ? ": no hay ninguno"
+                              : size_ == 2 ? " (solo hay el 1)"
+                                           : " (del 1 al " + std::to_string(size_ - 1) + ")";
+  error = "SUMPROD_MPI_FALLA='" + shown_argument(failing) +
+          "' no es el numero de ninguno de los procesos que ayudan al 0" + helpers;
+  return false;
 }

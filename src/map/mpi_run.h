@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "map_cli.h"
 #include "unbounded_run.h"
@@ -25,6 +26,12 @@ class MpiRun {
   // tells every failure itself. For the tests, SUMPROD_MPI_FALLA=N makes rank N fail on its
   // first stretch, as a rank that ran out of memory does.
   int help(const MapOptions& options, bool dealt);
+
+  // On rank 0 of an MPI run, before it deals anything: false when SUMPROD_MPI_FALLA is set to
+  // anything but the number of one of the other ranks, with the Spanish sentence that says so in
+  // error. Rank 0 alone judges it, so that every rank is stopped in order even when the others see
+  // another value.
+  bool check_failing_rank(std::string& error) const;
 
   // On rank 0: the other ranks, as helpers of its run; null on a process on its own.
   StretchHelpers* helpers();

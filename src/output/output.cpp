@@ -251,8 +251,14 @@ Output::Output(std::intptr_t destination) noexcept
 
 Output Output::to_standard_output() noexcept {
 #ifdef _WIN32
-  return Output(reinterpret_cast<std::intptr_t>(GetStdHandle(STD_OUTPUT_HANDLE)));
+  return to_file(reinterpret_cast<std::intptr_t>(GetStdHandle(STD_OUTPUT_HANDLE)));
 #else
+  return to_file(std::intptr_t{STDOUT_FILENO});
+#endif
+}
+
+Output Output::to_file(std::intptr_t destination) noexcept {
+#ifndef _WIN32
   // Both signals would end the program in the middle of a write, with no word of why.
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
@@ -260,10 +266,10 @@ Output Output::to_standard_output() noexcept {
   sigaction(SIGPIPE, &ignore, nullptr);
   sigaction(SIGXFSZ, &ignore, nullptr);
   // Only for a file: a pipe or a terminal may wait for its reader for ever, and the signal must
-  // end the program meanwhile.
-  if (regular_file(STDOUT_FILENO)) defer_ending_signals();
-  return Output(std::intptr_t{STDOUT_FILENO});
+  // end the program meanwhile. Signals already held back stay as they are.
+  if (regular_file(static_cast<int>(destination))) defer_ending_signals();
 #endif
+  return Output(destination);
 }
 
 #ifndef _WIN32

@@ -43,6 +43,9 @@ class Output {
   // (EPIPE, EFBIG), to be told like any other failure, instead of ending the program unexplained;
   // and onto a regular file, the ending signals left at their default wait for each write.
   static Output to_standard_output() noexcept;
+  // The same onto a file the program opened itself for its output (a descriptor, or on Windows a
+  // HANDLE), with the same care: the same signals ignored or held back, the same line ends.
+  static Output to_file(std::intptr_t destination) noexcept;
 #ifndef _WIN32
   // The same onto any descriptor open for writing.
   static Output to_descriptor(int descriptor) noexcept;
