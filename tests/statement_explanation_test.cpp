@@ -95,7 +95,7 @@ TEST(StatementExplanation, RefusesBoundsOutOfReach) {
   const Statement each{2, false, BoundKind::kEach};
   const explain::Question q = explain::Question::pair(4, 13);
   EXPECT_NE(statement_question_error(each, 2, q), "");
-  EXPECT_NE(statement_question_error(each, kLargestStatementBound + 1, q), "");
+  EXPECT_NE(statement_question_error(each, each.largest_explained_bound() + 1, q), "");
   EXPECT_EQ(statement_question_error(each, 13, q), "");
   EXPECT_NE(statement_question_error(each, 12, q), "");
 }

@@ -167,9 +167,10 @@ class Writer {
 std::string statement_question_error(const Statement& statement, std::int64_t bound,
                                      const explain::Question& question) {
   const std::string name = bound_name(statement);
-  if (bound < statement.smallest_bound() || bound > kLargestStatementBound) {
+  if (bound < statement.smallest_bound() || bound > statement.largest_explained_bound()) {
     return name + " debe estar entre " + to_string(statement.smallest_bound()) + " y " +
-           to_string(kLargestStatementBound) + " con este enunciado, no " + to_string(bound);
+           to_string(statement.largest_explained_bound()) + " con este enunciado, no " +
+           to_string(bound);
   }
   if (!question.about_sum) {
     const std::int64_t x = question.a;

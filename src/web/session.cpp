@@ -203,11 +203,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE int web_statement_converse(const char* typed, in
   read_bound(in, bound);
   last_bound = bound;
   js_bound(bound);
-  if (bound > kLargestPageStatementBound) return 2;
+  const Statement statement = page_statement(lowest, equal, each);
+  if (bound > statement.largest_solved_bound()) return 2;
   Transcript transcript(TranscriptLimits{}, publish);
   Output out(&transcript);
   const StatementTranscript written = write_statement_transcript(
-      page_statement(lowest, equal, each), bound, out, &transcript,
+      statement, bound, out, &transcript,
       [](double share, std::int64_t condition1) {
         js_progress(share, static_cast<double>(condition1));
       },
