@@ -80,6 +80,8 @@ TEST(StatementExplanation, VerdictsAndWitnessesAreTheDefinitions) {
           EXPECT_TRUE(plain.decompositions(w).empty()) << name << ": " << w;
           continue;
         }
+        // A sum the statement gives no decomposition is refused, never explained.
+        EXPECT_FALSE(plain.decompositions(w).empty()) << name << ": " << w;
         const Said said = explain(c.statement, bound, q);
         EXPECT_EQ(said.first.find(" no tiene solucion") == std::string::npos,
                   plain.passing(w).size() == 1)
