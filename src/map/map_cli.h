@@ -7,11 +7,14 @@
 #include "output.h"
 #include "statement.h"
 
+// The limit of the map when none is given.
+constexpr int kMapDefaultLimit = 1000000;
+
 // What the command line asks for.
 struct MapOptions {
-  int limit = 1000000;  // the largest bound SM of the map, or the largest sum
-  bool csv = false;     // the pairs as CSV, and nothing else
-  bool help = false;    // the usage text, and nothing else
+  int limit = kMapDefaultLimit;  // the largest bound SM of the map, or the largest sum
+  bool csv = false;              // the pairs as CSV, and nothing else
+  bool help = false;             // the usage text, and nothing else
   // The puzzle without a bound instead of the map: its solutions ("stable"),
   // or for every sum meeting condition 1 how many decompositions pass
   // condition 2 ("counts"), for the sums up to limit (50000 unless given),
