@@ -1,8 +1,11 @@
-// The map program's arguments, its CSV read back against the map, and a failed write.
+// The map program's arguments, its CSV read back against the map under every statement, its
+// progress line on a fake terminal, and a failed write.
 #include "map_cli.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -10,6 +13,7 @@
 
 #include "bound_map.h"
 #include "output.h"
+#include "progress_line.h"
 #include "statement_puzzle.h"
 #include "support.h"
 
@@ -390,6 +394,75 @@ TEST(MapCsv, EveryStatementHasTheColumnsTheHelpNames) {
       }
     }
   }
+}
+
+// A fake terminal for the progress line: its width, whether the output shows on it too, what it
+// was sent, and a clock the test moves.
+struct FakeScreen {
+  int columns = 80;
+  bool output_shown = false;
+  std::string bytes;
+  std::chrono::steady_clock::time_point now{};
+
+  ProgressScreen screen() {
+    ProgressScreen s;
+    s.columns = [this] { return columns; };
+    s.output_shown = output_shown;
+    s.write = [this](const std::string& b) { bytes += b; };
+    s.now = [this] { return now; };
+    return s;
+  }
+  // How many times the line was drawn: each drawing, and each taking away, begins with "\r".
+  long returns() const { return static_cast<long>(std::count(bytes.begin(), bytes.end(), '\r')); }
+  // What the terminal shows on the line once the bytes are played.
+  std::string shown() const {
+    const std::string last = bytes.substr(bytes.rfind('\r') + 1);
+    return last.substr(0, last.find_last_not_of(' ') + 1);
+  }
+};
+
+// A long run writes between short stretches, many times a second. With its output elsewhere the
+// line stays where it is and is drawn again only after a pause; with the output on a terminal
+// too it gives way before each write and comes back at the next update.
+TEST(MapProgressLine, IsDrawnAgainOnlyAfterAPauseUnlessItGaveWay) {
+  using std::chrono::milliseconds;
+  for (const bool time_left : {false, true}) {
+    SCOPED_TRACE(time_left ? "with the time left" : "without");
+    FakeScreen elsewhere;
+    {
+      ProgressLine line(time_left, elsewhere.screen());
+      for (int k = 0; k < 1000; ++k) {
+        elsewhere.now += milliseconds(1);
+        line.update(k / 1000.0);
+        line.make_way();
+      }
+      EXPECT_EQ(elsewhere.returns(), 4);  // at 1, 251, 501 and 751 ms
+      EXPECT_EQ(elsewhere.shown().substr(0, 29), "sumprod-mapa:  75% de la obra");
+    }
+    EXPECT_EQ(elsewhere.shown(), "");  // taken away at the end
+
+    FakeScreen on_terminal;
+    on_terminal.output_shown = true;
+    ProgressLine line(time_left, on_terminal.screen());
+    line.update(0.5);
+    for (int k = 0; k < 10; ++k) {
+      line.make_way();
+      EXPECT_EQ(on_terminal.shown(), "");
+      line.update(0.5);
+      EXPECT_EQ(on_terminal.shown().empty(), !time_left);
+    }
+  }
+  // A terminal too narrow for any of it is sent nothing.
+  FakeScreen narrow;
+  narrow.columns = 1;
+  narrow.output_shown = true;
+  {
+    ProgressLine line(true, narrow.screen());
+    line.update(0.5);
+    line.make_way();
+    line.update(0.6);
+  }
+  EXPECT_EQ(narrow.bytes, "");
 }
 
 TEST(MapOutput, StopsAtTheFirstFailedWrite) {

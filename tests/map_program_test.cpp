@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -180,6 +181,18 @@ class MapOnTerminal {
     }
   }
 
+  // Reads the terminal into line for the given time, or until the program has closed it.
+  void watch_for(TerminalLine& line, std::chrono::milliseconds span) {
+    const child::Deadline deadline(span);
+    std::string seen;
+    while (deadline.left() > 0) {
+      seen.clear();
+      const bool more = child::read_some(terminal_.master(), seen, std::min(100, deadline.left()));
+      line.play(seen);
+      if (!more && !terminal_.process().running()) break;
+    }
+  }
+
   // Waits for the program to end; true when it exited with status 0.
   bool succeeded() {
     return terminal_.process().wait(child::Deadline(kDeadline)) &&
@@ -227,6 +240,25 @@ TEST(MapProgress, TellsTheTimeLeftOfALongRunFromTheStart) {
     EXPECT_EQ(shown.substr(0, 43), "sumprod-mapa:   0% de la obra, quedan unos ") << shown;
     EXPECT_EQ(shown.substr(shown.size() - 5), " dias") << shown;
   }
+}
+
+// The counts are written between short stretches, many times a second; with their output
+// elsewhere than the terminal, the line stays and is drawn a few times a second, however fast the
+// lines go out.
+TEST(MapProgress, IsDrawnAFewTimesASecondWhileTheOutputGoesElsewhere) {
+  MapOnTerminal run(80, {"--cuentas", "2147483647"});
+  ASSERT_TRUE(run.started());
+  TerminalLine line(80);
+  run.watch(line, 1);
+  ASSERT_FALSE(line.history().empty()) << line.shown();
+  const int before = line.returns();
+  const auto start = std::chrono::steady_clock::now();
+  run.watch_for(line, std::chrono::seconds(2));
+  const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+  run.stop();
+  // At most one drawing every quarter of a second, and one more read late.
+  EXPECT_LE(line.returns() - before, 2 + 4 * spent.count()) << spent.count() << " s";
+  EXPECT_EQ(line.stray(), "");
 }
 
 TEST(MapProgress, IsTakenAwayWhenTheMapEnds) {
