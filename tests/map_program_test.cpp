@@ -1,5 +1,6 @@
-// The whole map program where golden files cannot reach: output that cannot be written, arguments
-// no text file can hold, and its progress line on terminals of any width.
+// The whole map program where golden files cannot reach: output that cannot be written or that no
+// one reads any more, arguments no text file can hold, and its progress line on terminals of any
+// width.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -288,6 +289,45 @@ TEST(MapProgress, IsTakenAwayWhenTheMapEnds) {
       EXPECT_EQ(share.size(), 3U) << first;
       EXPECT_NE(share.back(), ' ') << first;
     }
+  }
+}
+
+// Another statement's map works out every bound before it writes a pair: it notices at once that
+// the reader of its output has gone, instead of working on for minutes to write nothing.
+TEST(MapProgram, StatementMapStopsAsSoonAsTheReaderHasGone) {
+  const std::vector<std::string> cases[] = {
+      {"--cada", "100000"}, {"--menor", "3", "100000"}, {"--iguales", "--csv", "100000"}};
+  for (const std::vector<std::string>& arguments : cases) {
+    SCOPED_TRACE(arguments[0]);
+    int out[2];
+    int err[2];
+    ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(err, O_CLOEXEC), 0);
+    child::Process process;
+    const pid_t pid = fork();
+    if (pid == 0) {
+      child::reset_signals_and_core_size();
+      dup2(out[1], 1);
+      dup2(err[1], 2);
+      exec_map(arguments);
+    }
+    process.adopt(pid);
+    close(out[1]);
+    close(err[1]);
+    std::string first;
+    while (first.find('\n') == std::string::npos && child::read_some(out[0], first, 30000)) {
+    }
+    close(out[0]);
+    EXPECT_NE(first.find('\n'), std::string::npos);
+    // The whole run takes many minutes.
+    const child::Deadline deadline(std::chrono::seconds(60));
+    std::string errors;
+    EXPECT_TRUE(child::read_to_end(err[0], errors, deadline)) << "still running";
+    close(err[0]);
+    ASSERT_TRUE(process.wait(deadline));
+    EXPECT_TRUE(WIFEXITED(process.status()) && WEXITSTATUS(process.status()) == 1);
+    EXPECT_EQ(errors,
+              "sumprod-mapa: no se pudo escribir la salida: quien leia la salida ya no la lee.\n");
   }
 }
 

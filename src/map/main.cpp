@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
         const MapProgress shown{[&](double share) { progress.update(share); },
                                 [&] { progress.make_way(); }};
         if (!unbounded) {
-          print_map(options, out, shown);
+          print_map(options, out, shown, reader_gone);
           progress.clear();
           return 0;
         }

@@ -185,7 +185,8 @@ void print_verdicts(Output& out, const Stretches& counts, std::int64_t limit, co
 
 // The map of another statement than the console program's: every bound worked out in turn, each
 // stretch of bounds at which a pair is the solution, and the stretches of verdicts.
-bool print_statement_map(const MapOptions& options, Output& out, const MapProgress& progress) {
+bool print_statement_map(const MapOptions& options, Output& out, const MapProgress& progress,
+                         const std::function<bool()>& reader_gone) {
   const Statement statement = options.statement();
   const char* name = bound_name(statement);
   if (options.csv) {
@@ -196,9 +197,18 @@ bool print_statement_map(const MapOptions& options, Output& out, const MapProgre
         << ".\n\nPares que son solucion para algun " << name << ", en orden de su suma:\n";
   }
   if (!out.flush()) return false;
-  const StatementMap map = statement_map(statement, options.limit, [&progress](double share) {
-    if (progress.show) progress.show(share);
-  });
+  // Thrown from the map's progress, to end it at once.
+  struct ReaderGone {};
+  StatementMap map;
+  try {
+    map = statement_map(statement, options.limit, [&](double share) {
+      if (reader_gone && reader_gone()) throw ReaderGone();
+      if (progress.show) progress.show(share);
+    });
+  } catch (const ReaderGone&) {
+    out.stop_for(EPIPE);
+    return false;
+  }
   if (progress.hide) progress.hide();
   for (const StatementLife& life : map.lives) {
     const StatementPair& p = life.pair;
@@ -338,14 +348,17 @@ std::string map_progress_text(double share, int columns, double seconds_left) {
   return std::string(text).substr(0, room);
 }
 
-bool print_map(const MapOptions& options, Output& out, const MapProgress& progress) {
+bool print_map(const MapOptions& options, Output& out, const MapProgress& progress,
+               const std::function<bool()>& reader_gone) {
   if (options.stable || options.counts) {
     std::string error;
     UnboundedHooks hooks;
     hooks.progress = progress;
     return print_unbounded(options, out, hooks, error) == UnboundedEnd::done;
   }
-  if (!options.statement().is_console()) return print_statement_map(options, out, progress);
+  if (!options.statement().is_console()) {
+    return print_statement_map(options, out, progress, reader_gone);
+  }
   if (options.csv) {
     out << "x,y,suma,producto,desde,hasta,ultimo\n";
   } else {

@@ -63,4 +63,7 @@ struct MapProgress {
 // Prints the map up to options.limit on out: the pairs as they are settled,
 // then the stretches of bounds with their verdict and the count at the limit
 // (or the pairs alone as CSV). Stops at the first failed write and answers false.
-bool print_map(const MapOptions& options, Output& out, const MapProgress& progress = {});
+// Another statement's map, which writes its pairs only once every bound is worked out, asks
+// reader_gone after each bound, and stops as a failed write would when it answers true.
+bool print_map(const MapOptions& options, Output& out, const MapProgress& progress = {},
+               const std::function<bool()>& reader_gone = {});
