@@ -1,7 +1,8 @@
 // A command line read and its help written from one table: modes, values, repeats, long names;
-// and the integers it reads.
+// the integers it reads, and the help's texts with numbers put together when compiled.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -166,6 +167,20 @@ TEST(ReadInteger, EveryInt64AndNothingElse) {
     if (c.in_range) {
       EXPECT_EQ(value, c.value);
     }
+  }
+}
+
+// A help text put together when compiled writes its numbers as read_integer reads them, at both
+// ends of 64 bits too, and is whole before main: it is a constant.
+TEST(StaticHelpText, WritesItsNumbersInDecimal) {
+  constexpr auto text = static_text<80>("de ", 6, " a ", INT32_MAX, ", ", 0, ", ", -7);
+  static_assert(text.size == 24, "built when compiled");
+  EXPECT_STREQ(text.text, "de 6 a 2147483647, 0, -7");
+  for (const std::int64_t n : {INT64_MIN, INT64_MIN + 1, std::int64_t{-10}, std::int64_t{9},
+                               std::int64_t{10}, INT64_MAX}) {
+    const auto written = static_text<24>(n);
+    EXPECT_EQ(written.text, std::to_string(n));
+    EXPECT_EQ(written.size, std::to_string(n).size());
   }
 }
 

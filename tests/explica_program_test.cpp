@@ -1,5 +1,6 @@
 // The whole explaining program where golden files cannot reach: unwritable output, arguments no
-// text file can hold, and the full form against the short form's counts.
+// text file can hold, and the full form against the short form's counts; and its command line
+// under every statement: the bounds and sums it accepts, and the numbers missing or extra.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -8,6 +9,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "explain_cli.h"
 
 namespace {
 
@@ -99,6 +102,87 @@ TEST(ExplicaProgram, FullFormWritesWhatTheShortFormCounts) {
     for (const char c : full.output) full_lines += c == '\n' ? 1 : 0;
     EXPECT_EQ(written + stood_for, full_lines);
     EXPECT_EQ(full.output.find("..."), std::string::npos);
+  }
+}
+
+// Every statement with its name of the bound and, worked out by hand, its least bound (the first
+// that allows a pair), its largest (another statement's reasoning sieves up to it), its least sum
+// and, at bound 100, its largest sum and how a refusal says it.
+struct StatementCase {
+  std::vector<std::string> options;
+  const char* name;
+  long long least;
+  long long most;
+  long long least_sum;
+  long long largest_sum_at_100;
+  const char* largest;
+};
+const StatementCase kStatements[] = {
+    {{}, "SM", 6, 2147483647, 5, 99, "< SM"},
+    {{"--iguales"}, "SM", 5, 10000000, 4, 99, "< SM"},
+    {{"--menor", "3"}, "SM", 8, 10000000, 7, 99, "< SM"},
+    {{"--menor", "3", "--iguales"}, "SM", 7, 10000000, 6, 99, "< SM"},
+    {{"--cada"}, "M", 3, 10000000, 5, 199, "<= 2M - 1"},
+    {{"--cada", "--iguales"}, "M", 2, 10000000, 4, 200, "<= 2M"},
+    {{"--cada", "--menor", "3"}, "M", 4, 10000000, 7, 199, "<= 2M - 1"},
+    {{"--cada", "--menor", "3", "--iguales"}, "M", 3, 10000000, 6, 200, "<= 2M"},
+};
+
+// Reads the statement's options and then the numbers as the program does: "" when they are
+// accepted, else the line that says why.
+std::string refusal(const StatementCase& statement, const std::vector<long long>& numbers) {
+  std::vector<std::string> arguments = statement.options;
+  for (const long long n : numbers) arguments.push_back(std::to_string(n));
+  std::vector<const char*> argv = {"sumprod-explica"};
+  for (const std::string& a : arguments) argv.push_back(a.c_str());
+  ExplainOptions options;
+  std::string error;
+  const bool accepted =
+      parse_explain_arguments(static_cast<int>(argv.size()), argv.data(), options, error);
+  EXPECT_EQ(accepted, error.empty()) << error;
+  return error;
+}
+
+// The bounds each statement accepts, and the same bounds in every refusal.
+TEST(ExplicaArguments, EachStatementTellsTheBoundsItAccepts) {
+  for (const StatementCase& c : kStatements) {
+    SCOPED_TRACE(::testing::PrintToString(c.options));
+    const std::string range = std::string(c.name) + " debe estar entre " + std::to_string(c.least) +
+                              " y " + std::to_string(c.most) +
+                              (c.options.empty() ? "" : " con este enunciado") + ", no ";
+    EXPECT_EQ(refusal(c, {c.least, c.least_sum}), "");
+    EXPECT_EQ(refusal(c, {c.most, c.least_sum}), "");
+    for (const long long bound : {c.least - 1, c.most + 1, -1LL}) {
+      EXPECT_EQ(refusal(c, {bound, c.least_sum}), range + std::to_string(bound));
+    }
+  }
+}
+
+// A sum the statement gives no decomposition is refused as the console's refuses one, in the
+// statement's terms; every other is explained.
+TEST(ExplicaArguments, ASumWithoutADecompositionIsRefused) {
+  for (const StatementCase& c : kStatements) {
+    SCOPED_TRACE(::testing::PrintToString(c.options));
+    const std::string need =
+        std::string(": hace falta ") + std::to_string(c.least_sum) + " <= w " + c.largest;
+    for (const long long sum : {c.least_sum - 1, c.largest_sum_at_100 + 1, 0LL}) {
+      EXPECT_EQ(refusal(c, {100, sum}),
+                "la suma " + std::to_string(sum) + " no se prueba con " + c.name + " = 100" + need);
+    }
+    EXPECT_EQ(refusal(c, {100, c.least_sum}), "");
+    EXPECT_EQ(refusal(c, {100, c.largest_sum_at_100}), "");
+  }
+}
+
+// A missing or an extra number is told in the statement's own terms.
+TEST(ExplicaArguments, MissingOrExtraNumbersInTheStatementsTerms) {
+  for (const StatementCase& c : kStatements) {
+    SCOPED_TRACE(::testing::PrintToString(c.options));
+    const std::string missing = std::string("faltan ") + c.name +
+                                " y una suma o un par (sumprod-explica --help explica el uso)";
+    EXPECT_EQ(refusal(c, {}), missing);
+    EXPECT_EQ(refusal(c, {99}), missing);
+    EXPECT_EQ(refusal(c, {99, 4, 13, 5}), "sobra el argumento '5'");
   }
 }
 

@@ -1,8 +1,11 @@
-// The map program's arguments, its CSV read back against the map, and a failed write.
+// The map program's arguments, its CSV read back against the map under every statement, its
+// progress line on a fake terminal, and a failed write.
 #include "map_cli.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -10,6 +13,8 @@
 
 #include "bound_map.h"
 #include "output.h"
+#include "progress_line.h"
+#include "statement_puzzle.h"
 #include "support.h"
 
 namespace {
@@ -77,12 +82,14 @@ TEST(MapArguments, AcceptOrRefuseWithOneLine) {
       // Another statement's map: its own default limit and its own largest one.
       {{"--iguales"}, true, 1000, false, false, ""},
       {{"--cada", "--menor", "3", "100000"}, true, 100000, false, false, ""},
-      {{"--cada", "100001"},
+      // The statement may come after the limit it decides.
+      {{"3", "--cada"}, true, 3, false, false, ""},
+      {{"7", "--menor", "3"},
        false,
        0,
        false,
        false,
-       "con --cada, --menor 3 o --iguales, el limite del mapa llega a 100000, no 100001"},
+       "el limite debe estar entre 8 y 100000 con este enunciado, no 7"},
       {{"--cada", "--cuentas"}, false, 0, false, false, "--cada no vale con --cuentas"},
       {{"--continuar", "f", "100"},
        false,
@@ -225,6 +232,50 @@ TEST(MapArguments, AcceptOrRefuseWithOneLine) {
   }
 }
 
+// The least and the largest limit of each statement's map, worked out by hand: the first bound
+// that allows a pair ((2, 3) needs SM = 6, (2, 2) M = 2, ...), and the largest that map reaches.
+// Every refusal tells them, whatever the number refused.
+TEST(MapArguments, EachStatementTellsTheLimitsItAccepts) {
+  const struct {
+    std::vector<const char*> statement;
+    long long least;
+    long long most;
+  } cases[] = {
+      {{}, 6, 2147483647},
+      {{"--iguales"}, 5, 100000},
+      {{"--menor", "3"}, 8, 100000},
+      {{"--menor", "3", "--iguales"}, 7, 100000},
+      {{"--cada"}, 3, 100000},
+      {{"--cada", "--iguales"}, 2, 100000},
+      {{"--cada", "--menor", "3"}, 4, 100000},
+      {{"--cada", "--menor", "3", "--iguales"}, 3, 100000},
+  };
+  for (const auto& c : cases) {
+    const bool console = c.statement.empty();
+    const std::string range = "el limite debe estar entre " + std::to_string(c.least) + " y " +
+                              std::to_string(c.most) + (console ? "" : " con este enunciado") +
+                              ", no ";
+    for (const long long limit :
+         {-1LL, c.least - 1, c.least, c.most, c.most + 1, 2147483648LL, 2147483647LL}) {
+      std::vector<const char*> argv = {"sumprod-mapa"};
+      argv.insert(argv.end(), c.statement.begin(), c.statement.end());
+      const std::string number = std::to_string(limit);
+      argv.push_back(number.c_str());
+      SCOPED_TRACE(::testing::PrintToString(c.statement) + " " + number);
+      MapOptions options;
+      std::string error;
+      const bool accepted =
+          parse_map_arguments(static_cast<int>(argv.size()), argv.data(), options, error);
+      EXPECT_EQ(accepted, limit >= c.least && limit <= c.most) << error;
+      if (accepted) {
+        EXPECT_EQ(options.limit, limit);
+      } else {
+        EXPECT_EQ(error, range + number);
+      }
+    }
+  }
+}
+
 // The options of a long run reach the options whole: the checkpoint's name and the output file's
 // as given, even one that looks like an option or a number; but only once.
 TEST(MapArguments, CheckpointAndSummary) {
@@ -324,6 +375,120 @@ TEST(MapCsv, ReadsBackAsTheMap) {
     EXPECT_EQ(fields[5], p.lasting ? "" : std::to_string(p.to));
     EXPECT_EQ(fields[6], p.last.is_forever() ? "siempre" : std::to_string(p.last.last()));
   }
+}
+
+// Under every other statement the CSV has the columns the help names, and its rows read back as
+// that statement's map: hasta empty for a stretch that reaches the limit, ultimo the stretch's
+// last bound, which this map knows no further than the limit.
+TEST(MapCsv, EveryStatementHasTheColumnsTheHelpNames) {
+  const std::string header = "x,y,suma,producto,desde,hasta,ultimo";
+  EXPECT_NE(std::string(map_usage()).find("en CSV: " + header + "\n"), std::string::npos);
+  const int limit = 700;
+  for (const int lowest : {2, 3}) {
+    for (const bool equal : {false, true}) {
+      for (const bool each : {false, true}) {
+        MapOptions options;
+        options.limit = limit;
+        options.csv = true;
+        options.lowest = lowest;
+        options.equal = equal;
+        options.each = each;
+        const Statement statement = options.statement();
+        if (statement.is_console()) continue;
+        SCOPED_TRACE(std::to_string(lowest) + (equal ? " equal" : " distinct") +
+                     (each ? " each" : " sum"));
+        std::stringbuf sink;
+        Output out(&sink);
+        ASSERT_TRUE(print_map(options, out));
+        std::vector<std::string> lines = split(sink.str(), '\n');
+        ASSERT_EQ(lines.back(), "");
+        lines.pop_back();
+        EXPECT_EQ(lines.front(), header);
+        const std::vector<StatementLife> lives = statement_map(statement, limit).lives;
+        ASSERT_FALSE(lives.empty());
+        ASSERT_EQ(lines.size(), lives.size() + 1);
+        for (std::size_t k = 0; k < lives.size(); ++k) {
+          const std::vector<std::string> fields = split(lines[k + 1], ',');
+          ASSERT_EQ(fields.size(), 7U) << lines[k + 1];
+          const StatementLife& life = lives[k];
+          EXPECT_EQ(fields[0], std::to_string(life.pair.x));
+          EXPECT_EQ(fields[1], std::to_string(life.pair.y));
+          EXPECT_EQ(fields[4], std::to_string(life.from));
+          EXPECT_EQ(fields[5], life.lasting ? "" : std::to_string(life.to));
+          EXPECT_EQ(fields[6], std::to_string(life.lasting ? limit : life.to));
+        }
+      }
+    }
+  }
+}
+
+// A fake terminal for the progress line: its width, whether the output shows on it too, what it
+// was sent, and a clock the test moves.
+struct FakeScreen {
+  int columns = 80;
+  bool output_shown = false;
+  std::string bytes;
+  std::chrono::steady_clock::time_point now{};
+
+  ProgressScreen screen() {
+    ProgressScreen s;
+    s.columns = [this] { return columns; };
+    s.output_shown = output_shown;
+    s.write = [this](const std::string& b) { bytes += b; };
+    s.now = [this] { return now; };
+    return s;
+  }
+  // How many times the line was drawn: each drawing, and each taking away, begins with "\r".
+  long returns() const { return static_cast<long>(std::count(bytes.begin(), bytes.end(), '\r')); }
+  // What the terminal shows on the line once the bytes are played.
+  std::string shown() const {
+    const std::string last = bytes.substr(bytes.rfind('\r') + 1);
+    return last.substr(0, last.find_last_not_of(' ') + 1);
+  }
+};
+
+// A long run writes between short stretches, many times a second. With its output elsewhere the
+// line stays where it is and is drawn again only after a pause; with the output on a terminal
+// too it gives way before each write and comes back at the next update.
+TEST(MapProgressLine, IsDrawnAgainOnlyAfterAPauseUnlessItGaveWay) {
+  using std::chrono::milliseconds;
+  for (const bool time_left : {false, true}) {
+    SCOPED_TRACE(time_left ? "with the time left" : "without");
+    FakeScreen elsewhere;
+    {
+      ProgressLine line(time_left, elsewhere.screen());
+      for (int k = 0; k < 1000; ++k) {
+        elsewhere.now += milliseconds(1);
+        line.update(k / 1000.0);
+        line.make_way();
+      }
+      EXPECT_EQ(elsewhere.returns(), 4);  // at 1, 251, 501 and 751 ms
+      EXPECT_EQ(elsewhere.shown().substr(0, 29), "sumprod-mapa:  75% de la obra");
+    }
+    EXPECT_EQ(elsewhere.shown(), "");  // taken away at the end
+
+    FakeScreen on_terminal;
+    on_terminal.output_shown = true;
+    ProgressLine line(time_left, on_terminal.screen());
+    line.update(0.5);
+    for (int k = 0; k < 10; ++k) {
+      line.make_way();
+      EXPECT_EQ(on_terminal.shown(), "");
+      line.update(0.5);
+      EXPECT_EQ(on_terminal.shown().empty(), !time_left);
+    }
+  }
+  // A terminal too narrow for any of it is sent nothing.
+  FakeScreen narrow;
+  narrow.columns = 1;
+  narrow.output_shown = true;
+  {
+    ProgressLine line(true, narrow.screen());
+    line.update(0.5);
+    line.make_way();
+    line.update(0.6);
+  }
+  EXPECT_EQ(narrow.bytes, "");
 }
 
 TEST(MapOutput, StopsAtTheFirstFailedWrite) {

@@ -1,10 +1,12 @@
-// The whole map program where golden files cannot reach: output that cannot be written, arguments
-// no text file can hold, and its progress line on terminals of any width.
+// The whole map program where golden files cannot reach: output that cannot be written or that no
+// one reads any more, arguments no text file can hold, and its progress line on terminals of any
+// width.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -180,6 +182,18 @@ class MapOnTerminal {
     }
   }
 
+  // Reads the terminal into line for the given time, or until the program has closed it.
+  void watch_for(TerminalLine& line, std::chrono::milliseconds span) {
+    const child::Deadline deadline(span);
+    std::string seen;
+    while (deadline.left() > 0) {
+      seen.clear();
+      const bool more = child::read_some(terminal_.master(), seen, std::min(100, deadline.left()));
+      line.play(seen);
+      if (!more && !terminal_.process().running()) break;
+    }
+  }
+
   // Waits for the program to end; true when it exited with status 0.
   bool succeeded() {
     return terminal_.process().wait(child::Deadline(kDeadline)) &&
@@ -229,6 +243,25 @@ TEST(MapProgress, TellsTheTimeLeftOfALongRunFromTheStart) {
   }
 }
 
+// The counts are written between short stretches, many times a second; with their output
+// elsewhere than the terminal, the line stays and is drawn a few times a second, however fast the
+// lines go out.
+TEST(MapProgress, IsDrawnAFewTimesASecondWhileTheOutputGoesElsewhere) {
+  MapOnTerminal run(80, {"--cuentas", "2147483647"});
+  ASSERT_TRUE(run.started());
+  TerminalLine line(80);
+  run.watch(line, 1);
+  ASSERT_FALSE(line.history().empty()) << line.shown();
+  const int before = line.returns();
+  const auto start = std::chrono::steady_clock::now();
+  run.watch_for(line, std::chrono::seconds(2));
+  const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+  run.stop();
+  // At most one drawing every quarter of a second, and one more read late.
+  EXPECT_LE(line.returns() - before, 2 + 4 * spent.count()) << spent.count() << " s";
+  EXPECT_EQ(line.stray(), "");
+}
+
 TEST(MapProgress, IsTakenAwayWhenTheMapEnds) {
   // The whole line at 30 columns and more; none at all on a terminal one column wide.
   for (const int columns : {1, 30, 80}) {
@@ -256,6 +289,45 @@ TEST(MapProgress, IsTakenAwayWhenTheMapEnds) {
       EXPECT_EQ(share.size(), 3U) << first;
       EXPECT_NE(share.back(), ' ') << first;
     }
+  }
+}
+
+// Another statement's map works out every bound before it writes a pair: it notices at once that
+// the reader of its output has gone, instead of working on for minutes to write nothing.
+TEST(MapProgram, StatementMapStopsAsSoonAsTheReaderHasGone) {
+  const std::vector<std::string> cases[] = {
+      {"--cada", "100000"}, {"--menor", "3", "100000"}, {"--iguales", "--csv", "100000"}};
+  for (const std::vector<std::string>& arguments : cases) {
+    SCOPED_TRACE(arguments[0]);
+    int out[2];
+    int err[2];
+    ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(err, O_CLOEXEC), 0);
+    child::Process process;
+    const pid_t pid = fork();
+    if (pid == 0) {
+      child::reset_signals_and_core_size();
+      dup2(out[1], 1);
+      dup2(err[1], 2);
+      exec_map(arguments);
+    }
+    process.adopt(pid);
+    close(out[1]);
+    close(err[1]);
+    std::string first;
+    while (first.find('\n') == std::string::npos && child::read_some(out[0], first, 30000)) {
+    }
+    close(out[0]);
+    EXPECT_NE(first.find('\n'), std::string::npos);
+    // The whole run takes many minutes.
+    const child::Deadline deadline(std::chrono::seconds(60));
+    std::string errors;
+    EXPECT_TRUE(child::read_to_end(err[0], errors, deadline)) << "still running";
+    close(err[0]);
+    ASSERT_TRUE(process.wait(deadline));
+    EXPECT_TRUE(WIFEXITED(process.status()) && WEXITSTATUS(process.status()) == 1);
+    EXPECT_EQ(errors,
+              "sumprod-mapa: no se pudo escribir la salida: quien leia la salida ya no la lee.\n");
   }
 }
 

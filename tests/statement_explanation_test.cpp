@@ -80,6 +80,8 @@ TEST(StatementExplanation, VerdictsAndWitnessesAreTheDefinitions) {
           EXPECT_TRUE(plain.decompositions(w).empty()) << name << ": " << w;
           continue;
         }
+        // A sum the statement gives no decomposition is refused, never explained.
+        EXPECT_FALSE(plain.decompositions(w).empty()) << name << ": " << w;
         const Said said = explain(c.statement, bound, q);
         EXPECT_EQ(said.first.find(" no tiene solucion") == std::string::npos,
                   plain.passing(w).size() == 1)
@@ -95,7 +97,7 @@ TEST(StatementExplanation, RefusesBoundsOutOfReach) {
   const Statement each{2, false, BoundKind::kEach};
   const explain::Question q = explain::Question::pair(4, 13);
   EXPECT_NE(statement_question_error(each, 2, q), "");
-  EXPECT_NE(statement_question_error(each, kLargestStatementBound + 1, q), "");
+  EXPECT_NE(statement_question_error(each, each.largest_explained_bound() + 1, q), "");
   EXPECT_EQ(statement_question_error(each, 13, q), "");
   EXPECT_NE(statement_question_error(each, 12, q), "");
 }

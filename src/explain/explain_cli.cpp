@@ -7,6 +7,7 @@
 
 #include "arguments.h"
 #include "explanation.h"
+#include "statement_words.h"
 
 namespace {
 
@@ -23,10 +24,29 @@ const FormEntry kForms[] = {
     {kLifeMode, "X Y [LIMITE]"},
 };
 
+// The help's bounds, as the refusals tell them: the console's, then any other statement's.
+constexpr Statement kConsole{};
+constexpr auto kBoundHelp = static_text<200>(
+    "el valor maximo de la suma, de ", kConsole.smallest_bound(), " a ",
+    kConsole.largest_explained_bound(),
+    "; con --cada,\n--menor 3 o --iguales, del primero en que el enunciado admite\nun par a ",
+    Statement::kOtherExplainedBound);
+constexpr auto kPairHelp = static_text<200>("un par con ", kConsole.lowest,
+                                            " <= X < Y y X + Y < SM; con --cada, --menor 3 o\n"
+                                            "--iguales, uno que admita el enunciado");
+constexpr auto kSumHelp = static_text<200>("una suma con ", kConsole.smallest_sum(),
+                                           " <= W < SM; con --cada, --menor 3 o --iguales,\n"
+                                           "una con alguna descomposicion que admita el enunciado");
+constexpr auto kLifeHelp =
+    static_text<200>("la vida del par X, Y en el mapa de todos los SM hasta LIMITE\n(si falta, ",
+                     kConsole.largest_map_limit(),
+                     "): desde que SM es la solucion y por que,\n"
+                     "y por que deja de serlo tras el ultimo");
+
 const OperandEntry kOperands[] = {
-    {"SM", "el valor maximo de la suma, de 6 a 2147483647"},
-    {"X Y", "un par con 2 <= X < Y y X + Y < SM"},
-    {"W", "una suma con 5 <= W < SM"},
+    {"SM", kBoundHelp.text},
+    {"X Y", kPairHelp.text},
+    {"W", kSumHelp.text},
 };
 
 const OptionEntry kOptions[] = {
@@ -34,10 +54,7 @@ const OptionEntry kOptions[] = {
      "escribe cada linea de cada lista; sin ella, una lista de mas\n"
      "de 100 lineas muestra las primeras y cuenta las demas",
      OptionRole::kOrdinary},
-    {kLife, "--vida", nullptr, nullptr, nullptr, kLifeMode, kLifeMode,
-     "la vida del par X, Y en el mapa de todos los SM hasta LIMITE\n"
-     "(si falta, 2147483647): desde que SM es la solucion y por que,\n"
-     "y por que deja de serlo tras el ultimo",
+    {kLife, "--vida", nullptr, nullptr, nullptr, kLifeMode, kLifeMode, kLifeHelp.text,
      OptionRole::kOrdinary},
     each_entry(kEach, kQuestionMode),
     lowest_entry(kLowest, kQuestionMode),
@@ -60,7 +77,7 @@ const CommandLine kCommandLine = {
     "factores, sumas menores o no que SM, descomposiciones en dos primos. Cada suma\n"
     "de la que un paso dice que cumple la condicion 1 lleva la orden que la explica.\n"
     "Con --cada, --menor o --iguales, el enunciado es otro (con --cada, SM es M, el\n"
-    "maximo de cada numero, de hasta 10000000).\n",
+    "maximo de cada numero).\n",
     kOperands,
     kOptions,
 };
@@ -118,8 +135,11 @@ bool parse_explain_arguments(int argc, const char* const* argv, ExplainOptions& 
   }
   if (options.help) return true;
   if (numbers.size() < 2) {
-    error = options.life ? "faltan los numeros del par (sumprod-explica --help explica el uso)"
-                         : "faltan SM y una suma o un par (sumprod-explica --help explica el uso)";
+    // The bound by the statement's name: M with a bound on each number.
+    error = options.life
+                ? std::string("faltan los numeros del par")
+                : std::string("faltan ") + bound_name(options.statement()) + " y una suma o un par";
+    error += " (sumprod-explica --help explica el uso)";
     return false;
   }
   if (options.life) {

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string>
 
-#include "bounds.h"
 #include "output.h"
 #include "statement.h"
 #include "threads.h"
@@ -18,7 +17,7 @@ struct ExplainOptions {
   std::int64_t bound = 0;
   std::int64_t a = 0;
   std::int64_t b = 0;  // 0 for a sum
-  std::int64_t limit = bounds::kLargestBound;
+  std::int64_t limit = Statement{}.largest_map_limit();
   // Another statement than the console program's: a bound on each number, numbers from 3, equal
   // numbers.
   bool each = false;

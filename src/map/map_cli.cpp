@@ -44,10 +44,33 @@ enum MapOption {
   kEnd
 };
 
-// The largest limit of the map of another statement than the console program's, and the limit
-// when none is given: that map works out every bound in turn, a minute or so at 10^4.
-constexpr int kStatementMapLimit = 100000;
+// The limit of the map of another statement than the console program's when none is given: that
+// map works out every bound in turn, a minute or so at 10^4.
 constexpr int kStatementMapDefault = 1000;
+
+// The help's limits, as the refusals tell them: the console's map, then any other statement's.
+constexpr Statement kConsole{};
+constexpr auto kLimitHelp =
+    static_text<400>("el mayor SM del mapa, de ", kConsole.smallest_bound(), " a ",
+                     kConsole.largest_map_limit(), " (si falta, ", kMapDefaultLimit,
+                     ");\n"
+                     "con --cada, --menor 3 o --iguales, del primero en que el\n"
+                     "enunciado admite un par a ",
+                     Statement::kOtherMapLimit, " (si falta, ", kStatementMapDefault,
+                     ");\n"
+                     "con --estables o --cuentas, la mayor suma (si falta, ",
+                     kUnboundedLimit, ")");
+
+// What the map does, from its first bound on.
+constexpr auto kAbout = static_text<600>(
+    "Recorre todos los valores maximos SM de la suma, desde ", kConsole.smallest_bound(),
+    " hasta LIMITE, y dice\n"
+    "para cuales de ellos es solucion cada par: el primer SM en que lo es y el\n"
+    "ultimo, aunque pase de LIMITE, o que lo es para siempre; los tramos de SM en\n"
+    "que la solucion no existe, es unica o es multiple, y cuantas soluciones hay\n"
+    "con SM = LIMITE. Con --cada, --menor o --iguales, el mapa es el de ese\n"
+    "enunciado (con --cada, de cada M, el maximo de cada numero, hasta LIMITE),\n"
+    "desde el primer SM o M en que admite un par, y no mira pasado LIMITE.\n");
 
 const FormEntry kForms[] = {
     {kMapMode, "[LIMITE]"},
@@ -56,10 +79,7 @@ const FormEntry kForms[] = {
 };
 
 const OperandEntry kOperands[] = {
-    {"LIMITE",
-     "el mayor SM del mapa, de 6 a 2147483647 (si falta, 1000000);\n"
-     "con --cada, --menor 3 o --iguales, hasta 100000 (si falta, 1000);\n"
-     "con --estables o --cuentas, la mayor suma (si falta, 50000)"},
+    {"LIMITE", kLimitHelp.text},
 };
 
 const OptionEntry kOptions[] = {
@@ -67,7 +87,11 @@ const OptionEntry kOptions[] = {
      "solo los pares, en CSV: x,y,suma,producto,desde,hasta,ultimo\n"
      "(hasta queda vacio si el par sigue siendo solucion en LIMITE;\n"
      "ultimo es el ultimo SM en que lo es, aunque pase de LIMITE,\n"
-     "o \"siempre\" si lo es para todo SM desde el primero)",
+     "o \"siempre\" si lo es para todo SM desde el primero); con\n"
+     "--cada, --menor 3 o --iguales, una fila por cada tramo de SM o M\n"
+     "en que el par es solucion, y ultimo es el ultimo del tramo sin\n"
+     "pasar de LIMITE: LIMITE si el par aun lo es en LIMITE, aunque\n"
+     "pueda seguir siendolo despues",
      OptionRole::kOrdinary},
     {kStable, "--estables", nullptr, nullptr, nullptr, kStableMode, kStableMode,
      "el problema sin limite: las soluciones estables, las que son\n"
@@ -112,17 +136,7 @@ const OptionEntry kOptions[] = {
 };
 
 const CommandLine kCommandLine = {
-    "sumprod-mapa",
-    kMapMode,
-    kForms,
-    "Recorre todos los valores maximos SM de la suma, desde 6 hasta LIMITE, y dice\n"
-    "para cuales de ellos es solucion cada par: el primer SM en que lo es y el\n"
-    "ultimo, aunque pase de LIMITE, o que lo es para siempre; los tramos de SM en\n"
-    "que la solucion no existe, es unica o es multiple, y cuantas soluciones hay\n"
-    "con SM = LIMITE. Con --cada, --menor o --iguales, el mapa es el de ese\n"
-    "enunciado (con --cada, de cada M, el maximo de cada numero, hasta LIMITE).\n",
-    kOperands,
-    kOptions,
+    "sumprod-mapa", kMapMode, kForms, kAbout.text, kOperands, kOptions,
 };
 
 // "1 solucion", "2 soluciones".
@@ -195,27 +209,39 @@ void print_verdicts(Output& out, const Stretches& counts, std::int64_t limit, co
 
 // The map of another statement than the console program's: every bound worked out in turn, each
 // stretch of bounds at which a pair is the solution, and the stretches of verdicts.
-bool print_statement_map(const MapOptions& options, Output& out, const MapProgress& progress) {
+bool print_statement_map(const MapOptions& options, Output& out, const MapProgress& progress,
+                         const std::function<bool()>& reader_gone) {
   const Statement statement = options.statement();
   const char* name = bound_name(statement);
   if (options.csv) {
-    out << "x,y,suma,producto,desde,hasta\n";
+    out << "x,y,suma,producto,desde,hasta,ultimo\n";
   } else {
     out << "Mapa de las soluciones para cada " << name << " desde " << statement.smallest_bound()
         << " hasta " << options.limit << ": " << statement_words(statement).c_str()
         << ".\n\nPares que son solucion para algun " << name << ", en orden de su suma:\n";
   }
   if (!out.flush()) return false;
-  const StatementMap map = statement_map(statement, options.limit, [&progress](double share) {
-    if (progress.show) progress.show(share);
-  });
+  // Thrown from the map's progress, to end it at once.
+  struct ReaderGone {};
+  StatementMap map;
+  try {
+    map = statement_map(statement, options.limit, [&](double share) {
+      if (reader_gone && reader_gone()) throw ReaderGone();
+      if (progress.show) progress.show(share);
+    });
+  } catch (const ReaderGone&) {
+    out.stop_for(EPIPE);
+    return false;
+  }
   if (progress.hide) progress.hide();
   for (const StatementLife& life : map.lives) {
     const StatementPair& p = life.pair;
     if (options.csv) {
+      // This map does not look past its limit: ultimo is the last bound of the stretch it knows,
+      // the limit itself for a pair still the solution there.
       out << p.x << "," << p.y << "," << p.x + p.y << "," << p.x * p.y << "," << life.from << ",";
       if (!life.lasting) out << life.to;
-      out << "\n";
+      out << "," << life.to << "\n";
       continue;
     }
     out << "x= " << p.x << "\ty= " << p.y << "\tw= " << p.x + p.y << "\tv= " << p.x * p.y
@@ -238,7 +264,12 @@ const char* map_usage() {
 
 bool parse_map_arguments(int argc, const char* const* argv, MapOptions& options,
                          std::string& error) {
+  // The limit is read whole first and checked once the statement is known, since the options
+  // that choose it may follow it.
   bool limit_given = false;
+  std::string limit_text;
+  bool limit_in_range = false;
+  std::int64_t limit = 0;
   const ArgumentReaders readers = {
       [&options](int id, const char* value, std::string& why) {
         switch (id) {
@@ -283,10 +314,8 @@ bool parse_map_arguments(int argc, const char* const* argv, MapOptions& options,
         }
         return true;
       },
-      [&options, &limit_given](const std::string& argument, std::string& why) {
-        bool in_range = false;
-        std::int64_t value = 0;
-        if (!read_integer(argument.c_str(), in_range, value)) {
+      [&](const std::string& argument, std::string& why) {
+        if (!read_integer(argument.c_str(), limit_in_range, limit)) {
           why = "el limite '" + shown_argument(argument) + "' no es un numero entero";
           return false;
         }
@@ -294,18 +323,7 @@ bool parse_map_arguments(int argc, const char* const* argv, MapOptions& options,
           why = "sobra el argumento '" + shown_argument(argument) + "': solo se admite un limite";
           return false;
         }
-        if (!in_range || !bounds::valid_bound(value)) {
-          why = "el limite debe estar entre " + std::to_string(bounds::kSmallestBound) + " y " +
-                std::to_string(bounds::kLargestBound) + ", no " + shown_argument(argument);
-          // A number cut short says how long it was.
-          if (shown_argument(argument) != argument) {
-            const bool sign = argument[0] == '+' || argument[0] == '-';
-            const std::size_t digits = argument.size() - (sign ? 1 : 0);
-            why += " (" + std::to_string(digits) + " cifras)";
-          }
-          return false;
-        }
-        options.limit = static_cast<int>(value);
+        limit_text = argument;
         limit_given = true;
         return true;
       },
@@ -314,15 +332,30 @@ bool parse_map_arguments(int argc, const char* const* argv, MapOptions& options,
   if (!read_command_line(kCommandLine, argc, argv, readers, options.help, mode, error)) {
     return false;
   }
-  if ((mode & kUnboundedModes) != 0 && !limit_given) options.limit = kUnboundedLimit;
-  if (mode == kMapMode && !options.statement().is_console()) {
-    if (!limit_given) options.limit = kStatementMapDefault;
-    if (options.limit > kStatementMapLimit) {
-      error = "con --cada, --menor 3 o --iguales, el limite del mapa llega a " +
-              std::to_string(kStatementMapLimit) + ", no " + std::to_string(options.limit);
-      return false;
-    }
+  const Statement statement = options.statement();
+  const bool other_map = mode == kMapMode && !statement.is_console();
+  if (!limit_given) {
+    if ((mode & kUnboundedModes) != 0) options.limit = kUnboundedLimit;
+    if (other_map) options.limit = kStatementMapDefault;
+    return true;
   }
+  // The puzzle without a bound takes the console's range of sums.
+  const std::int64_t least = mode == kMapMode ? statement.smallest_bound() : bounds::kSmallestBound;
+  const std::int64_t most =
+      mode == kMapMode ? statement.largest_map_limit() : bounds::kLargestBound;
+  if (!limit_in_range || limit < least || limit > most) {
+    const std::string shown = shown_argument(limit_text);
+    error = "el limite debe estar entre " + std::to_string(least) + " y " + std::to_string(most) +
+            (other_map ? " con este enunciado" : "") + ", no " + shown;
+    // A number cut short says how long it was.
+    if (shown != limit_text) {
+      const bool sign = limit_text[0] == '+' || limit_text[0] == '-';
+      const std::size_t digits = limit_text.size() - (sign ? 1 : 0);
+      error += " (" + std::to_string(digits) + " cifras)";
+    }
+    return false;
+  }
+  options.limit = static_cast<int>(limit);
   return true;
 }
 
@@ -348,7 +381,8 @@ std::string map_progress_text(double share, int columns, double seconds_left) {
   return std::string(text).substr(0, room);
 }
 
-bool print_map(const MapOptions& options, Output& out, const MapProgress& progress) {
+bool print_map(const MapOptions& options, Output& out, const MapProgress& progress,
+               const std::function<bool()>& reader_gone) {
   if (options.stable || options.counts) {
     std::string error;
     UnboundedHooks hooks;
@@ -356,7 +390,9 @@ bool print_map(const MapOptions& options, Output& out, const MapProgress& progre
     hooks.threads = options.threads;
     return print_unbounded(options, out, hooks, error) == UnboundedEnd::done;
   }
-  if (!options.statement().is_console()) return print_statement_map(options, out, progress);
+  if (!options.statement().is_console()) {
+    return print_statement_map(options, out, progress, reader_gone);
+  }
   if (options.csv) {
     out << "x,y,suma,producto,desde,hasta,ultimo\n";
   } else {

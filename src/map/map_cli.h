@@ -8,11 +8,14 @@
 #include "statement.h"
 #include "threads.h"
 
+// The limit of the map when none is given.
+constexpr int kMapDefaultLimit = 1000000;
+
 // What the command line asks for.
 struct MapOptions {
-  int limit = 1000000;  // the largest bound SM of the map, or the largest sum
-  bool csv = false;     // the pairs as CSV, and nothing else
-  bool help = false;    // the usage text, and nothing else
+  int limit = kMapDefaultLimit;  // the largest bound SM of the map, or the largest sum
+  bool csv = false;              // the pairs as CSV, and nothing else
+  bool help = false;             // the usage text, and nothing else
   // The puzzle without a bound instead of the map: its solutions ("stable"),
   // or for every sum meeting condition 1 how many decompositions pass
   // condition 2 ("counts"), for the sums up to limit (50000 unless given),
@@ -66,4 +69,7 @@ struct MapProgress {
 // Prints the map up to options.limit on out: the pairs as they are settled,
 // then the stretches of bounds with their verdict and the count at the limit
 // (or the pairs alone as CSV). Stops at the first failed write and answers false.
-bool print_map(const MapOptions& options, Output& out, const MapProgress& progress = {});
+// Another statement's map, which writes its pairs only once every bound is worked out, asks
+// reader_gone after each bound, and stops as a failed write would when it answers true.
+bool print_map(const MapOptions& options, Output& out, const MapProgress& progress = {},
+               const std::function<bool()>& reader_gone = {});

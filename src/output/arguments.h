@@ -35,6 +35,39 @@ struct Items {
   std::size_t size_;
 };
 
+// A help text with numbers in it, put together when the program is compiled: a table's text
+// that names a limit takes it from where the limit is defined, and nothing is allocated before
+// the program has its output (a text too long for N is a compile error).
+template <std::size_t N>
+struct StaticText {
+  char text[N] = {};
+  std::size_t size = 0;
+
+  constexpr void add(const char* words) {
+    while (*words != '\0') text[size++] = *words++;
+  }
+  constexpr void add(std::int64_t n) {
+    if (n < 0) text[size++] = '-';
+    char digits[20] = {};
+    int count = 0;
+    for (std::uint64_t m = n < 0 ? 0 - static_cast<std::uint64_t>(n)
+                                 : static_cast<std::uint64_t>(n);
+         count == 0 || m != 0; m /= 10) {
+      digits[count++] = static_cast<char>('0' + m % 10);
+    }
+    while (count > 0) text[size++] = digits[--count];
+  }
+};
+
+// The pieces, words and numbers, one after the other.
+template <std::size_t N, typename... Pieces>
+constexpr StaticText<N> static_text(const Pieces&... pieces) {
+  StaticText<N> text;
+  (text.add(pieces), ...);
+  text.text[text.size] = '\0';  // and room for it
+  return text;
+}
+
 // An operand, as the help lists it: its name and its help lines (one '\n' between two).
 struct OperandEntry {
   const char* name;

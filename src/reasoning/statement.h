@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "bounds.h"
 #include "stable.h"
 
 // What bounds the pairs. With kSum the pairs have x + y < SM, as in the console program; with kEach
@@ -19,7 +20,7 @@ struct Statement {
   BoundKind bound = BoundKind::kSum;
 
   Numbers numbers() const { return Numbers{lowest, equal}; }
-  bool is_console() const { return lowest == 2 && !equal && bound == BoundKind::kSum; }
+  constexpr bool is_console() const { return lowest == 2 && !equal && bound == BoundKind::kSum; }
 
   // Whether the statement at the given bound (SM for kSum, M for kEach, ignored for kNone) allows
   // the pair x <= y.
@@ -34,9 +35,32 @@ struct Statement {
     return bound == BoundKind::kSum ? x + y + 1 : y;
   }
 
-  // The least bound at which some sum has a decomposition: 2 + 3 + 1 = 6 for the console's.
+  // The least sum with a decomposition: 2 + 3 = 5 for the console's.
+  constexpr std::int64_t smallest_sum() const { return 2 * lowest + (equal ? 0 : 1); }
+
+  // The limits every front end accepts under the statement, named here alone. The least, for the
+  // map's limit and an explanation's bound alike, is the least bound at which some sum has a
+  // decomposition: 2 + 3 + 1 = 6 for the console's.
   constexpr std::int64_t smallest_bound() const {
     return first_bound(lowest, equal ? lowest : lowest + 1);
+  }
+  // The largest limit of the map: another statement's map works out every bound in turn, a
+  // minute or so at 10^4.
+  static constexpr std::int64_t kOtherMapLimit = 100000;
+  constexpr std::int64_t largest_map_limit() const {
+    return is_console() ? bounds::kLargestBound : kOtherMapLimit;
+  }
+  // The largest bound of an explanation: another statement's reasoning sieves every number up to
+  // the bound.
+  static constexpr std::int64_t kOtherExplainedBound = 10000000;
+  constexpr std::int64_t largest_explained_bound() const {
+    return is_console() ? bounds::kLargestBound : kOtherExplainedBound;
+  }
+  // The largest bound at which the page answers the whole puzzle: another statement's reasoning
+  // takes a few seconds there in a browser (3.5 to 5.4 s on a busy 2-core machine).
+  static constexpr std::int64_t kOtherSolvedBound = 100000;
+  constexpr std::int64_t largest_solved_bound() const {
+    return is_console() ? bounds::kLargestBound : kOtherSolvedBound;
   }
 
   // The largest member and the largest sum at a bound.
@@ -47,3 +71,8 @@ struct Statement {
     return bound == BoundKind::kSum ? limit - 1 : 2 * limit - (equal ? 0 : 1);
   }
 };
+
+// The console's limits are the domain's.
+static_assert(Statement{}.smallest_bound() == bounds::kSmallestBound &&
+                  Statement{}.smallest_sum() == bounds::kSmallestSum,
+              "the console's statement starts where the domain does");

@@ -18,9 +18,12 @@ using explain::Step;
 
 std::string num(std::int64_t n) { return std::to_string(n); }
 
-// "6 y 2147483647": the bounds the programs accept.
-std::string valid_bounds() {
-  return num(bounds::kSmallestBound) + " y " + num(bounds::kLargestBound);
+// The console program's statement, whose limits the questions here keep.
+constexpr Statement kConsole{};
+
+// "6 y 2147483647": the least and the largest accepted, as a refusal tells them.
+std::string between(std::int64_t least, std::int64_t most) {
+  return num(least) + " y " + num(most);
 }
 
 // Appends words and numbers to a line's text: a long list is millions of lines, so the pieces
@@ -290,8 +293,11 @@ explain::Visit rendering(const Context& c, ExplanationLine& line, const LineVisi
 }  // namespace
 
 std::string explanation_question_error(std::int64_t bound, const explain::Question& question) {
-  if (!bounds::valid_bound(bound))
-    return "SM debe estar entre " + valid_bounds() + ", no " + num(bound);
+  if (bound < kConsole.smallest_bound() || bound > kConsole.largest_explained_bound()) {
+    return "SM debe estar entre " +
+           between(kConsole.smallest_bound(), kConsole.largest_explained_bound()) + ", no " +
+           num(bound);
+  }
   const std::int64_t a = question.a;
   const std::int64_t b = question.b;
   if (question.about_sum) {
@@ -321,8 +327,9 @@ void explanation_lines(int bound, const explain::Question& question, bool full,
 }
 
 std::string life_question_error(std::int64_t limit, std::int64_t x, std::int64_t y) {
-  if (!bounds::valid_bound(limit)) {
-    return "el limite debe estar entre " + valid_bounds() + ", no " + num(limit);
+  if (limit < kConsole.smallest_bound() || limit > kConsole.largest_map_limit()) {
+    return "el limite debe estar entre " +
+           between(kConsole.smallest_bound(), kConsole.largest_map_limit()) + ", no " + num(limit);
   }
   if (x < 2 || x >= y) {
     return "el par x= " + num(x) + " y= " + num(y) + " no es candidato: hace falta 2 <= x < y";

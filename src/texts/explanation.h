@@ -39,12 +39,10 @@ void life_lines(int limit, std::int64_t x, std::int64_t y, const LineVisit& visi
 // The line of one step of a life on the map up to limit.
 ExplanationLine life_line(int limit, const explain::Step& step);
 
-// The largest bound of a question under another statement than the console program's: its
-// reasoning sieves every number up to the bound.
-constexpr std::int64_t kLargestStatementBound = 10000000;
-
 // What is wrong with the question under another statement than the console program's at the
-// bound (SM or M), or "" when it can be answered.
+// bound (SM or M), or "" when it can be answered: a bound outside the statement's
+// (Statement::smallest_bound() to largest_explained_bound()), a pair it does not allow, or a sum
+// without a decomposition it allows.
 std::string statement_question_error(const Statement& statement, std::int64_t bound,
                                      const explain::Question& question);
 

@@ -167,9 +167,10 @@ class Writer {
 std::string statement_question_error(const Statement& statement, std::int64_t bound,
                                      const explain::Question& question) {
   const std::string name = bound_name(statement);
-  if (bound < statement.smallest_bound() || bound > kLargestStatementBound) {
+  if (bound < statement.smallest_bound() || bound > statement.largest_explained_bound()) {
     return name + " debe estar entre " + to_string(statement.smallest_bound()) + " y " +
-           to_string(kLargestStatementBound) + " con este enunciado, no " + to_string(bound);
+           to_string(statement.largest_explained_bound()) + " con este enunciado, no " +
+           to_string(bound);
   }
   if (!question.about_sum) {
     const std::int64_t x = question.a;
@@ -181,9 +182,13 @@ std::string statement_question_error(const Statement& statement, std::int64_t bo
     return "";
   }
   const std::int64_t w = question.a;
-  if (w < 2 * statement.lowest || w > statement.largest_sum(bound)) {
-    return "la suma " + to_string(w) + " no tiene descomposiciones con " + name + " = " +
-           to_string(bound) + ": el enunciado pide " + statement_words(statement);
+  if (w < statement.smallest_sum() || w > statement.largest_sum(bound)) {
+    // As the console's refusal says it, with the statement's own least and largest sum.
+    const char* largest = statement.bound == BoundKind::kSum ? "< SM"
+                          : statement.equal                  ? "<= 2M"
+                                                             : "<= 2M - 1";
+    return "la suma " + to_string(w) + " no se prueba con " + name + " = " + to_string(bound) +
+           ": hace falta " + to_string(statement.smallest_sum()) + " <= w " + largest;
   }
   return "";
 }

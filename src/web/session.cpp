@@ -117,8 +117,7 @@ struct PageBounds {
   std::int64_t largest;
 };
 PageBounds page_bounds(const Statement& statement) {
-  if (statement.is_console()) return {bounds::kSmallestBound, bounds::kLargestBound};
-  return {statement.smallest_bound(), kLargestPageStatementBound};
+  return {statement.smallest_bound(), statement.largest_solved_bound()};
 }
 
 // The last answer of web_bounds, kept until the next call.

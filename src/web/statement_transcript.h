@@ -10,10 +10,6 @@
 #include "statement.h"
 #include "statement_puzzle.h"
 
-// The largest bound the page works out under another statement than the console program's: there
-// that reasoning takes a few seconds in a browser (3.5 to 5.4 s on a busy 2-core machine).
-constexpr std::int64_t kLargestPageStatementBound = 100000;
-
 // What the text found: how many sums met condition 1 and how many pairs are solutions.
 struct StatementTranscript {
   bool written = false;
@@ -29,7 +25,7 @@ using StatementSolution = std::function<void(const StatementPair& pair)>;
 // Writes the statement in words with its bound, each sum that meets condition 1 and whether it
 // meets condition 3, each solution in a block as the console writes it (told to blocks), and the
 // verdict; a bound below the statement's smallest has no sums, and no solution. The bound must be
-// at most kLargestPageStatementBound.
+// at most statement.largest_solved_bound().
 StatementTranscript write_statement_transcript(const Statement& statement, std::int64_t bound,
                                                Output& out, SolutionBlocks* blocks,
                                                const StatementProgress& progress,
