@@ -163,8 +163,9 @@ constexpr OptionEntry each_entry(int id, unsigned modes) {
           0,
           "el limite es de cada numero (x, y <= M) y no de la suma\n"
           "(x + y < SM); la explicacion dice entonces aparte si S no sabe\n"
-          "el par (condicion 01), pues las sumas mayores, 2M - 1 y 2M,\n"
-          "tienen una sola descomposicion",
+          "el par (condicion 01), pues las dos sumas mayores (2M - 2 y\n"
+          "2M - 1, o con --iguales 2M - 1 y 2M) tienen una sola\n"
+          "descomposicion",
           OptionRole::kOrdinary};
 }
 constexpr OptionEntry lowest_entry(int id, unsigned modes) {
