@@ -3,6 +3,7 @@
 // under every statement: the bounds and sums it accepts, and the numbers missing or extra.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -34,8 +35,9 @@ struct Outcome {
 
 // Runs the program with its standard output to `to` (a file name, or "" for a capture).
 Outcome run(const std::vector<std::string>& arguments, const std::string& to = "") {
-  // ctest runs the tests of this file side by side, so each test has files of its own.
-  const std::string stem = ::testing::TempDir() + "explica-" +
+  // ctest runs the tests of this file side by side, so each test has files of its own, and so
+  // does each process: other trees' runs of these tests may share the temporary folder.
+  const std::string stem = ::testing::TempDir() + "explica-" + std::to_string(getpid()) + "-" +
                            ::testing::UnitTest::GetInstance()->current_test_info()->name();
   const std::string out = stem + ".out";
   const std::string err = stem + ".err";

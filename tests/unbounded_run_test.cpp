@@ -79,9 +79,15 @@ int exit_status(const Outcome& outcome) {
   return outcome.ended && WIFEXITED(outcome.status) ? WEXITSTATUS(outcome.status) : -1;
 }
 
+// A file's path in the temporary folder, this process's own: other runs of these tests, from
+// other trees, may run on the same machine at the same time.
+std::string temp_path(const std::string& name) {
+  return testing::TempDir() + "sumprod-" + std::to_string(getpid()) + "-" + name;
+}
+
 // A checkpoint's path, fresh for each test.
 std::string checkpoint_path(const char* name) {
-  const std::string path = testing::TempDir() + "sumprod-continuar-" + name;
+  const std::string path = temp_path(std::string("continuar-") + name);
   std::remove(path.c_str());
   return path;
 }
@@ -198,8 +204,7 @@ TEST(UnboundedRun, RefusesACheckpointThatDoesNotFit) {
     EXPECT_EQ(outcome.output, "");
     EXPECT_TRUE(read_file(path) == c.text) << "the checkpoint was changed: " << outcome.errors;
   }
-  const Outcome unwritable =
-      run(with_checkpoint(question, testing::TempDir() + "no-such-folder/continuar"));
+  const Outcome unwritable = run(with_checkpoint(question, temp_path("no-such-folder/continuar")));
   EXPECT_EQ(exit_status(unwritable), 1);
   EXPECT_NE(unwritable.errors.find("no se puede guardar"), std::string::npos) << unwritable.errors;
   EXPECT_EQ(unwritable.output, "");
@@ -237,7 +242,7 @@ TEST(UnboundedRun, StopsAsSoonAsTheReaderHasGone) {
 // first as a shell's '>' empties it, and nothing goes to standard output; a resumed run writes its
 // whole output there again.
 TEST(OutputFile, HoldsWhatStandardOutputWouldGet) {
-  const std::string file = testing::TempDir() + "sumprod-salida-holds";
+  const std::string file = temp_path("salida-holds");
   const std::string checkpoint = checkpoint_path("salida");
   const std::vector<std::string> cases[] = {
       {"--estables", "--menor", "3", "--csv", "20000"},
@@ -265,13 +270,13 @@ TEST(OutputFile, HoldsWhatStandardOutputWouldGet) {
 // cannot be written, or whose reader goes (a FIFO), ends the run at once: at a limit no run could
 // reach, each with its one line and status 1.
 TEST(OutputFile, FailureEndsTheRunAtOnceWithOneLine) {
-  const std::string folder = testing::TempDir() + "sumprod-salida-folder";
-  const std::string fifo = testing::TempDir() + "sumprod-salida-fifo";
+  const std::string folder = temp_path("salida-folder");
+  const std::string fifo = temp_path("salida-fifo");
   mkdir(folder.c_str(), 0700);
   std::remove(fifo.c_str());
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   const std::string checkpoint = checkpoint_path("salida-fails");
-  const std::string missing = testing::TempDir() + "no-such-folder/salida";
+  const std::string missing = temp_path("no-such-folder/salida");
   const struct {
     std::string file;
     std::string line;
