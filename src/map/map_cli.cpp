@@ -45,7 +45,7 @@ enum MapOption {
 };
 
 // The limit of the map of another statement than the console program's when none is given: that
-// map works out every bound in turn, a minute or so at 10^4.
+// map works out every bound in turn, and takes a fraction of a second here.
 constexpr int kStatementMapDefault = 1000;
 
 // The help's limits, as the refusals tell them: the console's map, then any other statement's.

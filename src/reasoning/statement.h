@@ -44,8 +44,9 @@ struct Statement {
   constexpr std::int64_t smallest_bound() const {
     return first_bound(lowest, equal ? lowest : lowest + 1);
   }
-  // The largest limit of the map: another statement's map works out every bound in turn, a
-  // minute or so at 10^4.
+  // The largest limit of the map: another statement's map works out every bound in turn, its
+  // time growing as the square of the limit (some 7 s at 10^4, some 20 minutes at 10^5 on two
+  // cores).
   static constexpr std::int64_t kOtherMapLimit = 100000;
   constexpr std::int64_t largest_map_limit() const {
     return is_console() ? bounds::kLargestBound : kOtherMapLimit;
