@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "arguments.h"
+#include "puzzle_options.h"
 #include "explanation.h"
 #include "statement_words.h"
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "arguments.h"
+#include "puzzle_options.h"
 #include "bound_map.h"
 #include "statement_puzzle.h"
 #include "statement_words.h"
