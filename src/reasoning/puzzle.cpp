@@ -25,6 +25,12 @@ Knowledge& knowledge() {
   return *current;
 }
 
+// The lists its questions walk: the five tests share SM, X and Y, so one thread asks at a time.
+Knowledge::Scratch& scratch() {
+  static Knowledge::Scratch kept;
+  return kept;
+}
+
 }  // namespace
 
 // The candidate pairs are (i, j) with 2 <= i < j and i + j < SM. The
@@ -67,7 +73,7 @@ bool desum(int w, int& forced, int& n) {
   Knowledge& k = knowledge();
   for (int i = 2; i < w - i; ++i) {
     ++n;
-    if (k.forced(i, w - i)) ++forced;
+    if (k.forced(i, w - i, scratch())) ++forced;
   }
   return forced == 0 && n != 1;
 }
@@ -90,7 +96,7 @@ bool deprod(std::int64_t v, int& failing, int& l) {
       // Only v = p * q with p, q prime has such a pair, and then it is v's only one.
       if (k.prime(d) && k.prime(e)) {
         std::cout << "Errorxy\n";
-      } else if (!k.condition1(d + e)) {
+      } else if (!k.condition1(d + e, scratch())) {
         ++failing;
       }
       return false;
