@@ -115,7 +115,7 @@ std::vector<Step> steps_of_a_scan(int bound) {
 
 TEST(SumBlocks, ProgressWeighsTheTablesAndTheSumsByTheirCost) {
   // 10^7: the tables (three chunks, grown whole with the first block) are
-  // about 15 % of the work.
+  // about 15 % of the work by the cost model.
   const std::vector<Step> steps = steps_of_a_scan(10000000);
   ASSERT_GT(steps.size(), 10U);
   for (std::size_t k = 1; k < steps.size(); ++k) {

@@ -84,8 +84,8 @@ void Knowledge::condition1_chunk(std::int64_t c) {
   Scratch scratch;
   // The decompositions (s/3, 2s/3) and (s/5, 4s/5) that no factor 2 settles
   // are factorised from two windows sieved once for a slice of the chunk
-  // instead of by trial division one at a time; slices keep them to a few
-  // hundred KiB.
+  // instead of by trial division one at a time; slices keep them to about
+  // 140 KiB together (two bytes a number).
   constexpr std::int64_t kSlice = std::int64_t{1} << 17;  // a multiple of 128
   for (std::int64_t from = lo; from < hi; from += kSlice) {
     const std::int64_t to = std::min(from + kSlice, hi);
