@@ -27,15 +27,16 @@ struct Census {
 // Counts, for every sum w that meets condition 1, which stage of the scan's condition 3 settles it.
 Census take(const Knowledge& k) {
   Census c;
+  Knowledge::Scratch scratch;
   const auto prime = [&k](std::int64_t n) { return k.prime(n); };
   for (std::int64_t s = bounds::kSmallestSum; s < k.bound() && s <= k.last_useful_sum(); s += 2) {
     if (!rules::two_and_a_prime(s, prime)) c.unhalvable += (s % 3 == 0) + (s % 5 == 0);
-    if (!k.condition1(s)) continue;
+    if (!k.condition1(s, scratch)) continue;
     ++c.sums;
     int x = 0;
     int y = 0;
     Knowledge::Stages stages;
-    const int passing = k.passing_decompositions(s, x, y, &stages);
+    const int passing = k.passing_decompositions(s, x, y, scratch, &stages);
     switch (stages.second) {
       case Knowledge::Stages::kPowers:
         ++c.by_powers;

@@ -2,8 +2,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <iostream>
-#include <sstream>
 #include <vector>
 
 #include "arithmetic/arithmetic.h"
@@ -52,16 +50,12 @@ BENCHMARK(BM_PreviousScan)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMilliseco
 // factorised by Pollard's rho instead of trial division.
 void BM_DeprodOfTwoLargePrimes(benchmark::State& state) {
   SM = 2147483647;
-  // Such a product prints its consistency tags; they are not the point here.
-  std::ostringstream tags;
-  std::streambuf* console = std::cout.rdbuf(tags.rdbuf());
+  // Such a product meets consistency tags, dropped with report_tag left empty.
   for (auto _ : state) {
     int failing = 0;
     int l = 0;
     benchmark::DoNotOptimize(deprod(std::int64_t{1073741783} * 1073741789, failing, l));
-    tags.str({});
   }
-  std::cout.rdbuf(console);
 }
 BENCHMARK(BM_DeprodOfTwoLargePrimes)->Unit(benchmark::kMicrosecond);
 

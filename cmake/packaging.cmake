@@ -14,6 +14,9 @@ endif()
 install(TARGETS sumprod sumprod-mapa sumprod-explica RUNTIME DESTINATION ${sumprod_bin_dir})
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
         DESTINATION ${sumprod_doc_dir})
+# The pages the README links to, with their pictures, beside it as its links expect.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${sumprod_doc_dir}/docs
+        FILES_MATCHING PATTERN "*.md" PATTERN "*.png")
 
 # `cpack` in a build tree: sumprod-VERSION-Linux.tar.gz here, sumprod-VERSION-win64.zip from
 # the MinGW-w64 cross build.

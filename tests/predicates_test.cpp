@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -192,6 +194,24 @@ TEST(Desum2, Condition3HoldsForSeventeenAloneBelowTwoHundred) {
     EXPECT_EQ(settled, bound == 50 ? std::vector<int>{} : std::vector<int>{17}) << bound;
   }
   EXPECT_EQ(out.take(), "");
+}
+
+TEST(Tags, GoToTheCallerAloneAndAreDroppedWhenNoneListens) {
+  std::ostringstream console;
+  std::streambuf* const previous = std::cout.rdbuf(console.rdbuf());
+  std::string heard;
+  report_tag = [&heard](const char* tag) { heard += tag; };
+  SM = 100;
+  desum2(7, 1, 2);
+  npr(1);
+  const std::string expected = "error\nErrorxy\nErrormprimo\nErrorm\nerrorprim, 1 no primo\n";
+  EXPECT_EQ(heard, expected);
+  report_tag = nullptr;
+  desum2(7, 1, 2);
+  npr(1);
+  EXPECT_EQ(heard, expected);
+  std::cout.rdbuf(previous);
+  EXPECT_EQ(console.str(), "");
 }
 
 }  // namespace

@@ -21,13 +21,14 @@ std::int64_t asked = 0;
 std::int64_t told_fail3 = 0;
 
 // Every sum it is asked about, as it is; a sum told to fail condition 3 must fail it.
-std::optional<std::int64_t> the_sum(const Knowledge& k, std::int64_t w, bool fails3) {
+std::optional<std::int64_t> the_sum(const Knowledge& k, std::int64_t w, bool fails3,
+                                    Knowledge::Scratch& scratch) {
   ++asked;
   int x = 0;
   int y = 0;
   if (fails3) {
     ++told_fail3;
-    EXPECT_GE(k.passing_decompositions(w, x, y), 2) << w;
+    EXPECT_GE(k.passing_decompositions(w, x, y, scratch), 2) << w;
   }
   return w;
 }
@@ -35,7 +36,7 @@ std::optional<std::int64_t> the_sum(const Knowledge& k, std::int64_t w, bool fai
 TEST(SumBlocks, WalksEverySumMeetingCondition1OnceInOrderAndNoFurtherAheadThanOneBlockAlone) {
   asked = 0;
   told_fail3 = 0;
-  SumBlocks<std::int64_t, the_sum> blocks(100000, 0);
+  SumBlocks<std::int64_t, Knowledge::Scratch, the_sum> blocks(100000, 0);
   const Knowledge k(100000);
   std::vector<std::int64_t> block;
   ASSERT_TRUE(blocks.next(block));
@@ -69,7 +70,8 @@ std::atomic<bool> dropping{false};
 
 // Each sum as it is, slowly enough that the blocks in flight are still running when the first
 // is handed back.
-std::optional<std::int64_t> the_sum_slowly(const Knowledge&, std::int64_t w, bool) {
+std::optional<std::int64_t> the_sum_slowly(const Knowledge&, std::int64_t w, bool,
+                                           Knowledge::Scratch&) {
   ++asked_by_workers;
   if (dropping) ++asked_while_dropped;
   std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -78,7 +80,8 @@ std::optional<std::int64_t> the_sum_slowly(const Knowledge&, std::int64_t w, boo
 
 TEST(SumBlocks, DroppedWhileItsWorkersRunEachAsksAboutNoFurtherSum) {
   constexpr unsigned kThreads = 2;
-  auto blocks = std::make_unique<SumBlocks<std::int64_t, the_sum_slowly>>(2147483647, kThreads);
+  auto blocks = std::make_unique<SumBlocks<std::int64_t, Knowledge::Scratch, the_sum_slowly>>(
+      2147483647, kThreads);
   std::vector<std::int64_t> block;
   ASSERT_TRUE(blocks->next(block));
   const std::int64_t handed = static_cast<std::int64_t>(block.size());
@@ -112,7 +115,7 @@ std::vector<Step> steps_of_a_scan(int bound) {
 
 TEST(SumBlocks, ProgressWeighsTheTablesAndTheSumsByTheirCost) {
   // 10^7: the tables (three chunks, grown whole with the first block) are
-  // about 15 % of the work.
+  // about 15 % of the work by the cost model.
   const std::vector<Step> steps = steps_of_a_scan(10000000);
   ASSERT_GT(steps.size(), 10U);
   for (std::size_t k = 1; k < steps.size(); ++k) {

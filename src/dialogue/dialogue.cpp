@@ -92,6 +92,8 @@ bool print_verdict(Output& out, int bound, std::size_t solutions) {
 
 }  // namespace
 
+void print_tag(const char* tag) { std::cout << tag; }
+
 Findings puzzle_findings(int bound) {
   auto scan = std::make_shared<Scan>(bound);
   return [scan](std::vector<Finding>& block) { return scan->next(block); };

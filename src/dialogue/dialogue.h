@@ -13,6 +13,10 @@
 // whole signed 32-bit value was read; on any failure bound keeps its value.
 void read_bound(std::istream& in, int& bound);
 
+// Shows a consistency tag of the five tests of puzzle.h the console's way, on standard output as
+// it comes: what report_tag is set to wherever the tags are to be seen.
+void print_tag(const char* tag);
+
 // Where the dialogue gets the findings for the bound it has read; tests swap
 // in other reasoning.
 using Reasoning = std::function<Findings(int bound)>;

@@ -18,9 +18,10 @@ namespace {
 // The pair settled for the odd sum w, which meets condition 1 at the limit, when
 // it is a solution at some bound. One that fails condition 3 at the limit is a
 // solution at no bound (see thresholds::settle).
-std::optional<MapPair> pair_at(const Knowledge& k, std::int64_t w, bool fails3) {
+std::optional<MapPair> pair_at(const Knowledge& k, std::int64_t w, bool fails3,
+                               thresholds::Scratch& scratch) {
   MapPair pair;
-  if (fails3 || !thresholds::settle(k, w, pair)) return std::nullopt;
+  if (fails3 || !thresholds::settle(k, w, pair, scratch)) return std::nullopt;
   return pair;
 }
 
@@ -29,7 +30,7 @@ std::optional<MapPair> pair_at(const Knowledge& k, std::int64_t w, bool fails3) 
 // The scan's blocks at the limit, each settling its own sums.
 struct BoundMap::State {
   State(int limit, unsigned threads) : blocks(limit, threads) {}
-  SumBlocks<MapPair, pair_at> blocks;
+  SumBlocks<MapPair, thresholds::Scratch, pair_at> blocks;
 };
 
 BoundMap::BoundMap(int limit, unsigned threads) : state_(std::make_unique<State>(limit, threads)) {}

@@ -51,11 +51,12 @@ Pair least_other_pair(const Knowledge& k, std::int64_t i, std::int64_t j) {
 
 // Why the decomposition (i, j) tells P the pair at the knowledge's bound, or not; `other` is the
 // witness: another pair below the bound, or the least other pair when all reach it.
-Forced why_forced(const Knowledge& k, std::int64_t i, std::int64_t j, Pair& other) {
+Forced why_forced(const Knowledge& k, Knowledge::Scratch& scratch, std::int64_t i, std::int64_t j,
+                  Pair& other) {
   other = {};
   // An even member first: it settles at once what the other's primality would take long to.
   if (i % 2 == 0 ? k.prime(i) && k.prime(j) : k.prime(j) && k.prime(i)) return Forced::kBothPrime;
-  const std::int64_t m = k.least_other_pair_sum(i, j, k.bound());
+  const std::int64_t m = k.least_other_pair_sum(i, j, k.bound(), scratch);
   if (m < k.bound()) {
     other = pair_with_sum(i * j, m);
     return Forced::kNo;
@@ -67,24 +68,25 @@ Forced why_forced(const Knowledge& k, std::int64_t i, std::int64_t j, Pair& othe
 
 // A decomposition of s that tells P the pair, for a sum 5 <= s < bound failing condition 1: the
 // one through which the engine finds that it fails.
-Pair forced_decomposition(const Knowledge& k, std::int64_t s) {
-  const std::int64_t i = k.forced_first_member(s);
+Pair forced_decomposition(const Knowledge& k, Knowledge::Scratch& scratch, std::int64_t s) {
+  const std::int64_t i = k.forced_first_member(s, scratch);
   return i == 0 ? Pair{} : Pair{i, s - i};
 }
 
 // A factor pair of i * j other than (i, j) whose sum is below the bound and meets condition 1.
-Pair other_pair_meeting_condition1(const Knowledge& k, std::int64_t i, std::int64_t j) {
+Pair other_pair_meeting_condition1(const Knowledge& k, Knowledge::Scratch& scratch, std::int64_t i,
+                                   std::int64_t j) {
   for (const Pair& p : other_pairs(k, i, j)) {
     const std::int64_t s = p.a + p.b;
-    if (s < k.bound() && s % 2 == 1 && k.condition1(s)) return p;
+    if (s < k.bound() && s % 2 == 1 && k.condition1(s, scratch)) return p;
   }
   return {};
 }
 
 // Condition 1 of the sum w: the forced decomposition when it fails (`own` first, when given),
 // else every decomposition's witness, or the first few and `own`, and the rest counted.
-void condition1_steps(const Knowledge& k, std::int64_t w, bool holds, Pair own,
-                      const Options& options, const Visit& visit) {
+void condition1_steps(const Knowledge& k, Knowledge::Scratch& scratch, std::int64_t w, bool holds,
+                      Pair own, const Options& options, const Visit& visit) {
   Step head;
   head.kind = Kind::kCondition1;
   head.sum = w;
@@ -97,10 +99,10 @@ void condition1_steps(const Knowledge& k, std::int64_t w, bool holds, Pair own,
   if (!holds) {
     Pair other;
     step.pair = own;
-    if (own.a == 0 || why_forced(k, own.a, own.b, other) == Forced::kNo) {
-      step.pair = forced_decomposition(k, w);
+    if (own.a == 0 || why_forced(k, scratch, own.a, own.b, other) == Forced::kNo) {
+      step.pair = forced_decomposition(k, scratch, w);
     }
-    step.forced = why_forced(k, step.pair.a, step.pair.b, step.other);
+    step.forced = why_forced(k, scratch, step.pair.a, step.pair.b, step.other);
     visit(step);
     return;
   }
@@ -110,7 +112,7 @@ void condition1_steps(const Knowledge& k, std::int64_t w, bool holds, Pair own,
   std::int64_t shown = 0;
   auto show = [&](std::int64_t i) {
     step.pair = {i, w - i};
-    step.forced = why_forced(k, i, w - i, step.other);
+    step.forced = why_forced(k, scratch, i, w - i, step.other);
     visit(step);
     ++shown;
   };
@@ -127,13 +129,14 @@ void condition1_steps(const Knowledge& k, std::int64_t w, bool holds, Pair own,
 
 // Condition 2 of the decomposition (x, y): each other factor pair with a sum below the bound, and
 // whether that sum meets condition 1. Answers whether it holds.
-bool condition2_steps(const Knowledge& k, std::int64_t x, std::int64_t y, const Visit* visit) {
+bool condition2_steps(const Knowledge& k, Knowledge::Scratch& scratch, std::int64_t x,
+                      std::int64_t y, const Visit* visit) {
   std::vector<Pair> below;
   bool holds = true;
   for (const Pair& p : other_pairs(k, x, y)) {
     if (p.a + p.b >= k.bound()) continue;
     below.push_back(p);
-    if (k.condition1(p.a + p.b)) holds = false;
+    if (k.condition1(p.a + p.b, scratch)) holds = false;
   }
   if (visit == nullptr) return holds;
   Step head;
@@ -147,13 +150,13 @@ bool condition2_steps(const Knowledge& k, std::int64_t x, std::int64_t y, const 
     step.pair = {x, y};
     step.other = p;
     step.sum = p.a + p.b;
-    if (k.condition1(step.sum)) {
+    if (k.condition1(step.sum, scratch)) {
       step.kind = Kind::kOtherMeets;
       step.linked = step.sum;
     } else {
       step.kind = Kind::kOtherFails;
-      step.decisive = forced_decomposition(k, step.sum);
-      step.forced = why_forced(k, step.decisive.a, step.decisive.b, step.least);
+      step.decisive = forced_decomposition(k, scratch, step.sum);
+      step.forced = why_forced(k, scratch, step.decisive.a, step.decisive.b, step.least);
     }
     (*visit)(step);
   }
@@ -163,8 +166,8 @@ bool condition2_steps(const Knowledge& k, std::int64_t x, std::int64_t y, const 
 // Condition 3 of the sum w, which meets condition 1, with `passing` decompositions passing
 // condition 2 as the engine counts them (2 meaning two or more): the passing ones, and why the
 // others fail, each shown or counted. `own`, when given, is shown whatever the length.
-void condition3_steps(const Knowledge& k, std::int64_t w, int passing, Pair first_passing, Pair own,
-                      const Options& options, const Visit& visit) {
+void condition3_steps(const Knowledge& k, Knowledge::Scratch& scratch, std::int64_t w, int passing,
+                      Pair first_passing, Pair own, const Options& options, const Visit& visit) {
   Step head;
   head.kind = Kind::kCondition3;
   head.sum = w;
@@ -186,7 +189,7 @@ void condition3_steps(const Knowledge& k, std::int64_t w, int passing, Pair firs
       const Pair p{std::min(i, w - i), std::max(i, w - i)};
       if (p.a < 2 || p.a == p.b) return;
       if (std::find(found.begin(), found.end(), p) != found.end()) return;
-      if (k.condition2_of_decomposition(p.a, p.b)) found.push_back(p);
+      if (k.condition2_of_decomposition(p.a, p.b, scratch)) found.push_back(p);
     };
     if (own.a != 0) take(own.a);
     for (std::int64_t power = 4; power < w && found.size() < 2; power *= 2) take(power);
@@ -203,7 +206,7 @@ void condition3_steps(const Knowledge& k, std::int64_t w, int passing, Pair firs
     step.kind = Kind::kHesitates;
     step.sum = w;
     step.pair = {i, w - i};
-    step.other = other_pair_meeting_condition1(k, i, w - i);
+    step.other = other_pair_meeting_condition1(k, scratch, i, w - i);
     step.linked = step.other.a + step.other.b;
     visit(step);
     ++shown;
@@ -237,63 +240,68 @@ bool candidate_sum(int bound, std::int64_t w) { return w >= bounds::kSmallestSum
 void explain_pair(int bound, std::int64_t x, std::int64_t y, const Options& options,
                   const Visit& visit) {
   const Knowledge k(bound);
+  Knowledge::Scratch scratch;
   const std::int64_t w = x + y;
   Step verdict;
   verdict.kind = Kind::kPairVerdict;
   verdict.pair = {x, y};
   verdict.sum = w;
-  if (!k.condition1(w)) {
+  if (!k.condition1(w, scratch)) {
     verdict.count = 1;
     visit(verdict);
-    condition1_steps(k, w, false, {x, y}, options, visit);
+    condition1_steps(k, scratch, w, false, {x, y}, options, visit);
     return;
   }
-  if (!condition2_steps(k, x, y, nullptr)) {
+  if (!condition2_steps(k, scratch, x, y, nullptr)) {
     verdict.count = 2;
     visit(verdict);
-    condition1_steps(k, w, true, {x, y}, options, visit);
-    condition2_steps(k, x, y, &visit);
+    condition1_steps(k, scratch, w, true, {x, y}, options, visit);
+    condition2_steps(k, scratch, x, y, &visit);
     return;
   }
   int px = 0;
   int py = 0;
-  const int passing = k.passing_decompositions(w, px, py);
+  const int passing = k.passing_decompositions(w, px, py, scratch);
   verdict.holds = passing == 1;
   verdict.count = verdict.holds ? 0 : 3;
   visit(verdict);
-  condition1_steps(k, w, true, {x, y}, options, visit);
-  condition2_steps(k, x, y, &visit);
-  condition3_steps(k, w, passing, {std::min(px, py), std::max(px, py)}, {x, y}, options, visit);
+  condition1_steps(k, scratch, w, true, {x, y}, options, visit);
+  condition2_steps(k, scratch, x, y, &visit);
+  condition3_steps(k, scratch, w, passing, {std::min(px, py), std::max(px, py)}, {x, y}, options,
+                   visit);
 }
 
 void explain_sum(int bound, std::int64_t w, const Options& options, const Visit& visit) {
   const Knowledge k(bound);
+  Knowledge::Scratch scratch;
   Step verdict;
   verdict.kind = Kind::kSumVerdict;
   verdict.sum = w;
-  if (!k.condition1(w)) {
+  if (!k.condition1(w, scratch)) {
     visit(verdict);
-    condition1_steps(k, w, false, {}, options, visit);
+    condition1_steps(k, scratch, w, false, {}, options, visit);
     return;
   }
   int px = 0;
   int py = 0;
-  const int passing = w % 2 == 1 ? k.passing_decompositions(w, px, py) : 0;
+  const int passing = w % 2 == 1 ? k.passing_decompositions(w, px, py, scratch) : 0;
   verdict.holds = true;
   verdict.holds3 = passing == 1;
   visit(verdict);
-  condition1_steps(k, w, true, {}, options, visit);
-  condition3_steps(k, w, passing, {std::min(px, py), std::max(px, py)}, {}, options, visit);
+  condition1_steps(k, scratch, w, true, {}, options, visit);
+  condition3_steps(k, scratch, w, passing, {std::min(px, py), std::max(px, py)}, {}, options,
+                   visit);
 }
 
 void explain_life(int limit, std::int64_t x, std::int64_t y, const Visit& visit) {
   const Knowledge k(limit);
+  thresholds::Scratch scratch;
   const std::int64_t w = x + y;
   MapPair life;
   Step verdict;
   verdict.pair = {x, y};
   verdict.sum = w;
-  if (w >= limit || !thresholds::settle(k, w, life) || life.x != x || life.y != y) {
+  if (w >= limit || !thresholds::settle(k, w, life, scratch) || life.x != x || life.y != y) {
     verdict.kind = Kind::kLifeNever;
     verdict.to = limit;
     visit(verdict);
@@ -306,7 +314,7 @@ void explain_life(int limit, std::int64_t x, std::int64_t y, const Visit& visit)
 
   // The first bound: either w starts to meet condition 1 there, or there the last other
   // decomposition still passing condition 2 stops passing.
-  const std::int64_t first1 = thresholds::condition1_from(k, w);
+  const std::int64_t first1 = thresholds::condition1_from(k, w, scratch);
   Step start;
   start.pair = {x, y};
   start.sum = w;
@@ -315,7 +323,7 @@ void explain_life(int limit, std::int64_t x, std::int64_t y, const Visit& visit)
     start.kind = Kind::kStartCondition1;
     for (std::int64_t i = 2; i < w - i; ++i) {
       if (k.prime(i) && k.prime(w - i)) continue;
-      if (k.least_other_pair_sum(i, w - i, 0) == first1 - 1) {
+      if (k.least_other_pair_sum(i, w - i, 0, scratch) == first1 - 1) {
         start.decisive = {i, w - i};
         start.least = least_other_pair(k, i, w - i);
         break;
@@ -324,10 +332,10 @@ void explain_life(int limit, std::int64_t x, std::int64_t y, const Visit& visit)
   } else {
     start.kind = Kind::kStartCondition2;
     for (std::int64_t i = 2; i < w - i; ++i) {
-      if (i == x || thresholds::condition2_until_exact(k, i, w - i) != life.from) continue;
+      if (i == x || thresholds::condition2_until_exact(k, i, w - i, scratch) != life.from) continue;
       start.decisive = {i, w - i};
       for (const Pair& p : other_pairs(k, i, w - i)) {
-        if (thresholds::condition1_from(k, p.a + p.b) == life.from) {
+        if (thresholds::condition1_from(k, p.a + p.b, scratch) == life.from) {
           start.other = p;
           start.linked = p.a + p.b;
           break;
@@ -362,7 +370,7 @@ void explain_life(int limit, std::int64_t x, std::int64_t y, const Visit& visit)
     return;
   }
   for (const Pair& p : other_pairs(k, x, y)) {
-    if (thresholds::condition1_from(k, p.a + p.b) == life.last.last() + 1) {
+    if (thresholds::condition1_from(k, p.a + p.b, scratch) == life.last.last() + 1) {
       end.other = p;
       end.linked = p.a + p.b;
       break;

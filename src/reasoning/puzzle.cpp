@@ -2,7 +2,6 @@
 #include "puzzle.h"
 
 #include <cstdlib>
-#include <iostream>
 #include <memory>
 #include <vector>
 
@@ -14,8 +13,14 @@
 int SM = 200;
 int X = 0;
 int Y = 0;
+std::function<void(const char* tag)> report_tag;
 
 namespace {
+
+// Hands a tag to report_tag, when it is set.
+void tag(const char* text) {
+  if (report_tag) report_tag(text);
+}
 
 // The knowledge for the current SM, without tables; started afresh whenever
 // SM has changed. The direct questions below never need the tables.
@@ -23,6 +28,12 @@ Knowledge& knowledge() {
   static std::unique_ptr<Knowledge> current;
   if (!current || current->bound() != SM) current = std::make_unique<Knowledge>(SM);
   return *current;
+}
+
+// The lists its questions walk: the five tests share SM, X and Y, so one thread asks at a time.
+Knowledge::Scratch& scratch() {
+  static Knowledge::Scratch kept;
+  return kept;
 }
 
 }  // namespace
@@ -35,9 +46,9 @@ Knowledge& knowledge() {
 // The trial division walks d = 2 ... SM - 1 and stops at the first d that
 // divides p: p counts as prime when that d is p itself or no such d exists.
 bool npr(int p) {
-  if (p >= SM) std::cout << "errorprim\n";
+  if (p >= SM) tag("errorprim\n");
   if (p == 1) {
-    std::cout << "errorprim, 1 no primo\n";
+    tag("errorprim, 1 no primo\n");
     return false;
   }
   if (SM <= 2) return true;  // not a single divisor is tried
@@ -52,7 +63,7 @@ bool npr(int p) {
 // The second member is tested only when the first is prime.
 bool prim2(int a, int b) {
   if (a >= SM || b >= SM) {
-    std::cout << "errorprim\n";
+    tag("errorprim\n");
     return false;
   }
   return npr(a) && npr(b);
@@ -62,12 +73,12 @@ bool prim2(int a, int b) {
 bool desum(int w, int& forced, int& n) {
   forced = 0;
   n = 0;
-  if (w >= SM) std::cout << "Errorsusm\n";
+  if (w >= SM) tag("Errorsusm\n");
   if (w < bounds::kSmallestSum || w >= SM) return true;  // no decomposition below the bound
   Knowledge& k = knowledge();
   for (int i = 2; i < w - i; ++i) {
     ++n;
-    if (k.forced(i, w - i)) ++forced;
+    if (k.forced(i, w - i, scratch())) ++forced;
   }
   return forced == 0 && n != 1;
 }
@@ -89,15 +100,15 @@ bool deprod(std::int64_t v, int& failing, int& l) {
       ++l;
       // Only v = p * q with p, q prime has such a pair, and then it is v's only one.
       if (k.prime(d) && k.prime(e)) {
-        std::cout << "Errorxy\n";
-      } else if (!k.condition1(d + e)) {
+        tag("Errorxy\n");
+      } else if (!k.condition1(d + e, scratch())) {
         ++failing;
       }
       return false;
     });
   }
   if (l == 1) {
-    std::cout << "Errormprimo\n";
+    tag("Errormprimo\n");
     return false;
   }
   return failing == l - 1;
@@ -107,7 +118,7 @@ bool deprod(std::int64_t v, int& failing, int& l) {
 // last passing pair in X and Y. The scan asks Knowledge::condition3 instead,
 // which stops at the second passing decomposition.
 bool desum2(int w, int forced, int n) {
-  if (forced != 0) std::cout << "error\n";
+  if (forced != 0) tag("error\n");
   int decompositions = 0;
   int failing = 0;
   for (int i = 2; w >= bounds::kSmallestSum && w < SM && i < w - i; ++i) {
@@ -121,8 +132,8 @@ bool desum2(int w, int forced, int n) {
     } else {
       ++failing;
     }
-    if (scratch_l == 1) std::cout << "Errorm\n";
+    if (scratch_l == 1) tag("Errorm\n");
   }
-  if (n != decompositions) std::cout << "Errorn2n\n";
+  if (n != decompositions) tag("Errorn2n\n");
   return failing == decompositions - 1;
 }

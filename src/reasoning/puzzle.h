@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 // Exclusive upper bound on x + y. Every search reads it afresh; the dialogue
 // overwrites it once with the user's bound, and 200 stays when that read fails.
@@ -10,6 +11,11 @@ extern int SM;
 // The pair that condition 3 settled on; written by desum2, read by the dialogue.
 extern int X;
 extern int Y;
+
+// Receives each consistency tag the five tests meet, one whole line such as "errorprim\n", in
+// the order met: the tests report them and print nothing; the caller shows them, or not. Left
+// empty, the tags are dropped.
+extern std::function<void(const char* tag)> report_tag;
 
 // Whether p is taken to be prime: trial division by every d from 2 below SM.
 bool npr(int p);

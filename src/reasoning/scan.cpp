@@ -10,10 +10,11 @@
 namespace {
 
 // The finding for the odd sum w, which meets condition 1.
-std::optional<Finding> finding_at(const Knowledge& k, std::int64_t w, bool fails3) {
+std::optional<Finding> finding_at(const Knowledge& k, std::int64_t w, bool fails3,
+                                  Knowledge::Scratch& scratch) {
   Finding f;
   f.w = static_cast<int>(w);
-  f.condition3 = !fails3 && k.condition3(w, f.x, f.y);
+  f.condition3 = !fails3 && k.condition3(w, f.x, f.y, scratch);
   return f;
 }
 
@@ -22,7 +23,7 @@ std::optional<Finding> finding_at(const Knowledge& k, std::int64_t w, bool fails
 // The blocks of the bound, each finding its own sums.
 struct Scan::State {
   State(int bound, unsigned threads) : blocks(bound, threads) {}
-  SumBlocks<Finding, finding_at> blocks;
+  SumBlocks<Finding, Knowledge::Scratch, finding_at> blocks;
 };
 
 Scan::Scan(int bound, unsigned threads) : state_(std::make_unique<State>(bound, threads)) {}

@@ -43,12 +43,6 @@ bool unbounded_condition1(std::int64_t s, const Numbers& numbers) {
 
 namespace {
 
-// Scratch divisor list, one per thread, to spare an allocation per question.
-std::vector<std::int64_t>& scratch_divisors() {
-  thread_local std::vector<std::int64_t> divisors;
-  return divisors;
-}
-
 // Whether (a, b), a factor pair of a product, is one the puzzle allows.
 bool allowed(std::int64_t a, std::int64_t b, const Numbers& numbers) {
   return std::min(a, b) >= numbers.lowest && (a != b || numbers.equal);
@@ -57,6 +51,12 @@ bool allowed(std::int64_t a, std::int64_t b, const Numbers& numbers) {
 }  // namespace
 
 bool unbounded_condition2(std::int64_t i, std::int64_t j, const Numbers& numbers) {
+  UnboundedScratch scratch;
+  return unbounded_condition2(i, j, numbers, scratch);
+}
+
+bool unbounded_condition2(std::int64_t i, std::int64_t j, const Numbers& numbers,
+                          UnboundedScratch& scratch) {
   // A pair with an even sum fails condition 1, so only the pairs with an odd
   // sum matter: with i * j = 2^t m, m odd, they are (2^t a, m / a) for the
   // divisors a of m. (i, j) itself is one of them, and meets condition 1.
@@ -72,7 +72,7 @@ bool unbounded_condition2(std::int64_t i, std::int64_t j, const Numbers& numbers
   if (k != odd && allowed(k, odd << t, numbers) && unbounded_condition1(k + (odd << t), numbers)) {
     return false;
   }
-  std::vector<std::int64_t>& divisors = scratch_divisors();
+  std::vector<std::int64_t>& divisors = scratch.divisors;
   list_divisors(merge(factorize(odd), factorize(k)), divisors);
   for (std::int64_t a : divisors) {
     const std::int64_t e = a << t;
@@ -85,6 +85,12 @@ bool unbounded_condition2(std::int64_t i, std::int64_t j, const Numbers& numbers
 
 int unbounded_passing(std::int64_t w, const Numbers& numbers, int most, std::int64_t& x,
                       std::int64_t& y) {
+  UnboundedScratch scratch;
+  return unbounded_passing(w, numbers, most, x, y, scratch);
+}
+
+int unbounded_passing(std::int64_t w, const Numbers& numbers, int most, std::int64_t& x,
+                      std::int64_t& y, UnboundedScratch& scratch) {
   assert(unbounded_condition1(w, numbers));
   int passing = 0;
   auto passes = [&](std::int64_t i, std::int64_t j) {
@@ -100,9 +106,9 @@ int unbounded_passing(std::int64_t w, const Numbers& numbers, int most, std::int
   for (std::int64_t power = 2; power <= w - numbers.lowest; power *= 2) {
     const std::int64_t o = w - power;
     if (power < numbers.lowest || (power >= 4 && is_prime(o)) || o == power) continue;
-    if (unbounded_condition2(power, o, numbers) && passes(power, o)) return passing;
+    if (unbounded_condition2(power, o, numbers, scratch) && passes(power, o)) return passing;
   }
   // Every other decomposition: its even member is 2^t k with k > 1 odd.
   // With exactly one, x and y hold it, whichever walk found it.
-  return passing + passing_with_odd_part(w, numbers, most - passing, x, y);
+  return passing + passing_with_odd_part(w, numbers, most - passing, x, y, scratch);
 }

@@ -11,22 +11,26 @@
 #include <utility>
 #include <vector>
 
+#include "unbounded_walk.h"
+
 namespace {
 
 // The item of the sum w, when it has one.
-bool item_at(std::int64_t w, const Numbers& numbers, StableSolution& item) {
+bool item_at(std::int64_t w, const Numbers& numbers, StableSolution& item,
+             UnboundedScratch& scratch) {
   if (!unbounded_condition1(w, numbers)) return false;
-  if (unbounded_passing(w, numbers, 2, item.x, item.y) != 1) return false;
+  if (unbounded_passing(w, numbers, 2, item.x, item.y, scratch) != 1) return false;
   item.w = w;
   item.v = item.x * item.y;
   return true;
 }
-bool item_at(std::int64_t w, const Numbers& numbers, PassingCount& item) {
+bool item_at(std::int64_t w, const Numbers& numbers, PassingCount& item,
+             UnboundedScratch& scratch) {
   if (!unbounded_condition1(w, numbers)) return false;
   std::int64_t x = 0;
   std::int64_t y = 0;
   item.w = w;
-  item.passing = unbounded_passing(w, numbers, INT32_MAX, x, y);
+  item.passing = unbounded_passing(w, numbers, INT32_MAX, x, y, scratch);
   return true;
 }
 
@@ -51,11 +55,12 @@ template <typename Item>
 bool unbounded_items(std::int64_t lo, std::int64_t hi, const Numbers& numbers,
                      std::vector<Item>& out, const std::atomic<bool>* stop) {
   out.clear();
+  UnboundedScratch scratch;
   // Every even sum fails condition 1.
   for (std::int64_t w = lo | 1; w < hi; w += 2) {
     if (stop != nullptr && stop->load(std::memory_order_relaxed)) return false;
     Item item;
-    if (item_at(w, numbers, item)) out.push_back(item);
+    if (item_at(w, numbers, item, scratch)) out.push_back(item);
   }
   return true;
 }

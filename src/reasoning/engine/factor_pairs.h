@@ -1,5 +1,5 @@
-// The one walk over the other factor pairs of a product, from the list of its divisors, with the
-// filters each question needs as parameters.
+// The walk over the other factor pairs of a product below 2^63 under the console's statement, from
+// the list of its divisors, with the filters each question needs as parameters.
 #pragma once
 
 #include <algorithm>

@@ -14,18 +14,6 @@ namespace {
 // Words of 64 odd numbers each, for the numbers below limit.
 std::size_t words_below(std::int64_t limit) { return static_cast<std::size_t>(limit / 128 + 1); }
 
-// Scratch divisor lists, one per thread, to spare an allocation per question.
-// Two, because condition 2 works out condition 1 (and so other factor pairs)
-// while it walks its own list.
-std::vector<std::int64_t>& pair_divisors() {
-  thread_local std::vector<std::int64_t> divisors;
-  return divisors;
-}
-std::vector<std::int64_t>& product_divisors() {
-  thread_local std::vector<std::int64_t> divisors;
-  return divisors;
-}
-
 // a / b for 0 < b <= a, in 32 bits when a fits, which divides several times faster.
 std::int64_t narrow_quotient(std::int64_t a, std::int64_t b) {
   if (a <= UINT32_MAX) return static_cast<std::uint32_t>(a) / static_cast<std::uint32_t>(b);
@@ -93,10 +81,11 @@ void Knowledge::sieve_chunk(std::int64_t c) {
 void Knowledge::condition1_chunk(std::int64_t c) {
   const std::int64_t lo = c * kChunk;
   const std::int64_t hi = std::min(lo + kChunk, table_end_);
+  Scratch scratch;
   // The decompositions (s/3, 2s/3) and (s/5, 4s/5) that no factor 2 settles
   // are factorised from two windows sieved once for a slice of the chunk
-  // instead of by trial division one at a time; slices keep them to a few
-  // hundred KiB.
+  // instead of by trial division one at a time; slices keep them to about
+  // 140 KiB together (two bytes a number).
   constexpr std::int64_t kSlice = std::int64_t{1} << 17;  // a multiple of 128
   for (std::int64_t from = lo; from < hi; from += kSlice) {
     const std::int64_t to = std::min(from + kSlice, hi);
@@ -115,7 +104,7 @@ void Knowledge::condition1_chunk(std::int64_t c) {
         if (rules::two_and_a_prime(s, [this](std::int64_t n) { return primes_.test(n); })) {
           continue;
         }
-        if (work_out_condition1(s, &thirds, &fifths)) bits |= std::uint64_t{1} << b;
+        if (work_out_condition1(s, scratch, &thirds, &fifths)) bits |= std::uint64_t{1} << b;
       }
       words[w] = bits;
     }
@@ -123,7 +112,7 @@ void Knowledge::condition1_chunk(std::int64_t c) {
 }
 
 std::int64_t Knowledge::least_other_pair_sum(std::int64_t i, std::int64_t j, std::int64_t enough,
-                                             const FactorWindow* window) const {
+                                             Scratch& scratch, const FactorWindow* window) const {
   // When any sum below `enough` will do, moving a factor 2 across usually
   // gives one at once.
   if (enough > 0) {
@@ -144,7 +133,7 @@ std::int64_t Knowledge::least_other_pair_sum(std::int64_t i, std::int64_t j, std
     }
   }
   if (i > INT64_MAX / j) return least_other_pair_sum_wide(i, j);
-  std::vector<std::int64_t>& divisors = pair_divisors();
+  std::vector<std::int64_t>& divisors = scratch.pair_divisors;
   // When i divides j (as in (s/3, 2s/3) and (s/5, 4s/5)), i is factorised once.
   const Factorization of_i = factor(i, window);
   list_divisors(merge(of_i, j % i == 0 ? merge(factor(j / i), of_i) : factor(j, window)), divisors);
@@ -198,19 +187,20 @@ std::int64_t Knowledge::least_other_pair_sum_wide(std::int64_t i, std::int64_t j
   return least;
 }
 
-std::int64_t Knowledge::first_forced(std::int64_t s) const {
+std::int64_t Knowledge::first_forced(std::int64_t s, Scratch& scratch) const {
   for (std::int64_t i = 2; i < s - i; ++i) {
-    if (forced(i, s - i)) return i;
+    if (forced(i, s - i, scratch)) return i;
   }
   return 0;
 }
 
-bool Knowledge::work_out_condition1(std::int64_t s, const FactorWindow* thirds,
+bool Knowledge::work_out_condition1(std::int64_t s, Scratch& scratch, const FactorWindow* thirds,
                                     const FactorWindow* fifths) const {
-  return forced_first_member(s, thirds, fifths) == 0;
+  return forced_first_member(s, scratch, thirds, fifths) == 0;
 }
 
-std::int64_t Knowledge::forced_first_member(std::int64_t s, const FactorWindow* thirds,
+std::int64_t Knowledge::forced_first_member(std::int64_t s, Scratch& scratch,
+                                            const FactorWindow* thirds,
                                             const FactorWindow* fifths) const {
   if (s % 2 == 0) {
     // rules::even_sum_fails; the five tests of puzzle.h still find the split
@@ -218,7 +208,7 @@ std::int64_t Knowledge::forced_first_member(std::int64_t s, const FactorWindow* 
     for (std::int64_t p = 3; p < s - p; p += 2) {
       if (prime(p) && prime(s - p)) return p;
     }
-    return first_forced(s);
+    return first_forced(s, scratch);
   }
   if (rules::two_and_a_prime(s, [this](std::int64_t n) { return prime(n); })) return 2;
   // rules::last_useful_sum: (s - p, p) with p the prime past half the bound.
@@ -227,19 +217,19 @@ std::int64_t Knowledge::forced_first_member(std::int64_t s, const FactorWindow* 
   // pair (i/2, 2j) is below the bound unless i is small and s is past half
   // the bound: those few i are tried one by one.
   for (std::int64_t i = 4; i < s - i && rules::halve_first_sum(i, s - i) >= bound_; i += 2) {
-    if (forced(i, s - i)) return i;
+    if (forced(i, s - i, scratch)) return i;
   }
   // For even j the pair (2i, j/2) is another pair below the bound, unless
   // j = 2i or j = 4i, when the largest such sum is below it.
   std::int64_t found = 0;
-  if (rules::any_unhalvable(s, [this, s, thirds, fifths, &found](std::int64_t i) {
+  if (rules::any_unhalvable(s, [this, s, &scratch, thirds, fifths, &found](std::int64_t i) {
         found = i;
-        return forced(i, s - i, thirds != nullptr && thirds->holds(i) ? thirds : fifths);
+        return forced(i, s - i, scratch, thirds != nullptr && thirds->holds(i) ? thirds : fifths);
       })) {
     return found;
   }
   // Beyond that (only at tiny bounds), every decomposition is tried.
-  return rules::largest_halve_second_sum(s) >= bound_ ? first_forced(s) : 0;
+  return rules::largest_halve_second_sum(s) >= bound_ ? first_forced(s, scratch) : 0;
 }
 
 Factorization Knowledge::factor(std::int64_t n) const { return factor_from(n, 0, Factorization()); }
@@ -344,7 +334,8 @@ Factorization Knowledge::factor_odd(std::int64_t n, std::int64_t q) const {
   return factor_from(n, static_cast<std::size_t>(past_q), f);
 }
 
-bool Knowledge::condition2_of_decomposition(std::int64_t i, std::int64_t j) const {
+bool Knowledge::condition2_of_decomposition(std::int64_t i, std::int64_t j,
+                                            Scratch& scratch) const {
   assert((i + j) % 2 == 1);
   // Only the other pairs with an odd sum can meet condition 1
   // (rules::EvenSplit). Away from the bound an odd sum meets condition 1
@@ -358,38 +349,39 @@ bool Knowledge::condition2_of_decomposition(std::int64_t i, std::int64_t j) cons
   // The whole power of 2 moves to the odd member: (k, 2^t odd).
   if (k > 1 && k != odd) {
     const std::int64_t s = k + (odd << t);
-    if (s < bound_ && condition1(s)) return false;
+    if (s < bound_ && condition1(s, scratch)) return false;
   }
   // The least factor q of the odd member moves to the even one: (q even, odd / q).
   const std::int64_t q = least_odd_factor(odd, nullptr);
   if (q != odd) {
     const std::int64_t s = even * q + narrow_quotient(odd, q);
-    if (s < bound_ && condition1(s)) return false;
+    if (s < bound_ && condition1(s, scratch)) return false;
   }
   // The least odd factor r of the even member moves to the odd one: (even / r, r odd).
   const std::int64_t r = k > 1 ? least_odd_factor(even, nullptr) : 1;
   if (r > 1) {
     const std::int64_t s = narrow_quotient(even, r) + odd * r;
-    if (s < bound_ && condition1(s)) return false;
+    if (s < bound_ && condition1(s, scratch)) return false;
   }
-  std::vector<std::int64_t>& divisors = product_divisors();
+  std::vector<std::int64_t>& divisors = scratch.product_divisors;
   const Factorization odd_factors = factor_odd(odd, q);
   list_divisors(k > 1 ? merge(factor_odd(k, r), odd_factors) : odd_factors, divisors);
   PairFilter odd_sums;
   odd_sums.except = std::min(i, j);
   odd_sums.below = bound_;
   odd_sums.twos = t;
-  return !any_factor_pair(divisors, k * odd, odd_sums,
-                          [this](std::int64_t d, std::int64_t e) { return condition1(d + e); });
+  return !any_factor_pair(
+      divisors, k * odd, odd_sums,
+      [this, &scratch](std::int64_t d, std::int64_t e) { return condition1(d + e, scratch); });
 }
 
-std::uint64_t Knowledge::condition1_lanes(std::int64_t w0, int lanes) const {
+std::uint64_t Knowledge::condition1_lanes(std::int64_t w0, int lanes, Scratch& scratch) const {
   const std::uint64_t all = lanes == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << lanes) - 1;
   if (w0 + 128 <= condition1_covered_.load(std::memory_order_acquire)) {
     return condition1_.lanes(w0) & all;
   }
   std::uint64_t meets = 0;
-  for (int b = 0; b < lanes; ++b) meets |= std::uint64_t{condition1(w0 + 2 * b)} << b;
+  for (int b = 0; b < lanes; ++b) meets |= std::uint64_t{condition1(w0 + 2 * b, scratch)} << b;
   return meets;
 }
 
@@ -436,11 +428,12 @@ std::uint64_t Knowledge::fail3_lanes(std::int64_t w0, std::uint64_t meets1) cons
   return meets1 & twice;
 }
 
-bool Knowledge::condition3(std::int64_t w, int& x, int& y) const {
-  return passing_decompositions(w, x, y) == 1;
+bool Knowledge::condition3(std::int64_t w, int& x, int& y, Scratch& scratch) const {
+  return passing_decompositions(w, x, y, scratch) == 1;
 }
 
-int Knowledge::passing_decompositions(std::int64_t w, int& x, int& y, Stages* stages) const {
+int Knowledge::passing_decompositions(std::int64_t w, int& x, int& y, Scratch& scratch,
+                                      Stages* stages) const {
   assert(w % 2 == 1);
   // The answer only asks whether exactly one decomposition passes, so the
   // decompositions are taken in the order that settles it soonest, each
@@ -460,8 +453,8 @@ int Knowledge::passing_decompositions(std::int64_t w, int& x, int& y, Stages* st
     y = static_cast<int>(j);
     return ++passing == 2;
   };
-  Stages scratch;
-  Stages& tally = stages != nullptr ? *stages : scratch;
+  Stages untold;
+  Stages& tally = stages != nullptr ? *stages : untold;
   tally = Stages();
   tally.second = Stages::kPowers;
   std::int64_t power = 4;
@@ -471,7 +464,9 @@ int Knowledge::passing_decompositions(std::int64_t w, int& x, int& y, Stages* st
   // The one power of 2 past w / 2, with a prime first member.
   if (power < w && w - power >= 3 && prime(w - power) && passes(w - power, power)) return 2;
 
-  const auto meets1 = [this](std::int64_t s) { return s < bound_ && condition1(s); };
+  const auto meets1 = [this, &scratch](std::int64_t s) {
+    return s < bound_ && condition1(s, scratch);
+  };
   // Whether (i, j) is of the second kind, and if so whether it passes. Those
   // of the first kind are the ones whose even member is a power of 2 (2 itself
   // never: then w - 2 is prime and w fails condition 1).
@@ -506,7 +501,7 @@ int Knowledge::passing_decompositions(std::int64_t w, int& x, int& y, Stages* st
       continue;
     }
     ++tally.factorised;
-    if (condition2_of_decomposition(i, j) && passes(i, j)) return 2;
+    if (condition2_of_decomposition(i, j, scratch) && passes(i, j)) return 2;
   }
   tally.second = Stages::kNone;
   // With exactly one, x and y hold it, whichever walk found it.

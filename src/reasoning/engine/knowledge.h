@@ -72,6 +72,16 @@ class FactorWindow : public LeastFactors {
 // one other thread fills chunks past the filled ones.
 class Knowledge {
  public:
+  // The divisor lists the questions below walk, kept by whoever asks many of them (a block of
+  // sums, a chunk of a table, an explanation) and passed to each, so that once they have grown a
+  // question allocates nothing; one asker on one thread at a time. Two, because condition 2 works
+  // out condition 1 (and so other factor pairs) while it walks its own list. The forms of the
+  // questions without one make their own, for questions asked apart.
+  struct Scratch {
+    std::vector<std::int64_t> pair_divisors;
+    std::vector<std::int64_t> product_divisors;
+  };
+
   explicit Knowledge(int bound);
   Knowledge(const Knowledge&) = delete;
   Knowledge& operator=(const Knowledge&) = delete;
@@ -105,9 +115,10 @@ class Knowledge {
   // the pair at once: both members prime, or i * j has no other factor pair
   // with a sum below B.
   // window, when given, may hold i or j.
-  bool forced(std::int64_t i, std::int64_t j, const FactorWindow* window = nullptr) const {
+  bool forced(std::int64_t i, std::int64_t j, Scratch& scratch,
+              const FactorWindow* window = nullptr) const {
     if (prime(i) && prime(j)) return true;
-    return least_other_pair_sum(i, j, bound_, window) >= bound_;
+    return least_other_pair_sum(i, j, bound_, scratch, window) >= bound_;
   }
 
   // m(i, j): the least sum of a factor pair of i * j other than (i, j), or
@@ -118,29 +129,38 @@ class Knowledge {
   // answered as bounds::kPast64Bits.
   // window, when given, may hold i or j.
   std::int64_t least_other_pair_sum(std::int64_t i, std::int64_t j, std::int64_t enough,
-                                    const FactorWindow* window = nullptr) const;
+                                    Scratch& scratch, const FactorWindow* window = nullptr) const;
+  std::int64_t least_other_pair_sum(std::int64_t i, std::int64_t j, std::int64_t enough) const {
+    Scratch scratch;
+    return least_other_pair_sum(i, j, enough, scratch);
+  }
 
   // Condition 1 for a sum 5 <= s < B: no decomposition of s is forced. Every
   // even sum fails (rules::even_sum_fails), and so does every sum past p + 1
   // (rules::last_useful_sum).
-  bool condition1(std::int64_t s) const {
+  bool condition1(std::int64_t s, Scratch& scratch) const {
     if (s > last_useful_sum_) return false;
     if ((s & 1) && s < condition1_covered_.load(std::memory_order_acquire)) {
       return condition1_.test(s);
     }
-    return work_out_condition1(s);
+    return work_out_condition1(s, scratch);
+  }
+  bool condition1(std::int64_t s) const {
+    Scratch scratch;
+    return condition1(s, scratch);
   }
 
   // For a sum 5 <= s < B: the first member of a forced decomposition of s,
   // found through the shortcuts of rules.h, or 0 when none is, so that s
   // meets condition 1. An explanation shows that decomposition as the witness.
   // thirds and fifths, when given, may hold s / 3 and s / 5.
-  std::int64_t forced_first_member(std::int64_t s, const FactorWindow* thirds = nullptr,
+  std::int64_t forced_first_member(std::int64_t s, Scratch& scratch,
+                                   const FactorWindow* thirds = nullptr,
                                    const FactorWindow* fifths = nullptr) const;
 
   // Of the odd sums w0 + 2b, b < lanes <= 64, those that meet condition 1, as
   // the bits b.
-  std::uint64_t condition1_lanes(std::int64_t w0, int lanes) const;
+  std::uint64_t condition1_lanes(std::int64_t w0, int lanes, Scratch& scratch) const;
   // Of the odd sums w0 + 2b among the bits of meets1 (sums that meet
   // condition 1), some of those with two decompositions that pass condition 2,
   // so that condition 3 fails, as the bits b: the ones found among the
@@ -152,12 +172,20 @@ class Knowledge {
   // Condition 2 for the product of a decomposition (i, j) of a sum that meets
   // condition 1, hence odd: no other factor pair of i * j has a sum meeting
   // condition 1.
-  bool condition2_of_decomposition(std::int64_t i, std::int64_t j) const;
+  bool condition2_of_decomposition(std::int64_t i, std::int64_t j, Scratch& scratch) const;
+  bool condition2_of_decomposition(std::int64_t i, std::int64_t j) const {
+    Scratch scratch;
+    return condition2_of_decomposition(i, j, scratch);
+  }
 
   // Condition 3 for a sum w that meets condition 1 (so w is odd): exactly one
   // decomposition has a product meeting condition 2; on true, (x, y) is that
   // decomposition.
-  bool condition3(std::int64_t w, int& x, int& y) const;
+  bool condition3(std::int64_t w, int& x, int& y, Scratch& scratch) const;
+  bool condition3(std::int64_t w, int& x, int& y) const {
+    Scratch scratch;
+    return condition3(w, x, y, scratch);
+  }
   // Which stage of passing_decompositions() found the second decomposition
   // that passes, and how many products its last stage factorised: what the
   // order of the stages rests on (bench/census.cpp counts them).
@@ -175,7 +203,12 @@ class Knowledge {
   // How many decompositions of such a sum have a product meeting condition 2,
   // counting no further than 2; with one, (x, y) is that decomposition.
   // stages, when given, receives how the count was reached.
-  int passing_decompositions(std::int64_t w, int& x, int& y, Stages* stages = nullptr) const;
+  int passing_decompositions(std::int64_t w, int& x, int& y, Scratch& scratch,
+                             Stages* stages = nullptr) const;
+  int passing_decompositions(std::int64_t w, int& x, int& y, Stages* stages = nullptr) const {
+    Scratch scratch;
+    return passing_decompositions(w, x, y, scratch, stages);
+  }
 
   // The factorisation of n >= 1.
   Factorization factor(std::int64_t n) const;
@@ -198,11 +231,11 @@ class Knowledge {
 
   // Condition 1 worked out without its table; thirds and fifths, when given,
   // may hold s / 3 and s / 5.
-  bool work_out_condition1(std::int64_t s, const FactorWindow* thirds = nullptr,
+  bool work_out_condition1(std::int64_t s, Scratch& scratch, const FactorWindow* thirds = nullptr,
                            const FactorWindow* fifths = nullptr) const;
   // The first member of the first forced decomposition of s, trying each in
   // turn, or 0 when none is.
-  std::int64_t first_forced(std::int64_t s) const;
+  std::int64_t first_forced(std::int64_t s, Scratch& scratch) const;
   // The smallest odd prime factor of n >= 1, or 1 when n is a power of 2.
   std::int64_t least_odd_factor(std::int64_t n, const FactorWindow* window) const;
   // The factorisation of n >= 1, which window, when given, may hold.

@@ -1,5 +1,6 @@
-// The one sieve of least prime factors: the small members' table, the windows condition 1's table
-// reads s / 3 and s / 5 from, and the map's factorisation of one sum's decompositions.
+// The sieve of least prime factors among the primes below 2^16, for the console's statement: the
+// small members' table, the windows condition 1's table reads s / 3 and s / 5 from, and the map's
+// factorisation of one sum's decompositions.
 #pragma once
 
 #include <cstdint>

@@ -7,21 +7,25 @@
 
 namespace {
 
-// The cost model of progress, in instructions as callgrind counts them for
-// the scan at the bounds 10^6 and 10^7 (fitted within 1 % at both; the map's
-// blocks, which also settle a few sums, cost about a sixth more at 10^7).
-// Both parts grow a little faster than the numbers they cover:
+// The cost model of progress, in instructions as callgrind counts them, fitted
+// to the scan at the bounds 10^6 and 10^7 (within 1 % at both) when each block
+// still sieved a window of least factors for its sums:
 //  - the tables (primality, then condition 1 of every odd number) for the
-//    numbers below x: about 32 x^1.13, 1.2 * 10^9 at the bound 10^7, where
-//    they reach 5 * 10^6;
+//    numbers below x: 32 x^1.13, 1.2 * 10^9 at the bound 10^7, where they
+//    reach 5 * 10^6;
 //  - the blocks (condition 1, and condition 3 for each sum that meets it) for
-//    the sums below x: about 306 x^1.095, 6.6 * 10^9 at 10^7.
-// The blocks were measured when each still sieved a window of least factors
-// for its sums, which they no longer do; the constants were not fitted again,
-// so the share of the blocks may be somewhat overstated.
-// So the tables are 15 % of the run at 10^7 and 18 % at 2^31 - 1, nearly all
-// of it early: they run ahead of the blocks by doubling, and cover every sum
-// once the blocks reach an eighth of them.
+//    the sums below x: 306 x^1.095, 6.6 * 10^9 at 10^7.
+// Counted on the code as it stands, at 10^6, 10^7 and 10^8, the tables take
+// about 0.8 of the model at 10^7 and 0.66 at 10^8, and the blocks far less:
+// the scan's a twenty-fifth to a thirtieth, the map's a fifth to a seventh,
+// about four fifths of which settle the few sums that at most one
+// decomposition passes (thresholds::settle), all within the first blocks. So
+// the tables are about 78 % of a scan's reasoning at 10^7 and 10^8, not the
+// 15 % the model gives, and both runs report less progress early on than they
+// have made. The map's cost, bunched in its first blocks, follows no power of
+// the sums handed back, so the constants were left as fitted.
+// The tables run ahead of the blocks by doubling, and cover every sum once
+// the blocks reach an eighth of them.
 
 // The work of the tables for the numbers below covered.
 double table_work(std::int64_t covered) {

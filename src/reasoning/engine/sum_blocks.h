@@ -8,6 +8,7 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "knowledge.h"
@@ -41,15 +42,19 @@ class BlockPlan {
 };
 
 // The items of every block in ascending order of the sums, each worked out by
-// ItemAt(k, w, fails3) for one odd sum w of the block that meets condition 1
-// (even sums fail it: rules::even_sum_fails); fails3 true tells that w is
-// known to fail condition 3 (Knowledge::fail3_lanes), false that it may meet
-// it. Worker threads run a few
-// blocks ahead of the reader; destroying it stops each of them at the sum it
-// is at.
-template <typename Item,
-          std::optional<Item> (*ItemAt)(const Knowledge& k, std::int64_t w, bool fails3)>
+// ItemAt(k, w, fails3, scratch) for one odd sum w of the block that meets
+// condition 1 (even sums fail it: rules::even_sum_fails); fails3 true tells
+// that w is known to fail condition 3 (Knowledge::fail3_lanes), false that it
+// may meet it. Each block makes one Scratch (a Knowledge::Scratch, or one
+// with more lists beside) for all its sums. Worker threads run a few blocks
+// ahead of the reader; destroying it stops each of them at the sum it is at.
+template <typename Item, typename Scratch,
+          std::optional<Item> (*ItemAt)(const Knowledge& k, std::int64_t w, bool fails3,
+                                        Scratch& scratch)>
 class SumBlocks {
+  static_assert(std::is_base_of_v<Knowledge::Scratch, Scratch>,
+                "the blocks ask condition 1 with the items' scratch");
+
  public:
   // threads: how many worker threads; 0 works inside next(), one block at a time.
   SumBlocks(int bound, unsigned threads)
@@ -106,6 +111,7 @@ class SumBlocks {
   // is set; 64 sums at a time, as the tables hold them.
   void work_out(std::int64_t lo, std::int64_t hi, std::vector<Item>& items) const {
     const Knowledge& k = plan_.knowledge();
+    Scratch scratch;
     // The sums that meet condition 1 first, so that the items take no more
     // room than they need: the workers run ahead of a slower reader, and the
     // blocks waiting for it are full.
@@ -113,7 +119,7 @@ class SumBlocks {
     std::size_t count = 0;
     for (std::int64_t w0 = lo | 1; w0 < hi; w0 += 128) {
       const auto lanes = static_cast<int>(std::min<std::int64_t>(64, (hi - w0 + 1) / 2));
-      meets1.push_back(k.condition1_lanes(w0, lanes));
+      meets1.push_back(k.condition1_lanes(w0, lanes, scratch));
       count += static_cast<std::size_t>(__builtin_popcountll(meets1.back()));
     }
     items.reserve(count);
@@ -125,7 +131,9 @@ class SumBlocks {
         if (stop_.load(std::memory_order_relaxed)) return;
         const int b = __builtin_ctzll(left);
         const bool fails3 = (fail3 >> b) & 1;
-        if (std::optional<Item> item = ItemAt(k, w0 + 2 * b, fails3)) items.push_back(*item);
+        if (std::optional<Item> item = ItemAt(k, w0 + 2 * b, fails3, scratch)) {
+          items.push_back(*item);
+        }
       }
     }
   }

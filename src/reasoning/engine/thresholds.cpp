@@ -34,24 +34,11 @@
 // thresholds above, and those are worked out only up to L + 1.
 
 namespace thresholds {
-namespace {
-
-// Scratch lists, one per thread, to spare an allocation per question.
-std::vector<std::int64_t>& scratch_divisors() {
-  thread_local std::vector<std::int64_t> divisors;
-  return divisors;
-}
-std::vector<std::int64_t>& scratch_sums() {
-  thread_local std::vector<std::int64_t> sums;
-  return sums;
-}
-
-}  // namespace
 
 // The largest m(i, j) is reached among a handful of decompositions: every
 // other one has a pair with a smaller sum in plain view, so only those whose
 // plain bound can beat the largest found so far are worked out.
-std::int64_t condition1_from(const Knowledge& k, std::int64_t s) {
+std::int64_t condition1_from(const Knowledge& k, std::int64_t s, Knowledge::Scratch& scratch) {
   const auto prime = [&k](std::int64_t n) { return k.prime(n); };
   if (s < bounds::kSmallestSum || rules::even_sum_fails(s) || rules::two_and_a_prime(s, prime))
     return bounds::kNever;
@@ -60,7 +47,7 @@ std::int64_t condition1_from(const Knowledge& k, std::int64_t s) {
   // forced.
   std::int64_t most = 0;
   auto work_out = [&](std::int64_t i) {
-    most = std::max(most, k.least_other_pair_sum(i, s - i, 0));
+    most = std::max(most, k.least_other_pair_sum(i, s - i, 0, scratch));
     return false;
   };
   // With q the largest prime up to s - 4 past s / 2, and i = s - q, the pair
@@ -105,17 +92,17 @@ namespace {
 
 // condition2_until for the decomposition (i, j) whose product factorises as f.
 std::int64_t condition2_until(const Knowledge& k, std::int64_t i, std::int64_t j,
-                              const Factorization& f, std::int64_t floor) {
+                              const Factorization& f, std::int64_t floor, Scratch& scratch) {
   const std::int64_t past = k.bound() + std::int64_t{1};
   if (rules::always_passes_condition2(i, j, [&k](std::int64_t n) { return k.prime(n); })) {
     return past;
   }
-  std::vector<std::int64_t>& divisors = scratch_divisors();
+  std::vector<std::int64_t>& divisors = scratch.divisors;
   list_divisors(f, divisors);
   const std::int64_t n = i * j;
   // The sums that meet condition 1 at the limit, smallest first: their
   // thresholds grow roughly as twice the sum, and never fall below it.
-  std::vector<std::int64_t>& sums = scratch_sums();
+  std::vector<std::int64_t>& sums = scratch.sums;
   sums.clear();
   std::size_t smallest = 0;
   PairFilter below_the_limit;
@@ -123,21 +110,22 @@ std::int64_t condition2_until(const Knowledge& k, std::int64_t i, std::int64_t j
   below_the_limit.below = k.bound();
   any_factor_pair(divisors, n, below_the_limit, [&](std::int64_t d, std::int64_t e) {
     const std::int64_t s = d + e;
-    if (!rules::even_sum_fails(s) && k.condition1(s)) {
+    if (!rules::even_sum_fails(s) && k.condition1(s, scratch)) {
       if (!sums.empty() && s < sums[smallest]) smallest = sums.size();
       sums.push_back(s);
     }
     return false;
   });
   // The smallest sum alone usually settles it, before any sorting.
-  if (!sums.empty() && sums[smallest] + 1 < past && condition1_from(k, sums[smallest]) <= floor) {
+  if (!sums.empty() && sums[smallest] + 1 < past &&
+      condition1_from(k, sums[smallest], scratch) <= floor) {
     return floor;
   }
   std::sort(sums.begin(), sums.end());
   std::int64_t until = past;
   for (std::int64_t s : sums) {
     if (s + 1 >= until) break;  // first1(s) > s
-    until = std::min(until, condition1_from(k, s));
+    until = std::min(until, condition1_from(k, s, scratch));
     if (until <= floor) return floor;
   }
   return until;
@@ -146,20 +134,21 @@ std::int64_t condition2_until(const Knowledge& k, std::int64_t i, std::int64_t j
 }  // namespace
 
 std::int64_t condition2_until(const Knowledge& k, std::int64_t i, std::int64_t j,
-                              std::int64_t floor) {
-  return condition2_until(k, i, j, merge(k.factor(i), k.factor(j)), floor);
+                              std::int64_t floor, Scratch& scratch) {
+  return condition2_until(k, i, j, merge(k.factor(i), k.factor(j)), floor, scratch);
 }
 
-std::int64_t condition2_until_exact(const Knowledge& k, std::int64_t i, std::int64_t j) {
+std::int64_t condition2_until_exact(const Knowledge& k, std::int64_t i, std::int64_t j,
+                                    Scratch& scratch) {
   if (rules::always_passes_condition2(i, j, [&k](std::int64_t n) { return k.prime(n); })) {
     return bounds::kNever;
   }
-  std::vector<std::int64_t>& divisors = scratch_divisors();
+  std::vector<std::int64_t>& divisors = scratch.divisors;
   list_divisors(merge(k.factor(i), k.factor(j)), divisors);
   const std::int64_t n = i * j;
   // Every other pair whose sum meets condition 1 at some bound: an odd sum
   // that is not 2 plus a prime (see condition1_from).
-  std::vector<std::int64_t>& sums = scratch_sums();
+  std::vector<std::int64_t>& sums = scratch.sums;
   sums.clear();
   const auto prime = [&k](std::int64_t m) { return k.prime(m); };
   PairFilter others;
@@ -173,18 +162,18 @@ std::int64_t condition2_until_exact(const Knowledge& k, std::int64_t i, std::int
   std::int64_t until = bounds::kNever;
   for (std::int64_t s : sums) {
     if (s + 1 >= until) break;  // first1(s) > s
-    until = std::min(until, condition1_from(k, s));
+    until = std::min(until, condition1_from(k, s, scratch));
   }
   return until;
 }
 
-bool settle(const Knowledge& k, std::int64_t w, MapPair& pair) {
-  if (w >= k.bound() || !k.condition1(w)) return false;
+bool settle(const Knowledge& k, std::int64_t w, MapPair& pair, Scratch& scratch) {
+  if (w >= k.bound() || !k.condition1(w, scratch)) return false;
   int x = 0;
   int y = 0;
-  if (k.passing_decompositions(w, x, y) >= 2) return false;
+  if (k.passing_decompositions(w, x, y, scratch) >= 2) return false;
   // u1 and u2 start at first1(w): values below it change nothing.
-  const std::int64_t first = condition1_from(k, w);
+  const std::int64_t first = condition1_from(k, w, scratch);
   std::int64_t u1 = first;
   std::int64_t u2 = first;
   std::int64_t best = 0;
@@ -193,7 +182,7 @@ bool settle(const Knowledge& k, std::int64_t w, MapPair& pair) {
   for (std::int64_t i = 2; i < w - i; ++i) {
     // Only a value past u2 can change the two largest.
     const Factorization f = merge(factors.factor(i), factors.factor(w - i));
-    const std::int64_t until = condition2_until(k, i, w - i, f, u2);
+    const std::int64_t until = condition2_until(k, i, w - i, f, u2, scratch);
     if (until > u1) {
       u2 = u1;
       u1 = until;
@@ -212,7 +201,7 @@ bool settle(const Knowledge& k, std::int64_t w, MapPair& pair) {
   pair.to = static_cast<int>(std::min<std::int64_t>(u1 - 1, k.bound()));
   // Past the limit, u1 was cut short at L + 1: its exact value is worked out
   // for the one decomposition that still passes.
-  const std::int64_t end = pair.lasting ? condition2_until_exact(k, best, w - best) : u1;
+  const std::int64_t end = pair.lasting ? condition2_until_exact(k, best, w - best, scratch) : u1;
   pair.last = LifeEnd::before(end);
   return true;
 }

@@ -24,7 +24,7 @@ bool condition1_at_a_glance(std::int64_t s, const Numbers& numbers) {
 // and (2^t, k o), are tried first, at a glance, and only then by primality
 // tests.
 bool condition2_with_odd_part(std::int64_t t, std::int64_t k, std::int64_t o,
-                              const Numbers& numbers) {
+                              const Numbers& numbers, UnboundedScratch& scratch) {
   const std::int64_t moved = k + (o << t);                    // (k, 2^t o)
   const std::int64_t split = (std::int64_t{1} << t) + k * o;  // (2^t, k o)
   const bool split_allowed = (std::int64_t{1} << t) >= numbers.lowest;
@@ -34,7 +34,7 @@ bool condition2_with_odd_part(std::int64_t t, std::int64_t k, std::int64_t o,
   if (split_allowed && split > 200 && condition1_at_a_glance(split, numbers)) return false;
   if (moved_other && unbounded_condition1(moved, numbers)) return false;
   if (split_allowed && unbounded_condition1(split, numbers)) return false;
-  return unbounded_condition2(k << t, o, numbers);
+  return unbounded_condition2(k << t, o, numbers, scratch);
 }
 
 // Whether a factor pair of 2^t k o other than the decomposition (2^t k, o)
@@ -44,8 +44,7 @@ bool condition2_with_odd_part(std::int64_t t, std::int64_t k, std::int64_t o,
 // 1, below every lowest number. Every other one is allowed: both members are
 // at least 3 and one is even, the other odd.
 bool another_pair_meets_condition1(std::int64_t t, std::int64_t k, std::int64_t o,
-                                   const Numbers& numbers) {
-  thread_local std::vector<std::int64_t> divisors;
+                                   const Numbers& numbers, std::vector<std::int64_t>& divisors) {
   const std::int64_t m = k * o;
   list_divisors(merge(factorize(k), factorize(o)), divisors);
   for (const std::int64_t a : divisors) {
@@ -86,7 +85,7 @@ bool small_pair_meets_condition1(std::int64_t t, std::int64_t k, std::int64_t o,
 // the sum of (k, 2^t o) does not meet condition 1. Quick proofs first, then
 // primality tests and factorisations.
 bool survivor_passes(std::int64_t t, std::int64_t k, std::int64_t o, const Numbers& numbers,
-                     bool moved_settled) {
+                     bool moved_settled, UnboundedScratch& scratch) {
   const std::int64_t moved = k + (o << t);
   if (!moved_settled && moved > 200 && condition1_at_a_glance(moved, numbers)) return false;
   const std::int64_t power = std::int64_t{1} << t;
@@ -105,7 +104,7 @@ bool survivor_passes(std::int64_t t, std::int64_t k, std::int64_t o, const Numbe
   if (split_allowed && !split_composite_less_4 && unbounded_condition1(split, numbers)) {
     return false;
   }
-  return !another_pair_meets_condition1(t, k, o, numbers);
+  return !another_pair_meets_condition1(t, k, o, numbers, scratch.divisors);
 }
 
 // The inverse of a modulo the odd prime p, for a not a multiple of p.
@@ -206,93 +205,75 @@ std::int64_t square_root_mod(std::int64_t x, std::int64_t p) {
 // How many k's are sieved at a time: their flags stay in the first-level cache.
 constexpr std::int64_t kStretch = std::int64_t{1} << 15;
 
-// The indices i >= 0 at which odd primes divide the values of a polynomial at
-// k = 3 + 2i, stretch by stretch: each root's next index, carried from one
-// stretch to the next.
-class Marks {
- public:
-  // The values top - step * i, by the odd primes up to largest, where step
-  // is 2 (4^t - 1) / scale, scale 1 or 3.
-  void linear(std::int64_t top, std::int64_t t, std::int64_t scale, std::int64_t largest) {
-    every_ = false;
-    roots_.clear();
-    const std::int64_t step = 2 * ((std::int64_t{1} << (2 * t)) - 1) / scale;
-    const std::vector<std::int32_t>& primes = small_primes();
-    const std::uint16_t* inverse = inverses().step_row(t);
-    for (std::size_t j = 1; j < primes.size() && primes[j] <= largest; ++j) {
-      const std::int64_t p = primes[j];
-      const std::int64_t s = step % p;
-      const std::int64_t v = top % p;
-      if (s == 0) {
-        every_ = every_ || v == 0;  // p divides every value or none
-      } else if (inverse != nullptr && p != 3) {
-        // 1 / (2 (4^t - 1) / scale) = scale / (2 (4^t - 1)).
-        add(p, v * (inverse[j] * scale % p) % p);
-      } else {
-        add(p, v * inverse_mod(s, p) % p);
-      }
+}  // namespace
+
+void UnboundedScratch::Marks::linear(std::int64_t top, std::int64_t t, std::int64_t scale,
+                                     std::int64_t largest) {
+  every_ = false;
+  roots_.clear();
+  const std::int64_t step = 2 * ((std::int64_t{1} << (2 * t)) - 1) / scale;
+  const std::vector<std::int32_t>& primes = small_primes();
+  const std::uint16_t* inverse = inverses().step_row(t);
+  for (std::size_t j = 1; j < primes.size() && primes[j] <= largest; ++j) {
+    const std::int64_t p = primes[j];
+    const std::int64_t s = step % p;
+    const std::int64_t v = top % p;
+    if (s == 0) {
+      every_ = every_ || v == 0;  // p divides every value or none
+    } else if (inverse != nullptr && p != 3) {
+      // 1 / (2 (4^t - 1) / scale) = scale / (2 (4^t - 1)).
+      add(p, v * (inverse[j] * scale % p) % p);
+    } else {
+      add(p, v * inverse_mod(s, p) % p);
     }
   }
+}
 
-  // The values -2^t k^2 + w k + e, by the odd primes from smallest to
-  // largest <= kLargestRooted. Modulo p the zeros are the roots of
-  // 2^t k^2 - w k - e, k = (w +- r) / 2^(t+1) with r^2 = w^2 + 2^(t+2) e:
-  // two, one or none as w^2 + 2^(t+2) e is a nonzero square, zero or no
-  // square. (p never divides 2^t.)
-  void quadratic(std::int64_t t, std::int64_t w, std::int64_t e, std::int64_t smallest,
-                 std::int64_t largest) {
-    every_ = false;
-    roots_.clear();
-    const std::vector<std::int32_t>& primes = small_primes();
-    const std::uint16_t* inverse = inverses().double_power_row(t);
-    for (std::size_t j = 1; j < primes.size() && primes[j] <= std::min(largest, kLargestRooted);
-         ++j) {
-      const std::int64_t p = primes[j];
-      if (p < smallest) continue;
-      const std::int64_t lead = (std::int64_t{1} << t) % p;
-      const std::int64_t wp = w % p;
-      const std::int64_t ep = (e % p + p) % p;
-      const std::int64_t r = square_root_mod((wp * wp + 4 * lead * ep) % p, p);
-      if (r < 0) continue;
-      const std::int64_t half = (p + 1) / 2;
-      const std::int64_t over = inverse != nullptr ? inverse[j] : inverse_mod(2 * lead, p);
-      // i = (k - 3) / 2 modulo p.
-      add(p, ((wp + r) * over % p + p - 3) % p * half % p);
-      if (r != 0) add(p, ((wp + p - r) * over % p + p - 3) % p * half % p);
-    }
+void UnboundedScratch::Marks::quadratic(std::int64_t t, std::int64_t w, std::int64_t e,
+                                        std::int64_t smallest, std::int64_t largest) {
+  every_ = false;
+  roots_.clear();
+  const std::vector<std::int32_t>& primes = small_primes();
+  const std::uint16_t* inverse = inverses().double_power_row(t);
+  for (std::size_t j = 1; j < primes.size() && primes[j] <= std::min(largest, kLargestRooted);
+       ++j) {
+    const std::int64_t p = primes[j];
+    if (p < smallest) continue;
+    const std::int64_t lead = (std::int64_t{1} << t) % p;
+    const std::int64_t wp = w % p;
+    const std::int64_t ep = (e % p + p) % p;
+    const std::int64_t r = square_root_mod((wp * wp + 4 * lead * ep) % p, p);
+    if (r < 0) continue;
+    const std::int64_t half = (p + 1) / 2;
+    const std::int64_t over = inverse != nullptr ? inverse[j] : inverse_mod(2 * lead, p);
+    // i = (k - 3) / 2 modulo p.
+    add(p, ((wp + r) * over % p + p - 3) % p * half % p);
+    if (r != 0) add(p, ((wp + p - r) * over % p + p - 3) % p * half % p);
   }
+}
 
-  // Every value.
-  void every() {
-    every_ = true;
-    roots_.clear();
+void UnboundedScratch::Marks::every() {
+  every_ = true;
+  roots_.clear();
+}
+
+void UnboundedScratch::Marks::mark(std::uint8_t* flags, std::uint8_t bit, std::int64_t size) {
+  if (every_) {
+    for (std::int64_t i = 0; i < size; ++i) flags[i] |= bit;
+    return;
   }
-
-  // Sets bit in the flags of the next size indices that a prime divides.
-  void mark(std::uint8_t* flags, std::uint8_t bit, std::int64_t size) {
-    if (every_) {
-      for (std::int64_t i = 0; i < size; ++i) flags[i] |= bit;
-      return;
-    }
-    for (Root& root : roots_) {
-      std::int64_t i = root.next;
-      for (; i < size; i += root.prime) flags[i] |= bit;
-      root.next = static_cast<std::uint32_t>(i - size);
-    }
+  for (Root& root : roots_) {
+    std::int64_t i = root.next;
+    for (; i < size; i += root.prime) flags[i] |= bit;
+    root.next = static_cast<std::uint32_t>(i - size);
   }
+}
 
- private:
-  struct Root {
-    std::uint32_t prime;
-    std::uint32_t next;
-  };
-  void add(std::int64_t p, std::int64_t first) {
-    roots_.push_back(Root{static_cast<std::uint32_t>(p), static_cast<std::uint32_t>(first)});
-  }
+void UnboundedScratch::Marks::add(std::int64_t p, std::int64_t first) {
+  roots_.push_back(Root{static_cast<std::uint32_t>(p), static_cast<std::uint32_t>(first)});
+}
 
-  bool every_ = false;
-  std::vector<Root> roots_;
-};
+namespace {
 
 // What the flags of a k hold: which primes' marks it has.
 enum : std::uint8_t {
@@ -302,24 +283,18 @@ enum : std::uint8_t {
   kSplitThree = 8,  // 3 divides the sum of (2^t, k o)
 };
 
-// Each thread's marks and flags, kept from sum to sum.
-struct Scratch {
-  Marks moved_less;
-  Marks moved_third;
-  Marks split_less;
-  Marks split_three;
-  std::vector<std::uint8_t> flags;
-};
-Scratch& scratch() {
-  thread_local Scratch kept;
-  return kept;
-}
-
 // The walk of one sum's decompositions (2^t k, o), counting those that pass.
 class Walk {
  public:
-  Walk(std::int64_t w, const Numbers& numbers, int most, std::int64_t& x, std::int64_t& y)
-      : w_(w), numbers_(numbers), shift_(numbers.lowest == 2 ? 2 : 4), most_(most), x_(x), y_(y) {}
+  Walk(std::int64_t w, const Numbers& numbers, int most, std::int64_t& x, std::int64_t& y,
+       UnboundedScratch& scratch)
+      : w_(w),
+        numbers_(numbers),
+        shift_(numbers.lowest == 2 ? 2 : 4),
+        most_(most),
+        x_(x),
+        y_(y),
+        scratch_(scratch) {}
 
   int run() {
     // From 2, every (2k, o) fails: (2, k o) is another pair, k o is
@@ -346,7 +321,8 @@ class Walk {
   // The decompositions (2^t k, o) with odd k from `from` to `last`, one at a time.
   bool one_by_one(std::int64_t t, std::int64_t from, std::int64_t last) {
     for (std::int64_t k = from; k <= last; k += 2) {
-      if (condition2_with_odd_part(t, k, w_ - (k << t), numbers_) && found(t, k)) return true;
+      if (condition2_with_odd_part(t, k, w_ - (k << t), numbers_, scratch_) && found(t, k))
+        return true;
     }
     return false;
   }
@@ -362,7 +338,6 @@ class Walk {
     const std::int64_t count = (last - 3) / 2 + 1;
     // Few k's, or 4^t and 2^t w past 64 bits (for sums far above 2^31).
     if (count < 64 || 2 * t >= 62 || w_ > (INT64_MAX >> (t + 1))) return one_by_one(t, 3, last);
-    Scratch& kept = scratch();
     // The sum of (k, 2^t o) is 2^t w - (4^t - 1) k: condition 1 of it hinges
     // on v(k) = 2^t w - c - (4^t - 1) k being composite, c = 2 from 2 and 4
     // from 3. As k steps by 2, v steps down by d = 2 (4^t - 1). So the k for
@@ -390,8 +365,8 @@ class Walk {
     }
     const bool settled = largest >= root;
     const std::int64_t batch_count = (batch_last - 3) / 2 + 1;
-    kept.moved_less.linear(top, t, 1, largest);
-    if (thirds) kept.moved_third.linear(third_top, t, 3, largest);
+    scratch_.moved_less.linear(top, t, 1, largest);
+    if (thirds) scratch_.moved_third.linear(third_top, t, 3, largest);
 
     // The sum of (2^t, k o) is -2^t k^2 + w k + 2^t, and the pair is allowed
     // when 2^t is at least the lowest number. Its value less c is sieved by
@@ -407,11 +382,11 @@ class Walk {
       const std::int64_t e = (std::int64_t{1} << t) - shift_;
       // From 3 with 2^t = 4 the sum less 4 is k o, composite.
       if (e == 0) {
-        kept.split_less.every();
+        scratch_.split_less.every();
       } else {
-        kept.split_less.quadratic(t, w_, e, 3, split_largest);
+        scratch_.split_less.quadratic(t, w_, e, 3, split_largest);
       }
-      if (numbers_.lowest == 3) kept.split_three.quadratic(t, w_, std::int64_t{1} << t, 3, 3);
+      if (numbers_.lowest == 3) scratch_.split_three.quadratic(t, w_, std::int64_t{1} << t, 3, 3);
     }
     // Which flags prove that the decomposition fails: the sum of (k, 2^t o)
     // meets condition 1, or that of (2^t, k o). Worked out on eight flags at
@@ -430,7 +405,7 @@ class Walk {
         w_ % ((std::int64_t{1} << t) + 1) == 0 ? w_ / ((std::int64_t{1} << t) + 1) : 0;
     const std::int64_t same_index = same >= 3 ? (same - 3) / 2 : -1;
 
-    std::vector<std::uint8_t>& flags = kept.flags;
+    std::vector<std::uint8_t>& flags = scratch_.flags;
     // Eight more, all set, to end the last group of eight: they always fail.
     flags.resize(static_cast<std::size_t>(kStretch + 8));
     for (std::int64_t begin = 0; begin < batch_count; begin += kStretch) {
@@ -439,11 +414,11 @@ class Walk {
       const auto filled = static_cast<std::size_t>(size);
       std::fill(first, first + filled, std::uint8_t{0});
       std::fill(first + filled, first + filled + 8, std::uint8_t{0xFF});
-      kept.moved_less.mark(flags.data(), kMovedLess, size);
-      if (thirds) kept.moved_third.mark(flags.data(), kMovedThird, size);
+      scratch_.moved_less.mark(flags.data(), kMovedLess, size);
+      if (thirds) scratch_.moved_third.mark(flags.data(), kMovedThird, size);
       if (split_sieved) {
-        kept.split_less.mark(flags.data(), kSplitLess, size);
-        if (numbers_.lowest == 3) kept.split_three.mark(flags.data(), kSplitThree, size);
+        scratch_.split_less.mark(flags.data(), kSplitLess, size);
+        if (numbers_.lowest == 3) scratch_.split_three.mark(flags.data(), kSplitThree, size);
       }
       // With k = o, (k, 2^t o) is the decomposition itself and proves nothing.
       const std::int64_t at = same_index - begin;
@@ -455,8 +430,8 @@ class Walk {
           const std::int64_t i = group + __builtin_ctzll(left) / 8;
           const std::int64_t k = 3 + 2 * (begin + i);
           const std::int64_t o = w_ - (k << t);
-          const bool passes = k == o ? condition2_with_odd_part(t, k, o, numbers_)
-                                     : survivor_passes(t, k, o, numbers_, settled);
+          const bool passes = k == o ? condition2_with_odd_part(t, k, o, numbers_, scratch_)
+                                     : survivor_passes(t, k, o, numbers_, settled, scratch_);
           if (passes && found(t, k)) return true;
         }
       }
@@ -470,12 +445,13 @@ class Walk {
   int most_;
   std::int64_t& x_;
   std::int64_t& y_;
+  UnboundedScratch& scratch_;
   int passing_ = 0;
 };
 
 }  // namespace
 
 int passing_with_odd_part(std::int64_t w, const Numbers& numbers, int most, std::int64_t& x,
-                          std::int64_t& y) {
-  return Walk(w, numbers, most, x, y).run();
+                          std::int64_t& y, UnboundedScratch& scratch) {
+  return Walk(w, numbers, most, x, y, scratch).run();
 }
