@@ -257,14 +257,14 @@ void UnboundedScratch::Marks::every() {
   roots_.clear();
 }
 
-void UnboundedScratch::Marks::mark(std::uint8_t* flags, std::uint8_t bit, std::int64_t size) {
+void UnboundedScratch::Marks::mark(std::uint8_t* marked, std::uint8_t bit, std::int64_t size) {
   if (every_) {
-    for (std::int64_t i = 0; i < size; ++i) flags[i] |= bit;
+    for (std::int64_t i = 0; i < size; ++i) marked[i] |= bit;
     return;
   }
   for (Root& root : roots_) {
     std::int64_t i = root.next;
-    for (; i < size; i += root.prime) flags[i] |= bit;
+    for (; i < size; i += root.prime) marked[i] |= bit;
     root.next = static_cast<std::uint32_t>(i - size);
   }
 }

@@ -29,7 +29,7 @@ struct UnboundedScratch {
     // Every value.
     void every();
     // Sets bit in the flags of the next size indices that a prime divides.
-    void mark(std::uint8_t* flags, std::uint8_t bit, std::int64_t size);
+    void mark(std::uint8_t* marked, std::uint8_t bit, std::int64_t size);
 
    private:
     struct Root {
