@@ -328,7 +328,9 @@ bool read_numbers(std::string_view text, std::int64_t (&values)[count]) {
   return true;
 }
 
-std::string shown(const std::string& path) { return "'" + shown_argument(path) + "'"; }
+// A file's name, whole but for names no system allows, so that its end (".nuevo", ".elementos")
+// shows.
+std::string shown(const std::string& path) { return "'" + shown_argument(path, 1000) + "'"; }
 
 std::string cannot_read(const std::string& path, int error) {
   return "no se puede leer el archivo de continuacion " + shown(path) + ": " +
@@ -501,11 +503,9 @@ Checkpoint::Records Checkpoint::read_records(
   std::string_view line;
   std::int64_t records = 0;
   std::int64_t numbers[2];
-  while (reader.line(line, 48)) {
-    if (!read_numbers(line, numbers) || !visit(numbers[0], numbers[1])) {
-      error = damaged();
-      return Records::damaged;
-    }
+  bool fit = true;
+  while (fit && reader.line(line, 48)) {
+    fit = read_numbers(line, numbers) && visit(numbers[0], numbers[1]);
     ++records;
   }
   if (reader.error() != 0) {
@@ -513,8 +513,8 @@ Checkpoint::Records Checkpoint::read_records(
             shown(path_) + ": " + system_error_text(reader.error());
     return Records::unreadable;
   }
-  // Fewer bytes than the state says (the file cut short), or other ones.
-  if (!reader.at_end() || reader.handed() != state_.bytes || records != state_.records ||
+  // A record out of place, fewer bytes than the state says (the file cut short), or other ones.
+  if (!fit || !reader.at_end() || reader.handed() != state_.bytes || records != state_.records ||
       reader.checksum_so_far() != state_.records_checksum) {
     error = "el archivo de continuacion " + shown(path_) + " esta estropeado: " + shown(records_) +
             ", donde guarda lo encontrado, esta cortado o alterado; borra " + shown(path_) +
