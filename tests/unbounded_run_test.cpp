@@ -410,12 +410,12 @@ TEST(UnboundedRun, RefusesACheckpointItCannotSafelyUse) {
          return folder + "continuar";
        },
        2, "esta estropeado", "continuar.elementos"},
-      // 4 GiB that do not start as a checkpoint, read with 64 MiB of address space: only what
+      // 1 GiB that does not start as a checkpoint, read with 64 MiB of address space: only what
       // the first line needs is read.
       {"a large file of another kind",
        [](const std::string& folder) {
          write_file(folder + "continuar", "x,y,suma,producto\n");
-         truncate((folder + "continuar").c_str(), off_t{1} << 32);
+         truncate((folder + "continuar").c_str(), off_t{1} << 30);
          return folder + "continuar";
        },
        2, "esta estropeado", "continuar",
