@@ -447,6 +447,7 @@ TEST(UnboundedRun, RefusesACheckpointItCannotSafelyUse) {
     }
     EXPECT_TRUE(after == before) << "the files were changed";
     EXPECT_FALSE(std::filesystem::exists("/dev/zero.elementos"));
+    std::filesystem::remove_all(folder);
   }
   std::filesystem::remove_all(whole_folder);
 }
