@@ -289,8 +289,10 @@ TEST(Output, DescribesWriteErrorsInSpanish) {
       {EPIPE, "quien leia la salida ya no la lee"},
       {EFBIG, "el archivo ha llegado al tamano maximo permitido"},
       {EIO, "error de entrada/salida"},
+      // The words every file's errors share.
+      {EACCES, "permiso denegado"},
+      {EROFS, "el sistema de archivos es de solo lectura"},
       // Without a text of the program's own, the system's number, never its English words.
-      {EACCES, "error del sistema 13"},
       {9999, "error del sistema 9999"},
   };
   for (const ErrorText& c : cases) {

@@ -2,6 +2,7 @@
 // a checkpoint that does not fit, a reader gone, the file of --salida, the summary by decades.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -10,7 +11,9 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -397,3 +400,383 @@ TEST(UnboundedRun, SummaryAddsUpTheCounts) {
 }
 
 }  // namespace
+
+// A fresh, empty folder for one case, its path ending with '/'.
+std::string fresh_folder(const std::string& name) {
+  const std::string folder = testing::TempDir() + "sumprod-continuar-" + name + "/";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+// Every entry of a folder: a file with its content (a large one with its size), a link with where
+// it leads, or its kind.
+std::map<std::string, std::string> entries(const std::string& folder) {
+  std::map<std::string, std::string> found;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (entry.is_symlink()) {
+      found[name] = "link to " + std::filesystem::read_symlink(entry.path()).string();
+    } else if (entry.is_regular_file() && entry.file_size() > (1u << 20)) {
+      found[name] = "large file of " + std::to_string(entry.file_size()) + " bytes";
+    } else if (entry.is_regular_file()) {
+      found[name] = "file: " + read_file(entry.path().string());
+    } else {
+      found[name] = entry.is_directory() ? "folder" : "other";
+    }
+  }
+  return found;
+}
+
+// The error line names the file in quotes, as the error lines show arguments.
+std::string quoted(const std::string& path) { return "'" + path + "'"; }
+
+// A path that is not a regular file, files planted beside the checkpoint, another run holding
+// it, a large file of another kind: each refused before any output, naming the file, with
+// nothing changed but an empty record file made for the lock.
+TEST(UnboundedRun, RefusesACheckpointItCannotSafelyUse) {
+  const std::vector<std::string> question = {"--estables", "--menor", "3", "2000"};
+  // A whole checkpoint of the question, to damage below.
+  const std::string whole_folder = fresh_folder("whole");
+  ASSERT_EQ(exit_status(run(with_checkpoint(question, whole_folder + "continuar"))), 0);
+  const std::string header = read_file(whole_folder + "continuar");
+  const std::string records = read_file(whole_folder + "continuar.elementos");
+  ASSERT_GT(records.size(), 100u);
+  int held = -1;  // a lock the test itself holds while the program runs
+  const struct {
+    const char* what;
+    // Makes the files in the folder; answers the checkpoint's path.
+    std::function<std::string(const std::string& folder)> prepare;
+    int status;
+    const char* says;
+    const char* names;  // the file the line names, in the folder unless absolute
+    rlim_t address_space = RLIM_INFINITY;
+  } cases[] = {
+      {"a device", [](const std::string&) { return std::string("/dev/zero"); }, 2,
+       "no es un archivo normal, sino un dispositivo", "/dev/zero"},
+      {"a full device", [](const std::string&) { return std::string("/dev/full"); }, 2,
+       "no es un archivo normal, sino un dispositivo", "/dev/full"},
+      {"a named pipe",
+       [](const std::string& folder) {
+         mkfifo((folder + "continuar").c_str(), 0600);
+         return folder + "continuar";
+       },
+       2, "no es un archivo normal, sino una tuberia con nombre", "continuar"},
+      {"a folder",
+       [](const std::string& folder) {
+         mkdir((folder + "continuar").c_str(), 0700);
+         return folder + "continuar";
+       },
+       2, "no es un archivo normal, sino una carpeta", "continuar"},
+      {"a link to a device",
+       [](const std::string& folder) {
+         symlink("/dev/zero", (folder + "continuar").c_str());
+         return folder + "continuar";
+       },
+       2, "no es un archivo normal, sino un dispositivo", "continuar"},
+      {"a link planted as the temporary file",
+       [](const std::string& folder) {
+         write_file(folder + "ajeno", "de otro\n");
+         symlink("ajeno", (folder + "continuar.nuevo").c_str());
+         return folder + "continuar";
+       },
+       1, "ya existe, y es un enlace simbolico, que este programa no ha dejado ni sigue",
+       "continuar.nuevo"},
+      {"a file of other content as the temporary file",
+       [](const std::string& folder) {
+         write_file(folder + "continuar.nuevo", "de otro\n");
+         return folder + "continuar";
+       },
+       1, "ya existe y no lo ha dejado este programa", "continuar.nuevo"},
+      {"a link planted as the record file",
+       [](const std::string& folder) {
+         write_file(folder + "ajeno", "1 2\n");
+         symlink("ajeno", (folder + "continuar.elementos").c_str());
+         return folder + "continuar";
+       },
+       1, "es un enlace simbolico, que este programa no sigue ni borra", "continuar.elementos"},
+      {"a file of other content as the record file",
+       [](const std::string& folder) {
+         write_file(folder + "continuar.elementos", "de otro\n");
+         return folder + "continuar";
+       },
+       1, "ya existe y no es de un punto de continuacion", "continuar.elementos"},
+      {"another run holding it",
+       [&held](const std::string& folder) {
+         held = open((folder + "continuar.elementos").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+         flock(held, LOCK_EX | LOCK_NB);
+         return folder + "continuar";
+       },
+       1, "otra ejecucion esta usando el archivo de continuacion", "continuar"},
+      {"its records cut short",
+       [&](const std::string& folder) {
+         write_file(folder + "continuar", header);
+         write_file(folder + "continuar.elementos", records.substr(0, records.size() - 1));
+         return folder + "continuar";
+       },
+       2, "esta estropeado", "continuar.elementos"},
+      {"a record altered",
+       [&](const std::string& folder) {
+         write_file(folder + "continuar", header);
+         std::string altered = records;
+         altered[altered.size() / 2] = altered[altered.size() / 2] == '7' ? '8' : '7';
+         write_file(folder + "continuar.elementos", altered);
+         return folder + "continuar";
+       },
+       2, "esta estropeado", "continuar.elementos"},
+      // 1 GiB that does not start as a checkpoint, read with 64 MiB of address space: only what
+      // the first line needs is read.
+      {"a large file of another kind",
+       [](const std::string& folder) {
+         write_file(folder + "continuar", "x,y,suma,producto\n");
+         truncate((folder + "continuar").c_str(), off_t{1} << 30);
+         return folder + "continuar";
+       },
+       2, "esta estropeado", "continuar",
+#ifdef SUMPROD_SANITIZED
+       RLIM_INFINITY
+#else
+       rlim_t{64} << 20
+#endif
+      },
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string folder = fresh_folder("refused");
+    const std::string path = c.prepare(folder);
+    const std::map<std::string, std::string> before = entries(folder);
+    const Outcome outcome = run(with_checkpoint(question, path), c.address_space);
+    if (held >= 0) close(held);
+    held = -1;
+    EXPECT_EQ(exit_status(outcome), c.status) << outcome.errors;
+    EXPECT_NE(outcome.errors.find(c.says), std::string::npos) << outcome.errors;
+    const std::string named = c.names[0] == '/' ? c.names : folder + c.names;
+    EXPECT_NE(outcome.errors.find(quoted(named)), std::string::npos) << outcome.errors;
+    EXPECT_EQ(outcome.output, "");
+    std::map<std::string, std::string> after = entries(folder);
+    const auto made = after.find("continuar.elementos");
+    if (before.count("continuar.elementos") == 0 && made != after.end() &&
+        made->second == "file: ") {
+      after.erase("continuar.elementos");
+    }
+    EXPECT_TRUE(after == before) << "the files were changed";
+    EXPECT_FALSE(std::filesystem::exists("/dev/zero.elementos"));
+    std::filesystem::remove_all(folder);
+  }
+  std::filesystem::remove_all(whole_folder);
+}
+
+// A link at the checkpoint's name is written through: the file it leads to is replaced, its
+// temporary file made beside it, and the link stays. What a run killed while saving left there is
+// cleared away; a link planted there is not followed, and what it leads to is left as it was.
+TEST(UnboundedRun, WritesThroughALinkAndNeverThroughAPlantedOne) {
+  const std::vector<std::string> question = {"--cuentas", "--menor", "3", "3000"};
+  const Outcome unbroken = run(question);
+  ASSERT_EQ(exit_status(unbroken), 0);
+  const std::string folder = fresh_folder("link");
+  mkdir((folder + "datos").c_str(), 0700);
+  const std::string link = folder + "continuar";
+  ASSERT_EQ(symlink("datos/punto", link.c_str()), 0);
+  const std::string target = folder + "datos/punto";
+  // Left by a run killed as it began to save.
+  write_file(target + ".nuevo", "sumprod-mapa: punto de");
+
+  const Outcome first = run(with_checkpoint(question, link));
+  EXPECT_EQ(exit_status(first), 0) << first.errors;
+  EXPECT_TRUE(first.output == unbroken.output);
+  EXPECT_EQ(std::filesystem::read_symlink(link), "datos/punto");
+  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(target)));
+  EXPECT_NE(read_file(target).find("\nhasta: 3001\n"), std::string::npos);
+  EXPECT_EQ(entries(folder + "datos").size(), 2u) << "the checkpoint and its records only";
+  EXPECT_EQ(entries(folder).size(), 2u) << "the link and its folder only";
+
+  // A link planted where the temporary file goes.
+  write_file(folder + "ajeno", "de otro\n");
+  ASSERT_EQ(symlink("../ajeno", (target + ".nuevo").c_str()), 0);
+  const std::string kept = read_file(target);
+  const Outcome planted = run(with_checkpoint(question, link));
+  EXPECT_EQ(exit_status(planted), 1);
+  EXPECT_EQ(planted.output, "");
+  EXPECT_EQ(planted.errors, "sumprod-mapa: no se puede guardar el punto de continuacion en " +
+                                quoted(target + ".nuevo") +
+                                ": ya existe, y es un enlace simbolico, que este programa no ha "
+                                "dejado ni sigue: borralo o elige otro archivo.\n");
+  EXPECT_EQ(read_file(folder + "ajeno"), "de otro\n");
+  EXPECT_TRUE(read_file(target) == kept);
+
+  // Once it is gone, the run writes it all again.
+  std::remove((target + ".nuevo").c_str());
+  const Outcome again = run(with_checkpoint(question, link));
+  EXPECT_EQ(exit_status(again), 0) << again.errors;
+  EXPECT_TRUE(again.output == unbroken.output);
+  std::filesystem::remove_all(folder);
+}
+
+// Sets the largest file a child started from now on may write, until it goes.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &before_);
+    const rlimit limit{bytes, before_.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &before_); }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit before_{};
+};
+
+// Every line about a checkpoint that cannot be read or written is Spanish throughout, the
+// system's reason included, and names the file that failed: the one given, or the temporary or
+// record file beside it. All of them reached as root too.
+TEST(UnboundedRun, TellsWhyACheckpointFailsInSpanishNamingTheFile) {
+  const std::vector<std::string> question = {"--estables", "--menor", "3", "50000"};
+  const std::string folder = fresh_folder("errors");
+  write_file(folder + "archivo", "no es una carpeta\n");
+  ASSERT_EQ(symlink("bucle", (folder + "bucle").c_str()), 0);
+  const std::string long_name = folder + std::string(300, 'n');
+  const struct {
+    std::string path;
+    rlim_t file_size;
+    std::string line;  // after "sumprod-mapa: "
+  } cases[] = {
+      {folder + "archivo/continuar", RLIM_INFINITY,
+       "no se puede leer el archivo de continuacion " + quoted(folder + "archivo/continuar") +
+           ": una parte de la ruta no es una carpeta"},
+      {folder + "no-existe/continuar", RLIM_INFINITY,
+       "no se puede guardar el punto de continuacion en " +
+           quoted(folder + "no-existe/continuar.elementos") +
+           ": no existe el archivo o la carpeta"},
+      {folder + "bucle", RLIM_INFINITY,
+       "no se puede leer el archivo de continuacion " + quoted(folder + "bucle") +
+           ": hay demasiados enlaces simbolicos en la ruta"},
+      {long_name, RLIM_INFINITY,
+       "no se puede leer el archivo de continuacion " + quoted(long_name) +
+           ": el nombre es demasiado largo"},
+      // Room for no whole state: the first save, before any output.
+      {folder + "continuar", 100,
+       "no se puede guardar el punto de continuacion en " + quoted(folder + "continuar.nuevo") +
+           ": el archivo ha llegado al tamano maximo permitido"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    Outcome outcome;
+    {
+      const FileSizeLimit limit(c.file_size);
+      outcome = run(with_checkpoint(question, c.path));
+    }
+    EXPECT_EQ(exit_status(outcome), 1);
+    EXPECT_EQ(outcome.errors, "sumprod-mapa: " + c.line + ".\n");
+    EXPECT_EQ(outcome.output, "");
+  }
+  // Room for the state but not for every record: found out as the records go to the disk, after
+  // some output, which ends with whole lines.
+  Outcome records;
+  {
+    const FileSizeLimit limit(4096);
+    records = run(with_checkpoint(question, folder + "continuar"));
+  }
+  EXPECT_EQ(exit_status(records), 1);
+  EXPECT_EQ(records.errors, "sumprod-mapa: no se puede guardar el punto de continuacion en " +
+                                quoted(folder + "continuar.elementos") +
+                                ": el archivo ha llegado al tamano maximo permitido.\n");
+  EXPECT_EQ(records.output.back(), '\n');
+  std::filesystem::remove_all(folder);
+}
+
+// FNV-1a, 64 bits, as the checkpoint sums its records and its state, in 16 hex digits.
+std::string fnv1a(const std::string& text) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const char c : text) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ull;
+  }
+  char digits[17];
+  std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
+  return digits;
+}
+
+// The state of a checkpoint as a run stopped before sum `next` would have left it, made from the
+// whole run's: its records of the sums below next (each record's sum from its two numbers), its
+// counts by decade of those sums (from the counts, sum by sum, for the summary).
+std::string state_before(const std::string& question_line, long next, const std::string& records,
+                         bool stable, const std::string& counts_csv) {
+  std::string kept;
+  long count = 0;
+  std::istringstream lines(records);
+  for (std::string line; std::getline(lines, line);) {
+    const long a = std::stol(line);
+    const long b = std::stol(line.substr(line.find(' ') + 1));
+    if ((stable ? a + b : a) >= next) break;
+    kept += line + "\n";
+    ++count;
+  }
+  std::map<std::pair<int, long>, long> decades;
+  std::istringstream rows(counts_csv);
+  std::string row;
+  std::getline(rows, row);
+  while (std::getline(rows, row)) {
+    const long w = std::stol(row);
+    if (w >= next) break;
+    ++decades[{static_cast<int>(std::to_string(w).size()) - 1,
+               std::stol(row.substr(row.find(',') + 1))}];
+  }
+  std::string text = "sumprod-mapa: punto de continuacion\npregunta: " + question_line +
+                     "\nhasta: " + std::to_string(next) + "\nelementos: " + std::to_string(count) +
+                     "\nbytes: " + std::to_string(kept.size()) +
+                     "\nsuma de los elementos: " + fnv1a(kept) +
+                     "\nresumen: " + std::to_string(decades.size()) + "\n";
+  for (const auto& [key, sums] : decades) {
+    text += std::to_string(key.first) + " " + std::to_string(key.second) + " " +
+            std::to_string(sums) + "\n";
+  }
+  return text + "suma: " + fnv1a(text) + "\n";
+}
+
+// A checkpoint keeps no item in memory: the records on the disk are the run's. One cut back to
+// any sum, as a run stopped there leaves it (with records past it, and half a record, added
+// before the stop), resumes to the unbroken run's whole output, and ends with the same files as
+// the run that was never stopped.
+TEST(UnboundedRun, ResumesFromAStateCutBackToAnySum) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string question_line;  // as the checkpoint writes it
+  } questions[] = {
+      {{"--estables", "--menor", "3", "20000"}, "--estables --menor 3 20000"},
+      {{"--cuentas", "--iguales", "3000"}, "--cuentas --menor 2 --iguales 3000"},
+      {{"--cuentas", "--resumen", "--csv", "3000"}, "--cuentas --resumen --menor 2 --csv 3000"},
+  };
+  for (const auto& q : questions) {
+    SCOPED_TRACE(q.question_line);
+    const bool stable = q.arguments[0] == "--estables";
+    const bool summary = q.arguments[1] == "--resumen";
+    const long limit = std::stol(q.arguments.back());
+    const Outcome unbroken = run(q.arguments);
+    ASSERT_EQ(exit_status(unbroken), 0);
+    // For the summary, the counts sum by sum, which its state sums up.
+    const Outcome counts = summary ? run({"--cuentas", "--csv", q.arguments.back()}) : Outcome{};
+    const std::string folder = fresh_folder("cut");
+    const std::string path = folder + "continuar";
+    const std::vector<std::string> arguments = with_checkpoint(q.arguments, path);
+    ASSERT_EQ(exit_status(run(arguments)), 0);
+    const std::string whole_state = read_file(path);
+    const std::string whole_records = read_file(path + ".elementos");
+    // Made the way this test makes the cut ones.
+    ASSERT_EQ(whole_state,
+              state_before(q.question_line, limit + 1, whole_records, stable, counts.output));
+    EXPECT_EQ(summary, whole_records.empty());
+    for (const long next : {5L, 6L, 1000L, 1001L, limit / 2 + 1, limit}) {
+      SCOPED_TRACE(next);
+      write_file(path, state_before(q.question_line, next, whole_records, stable, counts.output));
+      write_file(path + ".elementos", whole_records + "12");
+      const Outcome resumed = run(arguments);
+      EXPECT_EQ(exit_status(resumed), 0) << resumed.errors;
+      EXPECT_TRUE(resumed.output == unbroken.output);
+      EXPECT_TRUE(read_file(path) == whole_state);
+      EXPECT_TRUE(read_file(path + ".elementos") == whole_records);
+    }
+    std::filesystem::remove_all(folder);
+  }
+}

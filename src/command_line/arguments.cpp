@@ -11,9 +11,6 @@
 
 namespace {
 
-// How many characters of an argument an error line shows at most.
-constexpr std::size_t kShownLength = 40;
-
 // The column where the help lines of each operand and option begin, after two spaces and the name.
 constexpr std::size_t kHelpColumn = 15;
 
@@ -100,8 +97,8 @@ bool read_integer(const char* text, bool& in_range, std::int64_t& value) {
 // and every other byte as an escape (\n, \t, \r, \xNN), so that no argument can split the
 // line or reach the terminal as a control sequence. Bytes from 0x80 on are escaped as well: the
 // program's own texts are plain ASCII, and the console's code page decides what they would look
-// like. Past kShownLength characters the rest gives way to "...".
-std::string shown_argument(const std::string& argument) {
+// like. Past `most` characters the rest gives way to "...".
+std::string shown_argument(const std::string& argument, std::size_t most) {
   static const char kHex[] = "0123456789abcdef";
   std::string text;
   for (const char c : argument) {
@@ -121,7 +118,7 @@ std::string shown_argument(const std::string& argument) {
       piece = {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xf]};
     }
     // An escape is shown whole or not at all.
-    if (text.size() + piece.size() > kShownLength) return text + "...";
+    if (text.size() + piece.size() > most) return text + "...";
     text += piece;
   }
   return text;

@@ -12,8 +12,9 @@
 bool read_integer(const char* text, bool& in_range, std::int64_t& value);
 
 // The argument as an error line may show it: printable ASCII as it is, a backslash doubled, and
-// every other byte as an escape (\n, \t, \r, \xNN), at most 40 characters, then "...".
-std::string shown_argument(const std::string& argument);
+// every other byte as an escape (\n, \t, \r, \xNN), at most `most` characters, then "...". A
+// file's name is shown longer, since its end may be what tells it from another.
+std::string shown_argument(const std::string& argument, std::size_t most = 40);
 
 // Whether --help or -h comes among the arguments before any "--": it wins over every other
 // argument, good or bad.

@@ -112,10 +112,11 @@ const OptionEntry kOptions[] = {
     {kResume, "--continuar", nullptr, "ARCHIVO",
      "falta el archivo de continuacion tras --continuar", kUnboundedModes, 0,
      "con --estables o --cuentas, guarda lo hecho en ARCHIVO cada\n"
-     "poco; si ARCHIVO ya existe, de una ejecucion interrumpida con\n"
-     "los mismos argumentos, escribe de nuevo toda la salida que\n"
-     "guarda y sigue desde donde se quedo: la salida es la misma que\n"
-     "la de una ejecucion sin interrupciones",
+     "poco, y lo hallado en ARCHIVO.elementos; si ARCHIVO ya existe,\n"
+     "de una ejecucion interrumpida con los mismos argumentos,\n"
+     "escribe de nuevo toda la salida que guarda y sigue desde donde\n"
+     "se quedo: la salida es la misma que la de una ejecucion sin\n"
+     "interrupciones; otra ejecucion no puede usar ARCHIVO a la vez",
      OptionRole::kOrdinary},
     {kOutput, "--salida", nullptr, "ARCHIVO", "falta el archivo de salida tras --salida",
      kUnboundedModes, 0,

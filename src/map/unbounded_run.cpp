@@ -7,9 +7,10 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
-#include <cstring>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "arguments.h"
@@ -33,54 +34,51 @@ std::string question_of(const MapOptions& options) {
   return question + " " + std::to_string(options.limit);
 }
 
-// An item as the checkpoint keeps it, two numbers, and back.
-void keep(const StableSolution& s, std::vector<std::int64_t>& numbers) {
-  numbers.push_back(s.x);
-  numbers.push_back(s.y);
-}
-void keep(const PassingCount& c, std::vector<std::int64_t>& numbers) {
-  numbers.push_back(c.w);
-  numbers.push_back(c.passing);
-}
-void restore(const std::int64_t* numbers, StableSolution& s) {
-  s.x = numbers[0];
-  s.y = numbers[1];
+// An item as the checkpoint's record keeps it, two numbers, and back.
+std::pair<std::int64_t, std::int64_t> record(const StableSolution& s) { return {s.x, s.y}; }
+std::pair<std::int64_t, std::int64_t> record(const PassingCount& c) { return {c.w, c.passing}; }
+void restore(std::int64_t a, std::int64_t b, StableSolution& s) {
+  s.x = a;
+  s.y = b;
   s.w = s.x + s.y;
   s.v = s.x * s.y;
 }
-void restore(const std::int64_t* numbers, PassingCount& c) {
-  c.w = numbers[0];
-  c.passing = numbers[1];
+void restore(std::int64_t a, std::int64_t b, PassingCount& c) {
+  c.w = a;
+  c.passing = b;
 }
 
 bool sound_item(const StableSolution& s, const MapOptions& options) {
-  return s.x >= options.lowest && s.x <= s.y && s.y < s.w;
+  // Each number below 2^31, so that the sum and the product fit.
+  return s.x >= options.lowest && s.x <= s.y && s.y < (std::int64_t{1} << 31) && s.y < s.w;
 }
 bool sound_item(const PassingCount& c, const MapOptions&) {
   return c.passing >= 0 && c.passing < c.w;
 }
 
-// Whether the checkpoint's items could have come from a run of this question: in ascending
-// order of the sum, below its next sum, with numbers in range. Only these are safe to replay.
-template <typename Item>
-bool plausible(const Checkpoint& checkpoint, const MapOptions& options) {
-  if (checkpoint.next_sum < 5 || checkpoint.next_sum > std::int64_t{options.limit} + 1)
-    return false;
-  std::int64_t previous = 0;
-  for (std::size_t k = 0; k < checkpoint.numbers.size(); k += 2) {
-    Item item;
-    restore(&checkpoint.numbers[k], item);
-    const std::int64_t w = item.w;
-    const bool sound = sound_item(item, options);
-    if (!sound || w <= previous || w >= checkpoint.next_sum) return false;
-    previous = w;
-  }
-  return true;
+// Whether what a checkpoint says could have come from a run of this question: where it stands
+// within the limit, and records for the items or counts by decade for the summary, never both.
+bool plausible(const CheckpointState& state, const MapOptions& options) {
+  if (state.next_sum < 5 || state.next_sum > std::int64_t{options.limit} + 1) return false;
+  return options.summary ? state.records == 0 : state.summary.empty();
 }
 
 // How many sums leave S with each number of passing decompositions, per decade of the sum.
 class Summary {
  public:
+  Summary() = default;
+  explicit Summary(DecadeCounts counts) : counts_(std::move(counts)) {}
+
+  // Every sum counted.
+  std::int64_t sums() const {
+    std::int64_t all = 0;
+    for (const auto& decade : counts_) {
+      for (const auto& counts : decade.second) all += counts.second;
+    }
+    return all;
+  }
+  const DecadeCounts& counts() const { return counts_; }
+
   void add(const PassingCount& c) {
     int decade = 0;
     for (std::int64_t w = c.w; w >= 10; w /= 10) ++decade;
@@ -138,7 +136,7 @@ class Summary {
     return std::min(first(decade + 1) - 1, limit);
   }
 
-  std::map<int, std::map<std::int64_t, std::int64_t>> counts_;
+  DecadeCounts counts_;
 };
 
 // Writes items as options ask: one line each, or into the summary.
@@ -189,6 +187,13 @@ class Printer {
     }
   }
 
+  // Takes up the summary where a stopped run left it.
+  void resume(const DecadeCounts& counts) {
+    summary_ = Summary(counts);
+    found_ = summary_.sums();
+  }
+  const DecadeCounts& summary() const { return summary_.counts(); }
+
   void ending() {
     if (options_.summary) summary_.print(out_, options_.csv, options_.limit);
     if (options_.csv) return;
@@ -208,38 +213,56 @@ class Printer {
   Summary summary_;
 };
 
-// The checkpoint's name as an error line shows it.
-std::string shown_file(const std::string& path) { return "'" + shown_argument(path) + "'"; }
-
-// Reads the checkpoint named by the options into checkpoint; the end of the run when it cannot.
+// Takes the checkpoint named by the options and, when it holds a run of this question, checks
+// every record it keeps against the question; the end of the run when it cannot go on from it.
 template <typename Item>
 bool start_from_checkpoint(const MapOptions& options, Checkpoint& checkpoint, UnboundedEnd& end,
                            std::string& error) {
-  const std::string question = checkpoint.question;
-  switch (read_checkpoint(options.resume, checkpoint)) {
-    case CheckpointRead::missing:
-      return true;
-    case CheckpointRead::read:
-      if (plausible<Item>(checkpoint, options)) return true;
+  switch (checkpoint.take(question_of(options), 5, error)) {
+    case Checkpoint::Start::fresh:
+      if (checkpoint.begin(error)) return true;
+      end = UnboundedEnd::failed;
+      return false;
+    case Checkpoint::Start::resumed:
       break;
-    case CheckpointRead::other_question:
-      error = "el archivo de continuacion " + shown_file(options.resume) +
-              " es de otra pregunta (" + checkpoint.question + "), no de esta (" + question +
-              "): elige otro archivo, o repite aquella";
+    case Checkpoint::Start::refused:
       end = UnboundedEnd::bad_checkpoint;
       return false;
-    case CheckpointRead::damaged:
-      break;
-    case CheckpointRead::unreadable:
-      error = "no se puede leer el archivo de continuacion " + shown_file(options.resume) + ": " +
-              std::strerror(errno);
+    case Checkpoint::Start::failed:
       end = UnboundedEnd::failed;
       return false;
   }
-  error = "el archivo de continuacion " + shown_file(options.resume) +
-          " esta estropeado (cortado, alterado o de otro programa): borralo para empezar de nuevo";
-  end = UnboundedEnd::bad_checkpoint;
-  return false;
+  const CheckpointState& state = checkpoint.state();
+  if (!plausible(state, options)) {
+    error = checkpoint.damaged();
+    end = UnboundedEnd::bad_checkpoint;
+    return false;
+  }
+  // In ascending order of the sum, below its next sum, with numbers in range: only such records
+  // are safe to write out again.
+  std::int64_t previous = 0;
+  const auto fits = [&](std::int64_t a, std::int64_t b) {
+    Item item;
+    restore(a, b, item);
+    const bool fit = sound_item(item, options) && item.w > previous && item.w < state.next_sum;
+    previous = item.w;
+    return fit;
+  };
+  switch (checkpoint.read_records(fits, error)) {
+    case Checkpoint::Records::read:
+      break;
+    case Checkpoint::Records::damaged:
+      end = UnboundedEnd::bad_checkpoint;
+      return false;
+    case Checkpoint::Records::unreadable:
+      end = UnboundedEnd::failed;
+      return false;
+  }
+  if (!checkpoint.begin(error)) {
+    end = UnboundedEnd::failed;
+    return false;
+  }
+  return true;
 }
 
 template <typename Item>
@@ -247,35 +270,48 @@ UnboundedEnd run(const MapOptions& options, Output& out, const UnboundedHooks& h
                  std::string& error) {
   using Clock = std::chrono::steady_clock;
   const bool keeping = !options.resume.empty();
-  Checkpoint checkpoint;
-  checkpoint.question = question_of(options);
-  checkpoint.next_sum = 5;
+  // Held to the end of the run: the lock on the checkpoint goes with it.
+  std::optional<Checkpoint> checkpoint;
   UnboundedEnd end = UnboundedEnd::done;
-  if (keeping && !start_from_checkpoint<Item>(options, checkpoint, end, error)) return end;
+  if (keeping) {
+    checkpoint.emplace(options.resume);
+    if (!start_from_checkpoint<Item>(options, *checkpoint, end, error)) return end;
+  }
+  Printer printer(options, out);
+  if (keeping && options.summary) printer.resume(checkpoint->state().summary);
+  const std::int64_t first_sum = keeping ? checkpoint->state().next_sum : 5;
   // Saved at once, so that a checkpoint that cannot be written is told before any work.
   auto save = [&](std::int64_t next_sum) {
-    checkpoint.next_sum = next_sum;
-    if (write_checkpoint(options.resume, checkpoint)) return true;
-    error = "no se puede guardar el punto de continuacion en " + shown_file(options.resume) + ": " +
-            std::strerror(errno);
-    return false;
+    return checkpoint->save(next_sum, printer.summary(), error);
   };
-  if (keeping && !save(checkpoint.next_sum)) return UnboundedEnd::failed;
+  if (keeping && !save(first_sum)) return UnboundedEnd::failed;
 
-  Printer printer(options, out);
   printer.heading();
   if (!out.flush()) return UnboundedEnd::output_failed;
-  // What the checkpoint holds goes out again, as the run that found it wrote it.
-  for (std::size_t k = 0; k < checkpoint.numbers.size(); k += 2) {
-    Item item;
-    restore(&checkpoint.numbers[k], item);
-    printer.item(item);
+  // What the checkpoint keeps goes out again, as the run that found it wrote it, read from the
+  // disk as it goes out.
+  if (keeping) {
+    const auto write_again = [&](std::int64_t a, std::int64_t b) {
+      Item item;
+      restore(a, b, item);
+      printer.item(item);
+      return !out.failed();
+    };
+    switch (checkpoint->read_records(write_again, error)) {
+      case Checkpoint::Records::read:
+        break;
+      case Checkpoint::Records::damaged:
+        if (out.failed()) return UnboundedEnd::output_failed;
+        return UnboundedEnd::failed;
+      case Checkpoint::Records::unreadable:
+        return UnboundedEnd::failed;
+    }
   }
   if (!out.flush()) return UnboundedEnd::output_failed;
 
   const Numbers numbers{options.lowest, options.equal};
   UnboundedSums<Item> sums(options.limit, numbers, hooks.helpers != nullptr ? 1 : hooks.threads,
-                           checkpoint.next_sum);
+                           first_sum);
   bool helper_failed = false;
   auto keep_waiting = [&] {
     if (hooks.reader_gone && hooks.reader_gone()) {
@@ -292,8 +328,8 @@ UnboundedEnd run(const MapOptions& options, Output& out, const UnboundedHooks& h
   const auto every = std::chrono::milliseconds(hooks.helpers != nullptr ? 1 : 100);
   const MapProgress& progress = hooks.progress;
   if (progress.show) progress.show(sums.progress());
-  // A checkpoint is rewritten whole: at most five times a second, and taking no more than a
-  // twentieth of the time.
+  // A checkpoint is saved at most five times a second, taking no more than a twentieth of the
+  // time.
   Clock::time_point saved = Clock::now();
   Clock::duration saving{};
   std::vector<Item> stretch;
@@ -301,7 +337,10 @@ UnboundedEnd run(const MapOptions& options, Output& out, const UnboundedHooks& h
   while (sums.next(stretch, keep_waiting, every)) {
     for (const Item& item : stretch) {
       printer.item(item);
-      if (keeping) keep(item, checkpoint.numbers);
+      if (keeping && !options.summary) {
+        const auto [a, b] = record(item);
+        if (!checkpoint->add(a, b, error)) return UnboundedEnd::failed;
+      }
     }
     // The progress line goes away only for lines to write.
     if (!stretch.empty() && !options.summary) {

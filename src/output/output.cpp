@@ -158,25 +158,16 @@ int write_all_whole(int descriptor, const char* text, std::size_t length) {
 #endif
 
 // The words, after "no se pudo escribir la salida: ", that say why a write failed with error; null
-// for an error without words of the program's own.
+// for an error without words of the program's own. A closed descriptor and a broken pipe mean
+// something of their own for standard output; every other error reads as anywhere else.
 const char* write_error_words(int error) {
   switch (error) {
-    case ENOSPC:
-      return "no queda espacio en el dispositivo";
     case EBADF:
       return "la salida estandar esta cerrada";
     case EPIPE:
       return "quien leia la salida ya no la lee";
-    case EFBIG:
-      return "el archivo ha llegado al tamano maximo permitido";
-#ifdef EDQUOT
-    case EDQUOT:
-      return "se ha agotado la cuota de disco";
-#endif
-    case EIO:
-      return "error de entrada/salida";
     default:
-      return nullptr;
+      return system_error_words(error);
   }
 }
 
@@ -410,6 +401,65 @@ void Output::report_failure(const char* program, const char* task, std::FILE* to
     line = write_failure_line(error_, program);
   }
   std::fputs(line.text, to);
+}
+
+const char* system_error_words(int error) {
+  switch (error) {
+    case ENOSPC:
+      return "no queda espacio en el dispositivo";
+    case EFBIG:
+      return "el archivo ha llegado al tamano maximo permitido";
+#ifdef EDQUOT
+    case EDQUOT:
+      return "se ha agotado la cuota de disco";
+#endif
+    case EIO:
+      return "error de entrada/salida";
+    case ENOENT:
+      return "no existe el archivo o la carpeta";
+    case EACCES:
+      return "permiso denegado";
+    case EPERM:
+      return "operacion no permitida";
+    case EISDIR:
+      return "es una carpeta";
+    case ENOTDIR:
+      return "una parte de la ruta no es una carpeta";
+    case EROFS:
+      return "el sistema de archivos es de solo lectura";
+    case ENAMETOOLONG:
+      return "el nombre es demasiado largo";
+    case ELOOP:
+      return "hay demasiados enlaces simbolicos en la ruta";
+    case EEXIST:
+      return "el archivo ya existe";
+    case EMFILE:
+      return "el programa tiene demasiados archivos abiertos";
+    case ENFILE:
+      return "el sistema tiene demasiados archivos abiertos";
+    case ENOMEM:
+      return "no hay memoria suficiente";
+    case EBUSY:
+      return "el dispositivo o el recurso esta ocupado";
+    case ENXIO:
+      return "no existe el dispositivo o la direccion";
+    case ENODEV:
+      return "el dispositivo no lo admite";
+    case EXDEV:
+      return "no se puede mover de un sistema de archivos a otro";
+    case ENOLCK:
+      return "el sistema no admite mas cerrojos";
+    case ETXTBSY:
+      return "el archivo esta en uso";
+    default:
+      return nullptr;
+  }
+}
+
+std::string system_error_text(int error) {
+  if (const char* words = system_error_words(error)) return words;
+  // The system's own text would be in its language, not the program's.
+  return "error del sistema " + std::to_string(error);
 }
 
 std::string describe_write_error(int error, const char* program) {

@@ -162,3 +162,11 @@ void end_by_signal(int signal_number);
 
 // The line report_failure() gives for a write that failed with error, headed by the program's name.
 std::string describe_write_error(int error, const char* program = "sumprod");
+
+// The Spanish words for what a failed system call's errno says ("permiso denegado"), the same for
+// every file the programs read or write and for standard output; null for an error without words
+// of the program's own. Allocates nothing.
+const char* system_error_words(int error);
+// Those words, or "error del sistema N" for an error without them: never the system's own text,
+// which is in the system's language.
+std::string system_error_text(int error);
