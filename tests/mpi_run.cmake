@@ -42,7 +42,7 @@ if(SALIDA STREQUAL "/dev/full")
   return()
 endif()
 if(SALIDA STREQUAL "missing")
-  expect_end(1 "no se puede abrir el archivo de salida '/sumprod-no-such-folder/salida': no existe la carpeta que debe contenerlo"
+  expect_end(1 "no se puede abrir el archivo de salida '/sumprod-no-such-folder/salida': no existe el archivo o la carpeta"
              --salida /sumprod-no-such-folder/salida ${ARGS})
   return()
 endif()

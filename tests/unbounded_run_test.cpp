@@ -285,7 +285,7 @@ TEST(OutputFile, FailureEndsTheRunAtOnceWithOneLine) {
     std::string line;
   } cases[] = {
       {missing, "sumprod-mapa: no se puede abrir el archivo de salida '" + missing +
-                    "': no existe la carpeta que debe contenerlo.\n"},
+                    "': no existe el archivo o la carpeta.\n"},
       {folder,
        "sumprod-mapa: no se puede abrir el archivo de salida '" + folder + "': es una carpeta.\n"},
       {"/dev/full",
