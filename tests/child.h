@@ -2,6 +2,7 @@
 // never left running behind it.
 #pragma once
 
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -12,7 +13,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace child {
 
@@ -49,6 +54,21 @@ inline void reset_signals_and_core_size() {
 [[noreturn]] inline void exec_program(const char* path, const char* argument = nullptr) {
   execl(path, path, argument, static_cast<char*>(nullptr));
   _exit(127);
+}
+
+// Replaces the child with the program at path, run with the arguments given.
+[[noreturn]] inline void exec_program(const char* path, const std::vector<std::string>& arguments) {
+  std::vector<char*> argv = {const_cast<char*>(path)};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  execv(path, argv.data());
+  _exit(127);
+}
+
+// The whole file at path; empty when there is none.
+inline std::string read_file(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 // Appends what the descriptor gives within timeout_ms; false at its end, on an error, or when
@@ -158,5 +178,67 @@ class OnTerminal {
   int master_ = -1;
   Process process_;
 };
+
+// What a run came to.
+struct Outcome {
+  bool ended = false;  // before the deadline
+  int status = 0;      // as waitpid gives it
+  std::string output;  // standard output, unless the child sent it elsewhere
+  std::string errors;  // standard error
+};
+
+// Runs the program at path with the arguments, its standard output and error through pipes read
+// side by side (so neither fills while the other is read), until it ends or the deadline passes,
+// when it is killed. in_child runs in the child after the pipes are in place and before exec: it
+// may limit the child, change its environment or send its output elsewhere.
+inline Outcome run(const char* path, const std::vector<std::string>& arguments,
+                   std::chrono::milliseconds patience, const std::function<void()>& in_child = {}) {
+  Outcome outcome;
+  int out[2];
+  int err[2];
+  if (pipe2(out, O_CLOEXEC) != 0) return outcome;
+  if (pipe2(err, O_CLOEXEC) != 0) {
+    close(out[0]);
+    close(out[1]);
+    return outcome;
+  }
+  Process process;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    reset_signals_and_core_size();
+    dup2(out[1], 1);
+    dup2(err[1], 2);
+    if (in_child) in_child();
+    exec_program(path, arguments);
+  }
+  process.adopt(pid);
+  close(out[1]);
+  close(err[1]);
+  const Deadline deadline(patience);
+  pollfd ends[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+  std::string* into[2] = {&outcome.output, &outcome.errors};
+  int open_ends = pid > 0 ? 2 : 0;
+  while (open_ends > 0 && deadline.left() > 0) {
+    if (poll(ends, 2, deadline.left()) <= 0) continue;
+    for (int k = 0; k < 2; ++k) {
+      if (ends[k].fd < 0 || ends[k].revents == 0) continue;
+      char buffer[65536];
+      const ssize_t got = read(ends[k].fd, buffer, sizeof buffer);
+      if (got > 0) {
+        into[k]->append(buffer, static_cast<std::size_t>(got));
+      } else {
+        ends[k].fd = -1;
+        --open_ends;
+      }
+    }
+  }
+  if (open_ends == 0 && pid > 0) {
+    outcome.ended = process.wait(deadline);
+    outcome.status = process.status();
+  }
+  close(out[0]);
+  close(err[0]);
+  return outcome;
+}
 
 }  // namespace child

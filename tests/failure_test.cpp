@@ -34,10 +34,7 @@ namespace {
 // program fails the test instead of stalling it.
 constexpr auto kDeadline = std::chrono::seconds(30);
 
-std::string read_file(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
+using child::read_file;
 
 // One of the two programs, and how it is run at a small bound and at the largest.
 struct Subject {

@@ -19,53 +19,16 @@ constexpr auto kDeadline = std::chrono::seconds(30);
 
 // Replaces the child with the map program, run with the given arguments.
 [[noreturn]] void exec_map(const std::vector<std::string>& arguments) {
-  std::vector<char*> argv = {const_cast<char*>(SUMPROD_MAPA_PROGRAM)};
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  execv(SUMPROD_MAPA_PROGRAM, argv.data());
-  _exit(127);
+  child::exec_program(SUMPROD_MAPA_PROGRAM, arguments);
 }
 
-// What a run came to.
-struct Outcome {
-  bool ended = false;  // before the deadline
-  int status = 0;      // as waitpid gives it
-  std::string output;  // standard output, unless it went to /dev/full
-  std::string errors;  // standard error
-};
+using child::Outcome;
 
 // Runs the program with standard output to a pipe, or to /dev/full, and standard error to a pipe.
 Outcome run(const std::vector<std::string>& arguments, bool output_to_full_device) {
-  Outcome outcome;
-  int out[2];
-  int err[2];
-  if (pipe2(out, O_CLOEXEC) != 0) return outcome;
-  if (pipe2(err, O_CLOEXEC) != 0) {
-    close(out[0]);
-    close(out[1]);
-    return outcome;
-  }
-  child::Process process;
-  const pid_t pid = fork();
-  if (pid == 0) {
-    child::reset_signals_and_core_size();
-    dup2(output_to_full_device ? open("/dev/full", O_WRONLY) : out[1], 1);
-    dup2(err[1], 2);
-    exec_map(arguments);
-  }
-  process.adopt(pid);
-  close(out[1]);
-  close(err[1]);
-  const child::Deadline deadline(kDeadline);
-  // What these runs write fits in the pipes, so each can be read to its end in turn.
-  if (child::read_to_end(err[0], outcome.errors, deadline) &&
-      child::read_to_end(out[0], outcome.output, deadline)) {
-    outcome.ended = process.wait(deadline);
-    outcome.status = process.status();
-  }
-  close(out[0]);
-  close(err[0]);
-  return outcome;
+  return child::run(SUMPROD_MAPA_PROGRAM, arguments, kDeadline, [output_to_full_device] {
+    if (output_to_full_device) dup2(open("/dev/full", O_WRONLY), 1);
+  });
 }
 
 // Whether the run exited by itself with the given status.

@@ -25,57 +25,30 @@ namespace {
 
 constexpr auto kDeadline = std::chrono::seconds(120);
 
-// What a run came to.
-struct Outcome {
-  bool ended = false;
-  int status = 0;  // as waitpid gives it
-  std::string output;
-  std::string errors;
-};
+using child::Outcome;
 
 // Starts the map program with the arguments, its standard output and error to the descriptors,
 // and its address space limited when asked.
-pid_t start(const std::vector<std::string>& arguments, int out, int err,
-            rlim_t address_space = RLIM_INFINITY, const std::string& variable = "") {
+pid_t start(const std::vector<std::string>& arguments, int out, int err) {
   const pid_t pid = fork();
   if (pid == 0) {
     child::reset_signals_and_core_size();
-    if (!variable.empty()) putenv(const_cast<char*>(variable.c_str()));
-    const rlimit limit{address_space, address_space};
-    setrlimit(RLIMIT_AS, &limit);
     dup2(out, 1);
     dup2(err, 2);
-    std::vector<char*> argv = {const_cast<char*>(SUMPROD_MAPA_PROGRAM)};
-    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(SUMPROD_MAPA_PROGRAM, argv.data());
-    _exit(127);
+    child::exec_program(SUMPROD_MAPA_PROGRAM, arguments);
   }
   return pid;
 }
 
-// Runs the program to its end, reading both its outputs; variable, "NAME=VALUE", is added to its
-// environment.
+// Runs the program to its end, reading both its outputs, with its address space limited when
+// asked; variable, "NAME=VALUE", is added to its environment.
 Outcome run(const std::vector<std::string>& arguments, rlim_t address_space = RLIM_INFINITY,
             const std::string& variable = "") {
-  Outcome outcome;
-  int out[2];
-  int err[2];
-  if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) return outcome;
-  child::Process process;
-  process.adopt(start(arguments, out[1], err[1], address_space, variable));
-  close(out[1]);
-  close(err[1]);
-  const child::Deadline deadline(kDeadline);
-  // Standard error is short: read after standard output, whatever its length.
-  if (child::read_to_end(out[0], outcome.output, deadline) &&
-      child::read_to_end(err[0], outcome.errors, deadline)) {
-    outcome.ended = process.wait(deadline);
-    outcome.status = process.status();
-  }
-  close(out[0]);
-  close(err[0]);
-  return outcome;
+  return child::run(SUMPROD_MAPA_PROGRAM, arguments, kDeadline, [&] {
+    if (!variable.empty()) putenv(const_cast<char*>(variable.c_str()));
+    const rlimit limit{address_space, address_space};
+    setrlimit(RLIMIT_AS, &limit);
+  });
 }
 
 int exit_status(const Outcome& outcome) {
@@ -93,13 +66,6 @@ std::string checkpoint_path(const char* name) {
   const std::string path = temp_path(std::string("continuar-") + name);
   std::remove(path.c_str());
   return path;
-}
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 void write_file(const std::string& path, const std::string& text) {
@@ -139,7 +105,7 @@ TEST(UnboundedRun, ResumesAfterAnyStopWithTheOutputOfAnUnbrokenRun) {
       ASSERT_TRUE(stopped.ended);
       ASSERT_TRUE(WIFSIGNALED(stopped.status)) << stopped.errors;
       EXPECT_EQ(WTERMSIG(stopped.status), signals[stop]);
-      kept = read_file(path);
+      kept = child::read_file(path);
       // Past the planned sum, short of the end.
       const std::size_t at = kept.find("\nhasta: ");
       ASSERT_NE(at, std::string::npos) << kept.substr(0, 200);
@@ -178,7 +144,7 @@ TEST(UnboundedRun, RefusesACheckpointThatDoesNotFit) {
   const std::string path = checkpoint_path("refuses");
   const std::vector<std::string> question = {"--estables", "--menor", "3", "2000"};
   ASSERT_EQ(exit_status(run(with_checkpoint(question, path))), 0);
-  const std::string good = read_file(path);
+  const std::string good = child::read_file(path);
   ASSERT_NE(good.find("\nhasta: 2001\n"), std::string::npos) << good;
   std::string altered = good;
   altered[altered.find("hasta: 2001") + 8] = '5';
@@ -205,7 +171,8 @@ TEST(UnboundedRun, RefusesACheckpointThatDoesNotFit) {
     EXPECT_EQ(exit_status(outcome), c.status) << outcome.errors;
     EXPECT_NE(outcome.errors.find(c.says), std::string::npos) << outcome.errors;
     EXPECT_EQ(outcome.output, "");
-    EXPECT_TRUE(read_file(path) == c.text) << "the checkpoint was changed: " << outcome.errors;
+    EXPECT_TRUE(child::read_file(path) == c.text)
+        << "the checkpoint was changed: " << outcome.errors;
   }
   const Outcome unwritable = run(with_checkpoint(question, temp_path("no-such-folder/continuar")));
   EXPECT_EQ(exit_status(unwritable), 1);
@@ -263,7 +230,7 @@ TEST(OutputFile, HoldsWhatStandardOutputWouldGet) {
     EXPECT_EQ(exit_status(written), 0) << written.errors;
     EXPECT_EQ(written.output, "");
     EXPECT_EQ(written.errors, "");
-    EXPECT_TRUE(read_file(file) == alone.output) << "not the bytes of standard output";
+    EXPECT_TRUE(child::read_file(file) == alone.output) << "not the bytes of standard output";
   }
   std::remove(file.c_str());
   std::remove(checkpoint.c_str());
@@ -420,7 +387,7 @@ std::map<std::string, std::string> entries(const std::string& folder) {
     } else if (entry.is_regular_file() && entry.file_size() > (1u << 20)) {
       found[name] = "large file of " + std::to_string(entry.file_size()) + " bytes";
     } else if (entry.is_regular_file()) {
-      found[name] = "file: " + read_file(entry.path().string());
+      found[name] = "file: " + child::read_file(entry.path().string());
     } else {
       found[name] = entry.is_directory() ? "folder" : "other";
     }
@@ -439,8 +406,8 @@ TEST(UnboundedRun, RefusesACheckpointItCannotSafelyUse) {
   // A whole checkpoint of the question, to damage below.
   const std::string whole_folder = fresh_folder("whole");
   ASSERT_EQ(exit_status(run(with_checkpoint(question, whole_folder + "continuar"))), 0);
-  const std::string header = read_file(whole_folder + "continuar");
-  const std::string records = read_file(whole_folder + "continuar.elementos");
+  const std::string header = child::read_file(whole_folder + "continuar");
+  const std::string records = child::read_file(whole_folder + "continuar.elementos");
   ASSERT_GT(records.size(), 100u);
   int held = -1;  // a lock the test itself holds while the program runs
   const struct {
@@ -586,14 +553,14 @@ TEST(UnboundedRun, WritesThroughALinkAndNeverThroughAPlantedOne) {
   EXPECT_TRUE(first.output == unbroken.output);
   EXPECT_EQ(std::filesystem::read_symlink(link), "datos/punto");
   EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(target)));
-  EXPECT_NE(read_file(target).find("\nhasta: 3001\n"), std::string::npos);
+  EXPECT_NE(child::read_file(target).find("\nhasta: 3001\n"), std::string::npos);
   EXPECT_EQ(entries(folder + "datos").size(), 2u) << "the checkpoint and its records only";
   EXPECT_EQ(entries(folder).size(), 2u) << "the link and its folder only";
 
   // A link planted where the temporary file goes.
   write_file(folder + "ajeno", "de otro\n");
   ASSERT_EQ(symlink("../ajeno", (target + ".nuevo").c_str()), 0);
-  const std::string kept = read_file(target);
+  const std::string kept = child::read_file(target);
   const Outcome planted = run(with_checkpoint(question, link));
   EXPECT_EQ(exit_status(planted), 1);
   EXPECT_EQ(planted.output, "");
@@ -601,8 +568,8 @@ TEST(UnboundedRun, WritesThroughALinkAndNeverThroughAPlantedOne) {
                                 quoted(target + ".nuevo") +
                                 ": ya existe, y es un enlace simbolico, que este programa no ha "
                                 "dejado ni sigue: borralo o elige otro archivo.\n");
-  EXPECT_EQ(read_file(folder + "ajeno"), "de otro\n");
-  EXPECT_TRUE(read_file(target) == kept);
+  EXPECT_EQ(child::read_file(folder + "ajeno"), "de otro\n");
+  EXPECT_TRUE(child::read_file(target) == kept);
 
   // Once it is gone, the run writes it all again.
   std::remove((target + ".nuevo").c_str());
@@ -761,8 +728,8 @@ TEST(UnboundedRun, ResumesFromAStateCutBackToAnySum) {
     const std::string path = folder + "continuar";
     const std::vector<std::string> arguments = with_checkpoint(q.arguments, path);
     ASSERT_EQ(exit_status(run(arguments)), 0);
-    const std::string whole_state = read_file(path);
-    const std::string whole_records = read_file(path + ".elementos");
+    const std::string whole_state = child::read_file(path);
+    const std::string whole_records = child::read_file(path + ".elementos");
     // Made the way this test makes the cut ones.
     ASSERT_EQ(whole_state,
               state_before(q.question_line, limit + 1, whole_records, stable, counts.output));
@@ -774,8 +741,8 @@ TEST(UnboundedRun, ResumesFromAStateCutBackToAnySum) {
       const Outcome resumed = run(arguments);
       EXPECT_EQ(exit_status(resumed), 0) << resumed.errors;
       EXPECT_TRUE(resumed.output == unbroken.output);
-      EXPECT_TRUE(read_file(path) == whole_state);
-      EXPECT_TRUE(read_file(path + ".elementos") == whole_records);
+      EXPECT_TRUE(child::read_file(path) == whole_state);
+      EXPECT_TRUE(child::read_file(path + ".elementos") == whole_records);
     }
     std::filesystem::remove_all(folder);
   }
