@@ -334,6 +334,38 @@ TEST(UnboundedRun, WorksAloneWhereNoThreadCanStart) {
   EXPECT_GT(alone, 0);
 }
 
+// However many threads are asked for, more room never turns an answer into the memory line: the
+// threads that start leave the run at least the room a smaller limit left it.
+TEST(UnboundedRun, MoreRoomNeverFailsWhereLessSucceeded) {
+#ifdef SUMPROD_SANITIZED
+  GTEST_SKIP() << "the sanitizers reserve more address space than the limit";
+#endif
+  for (const char* threads : {"1", "4", "64"}) {
+    const std::vector<std::string> question = {"--hilos", threads, "--cuentas", "--csv", "3000"};
+    const Outcome whole = run(question);
+    ASSERT_EQ(exit_status(whole), 0) << whole.errors;
+    rlim_t first_answer = 0;
+    for (rlim_t limit = rlim_t{3} << 20; limit <= rlim_t{600} << 20;
+         limit += limit < (rlim_t{40} << 20) ? rlim_t{256} << 10 : rlim_t{16} << 20) {
+      const Outcome outcome = run(question, limit);
+      SCOPED_TRACE(std::string(threads) + " threads, " + std::to_string(limit >> 10) + " KiB");
+      ASSERT_TRUE(outcome.ended);
+      ASSERT_TRUE(WIFEXITED(outcome.status)) << "ended by signal " << WTERMSIG(outcome.status);
+      const int status = WEXITSTATUS(outcome.status);
+      if (status == 127) continue;  // too little to load the libraries
+      if (status == 0) {
+        EXPECT_TRUE(outcome.output == whole.output);
+        if (first_answer == 0) first_answer = limit;
+        continue;
+      }
+      EXPECT_EQ(outcome.errors,
+                "sumprod-mapa: no hay memoria suficiente para seguir con el mapa.\n");
+      EXPECT_EQ(first_answer, 0u) << "answered with " << (first_answer >> 10) << " KiB";
+    }
+    EXPECT_NE(first_answer, 0u) << "never answered";
+  }
+}
+
 // The summary by decades counts, decade by decade, what the counts list sum by sum.
 TEST(UnboundedRun, SummaryAddsUpTheCounts) {
   for (const char* lowest : {"2", "3"}) {
