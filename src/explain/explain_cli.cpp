@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "arguments.h"
-#include "puzzle_options.h"
 #include "explanation.h"
+#include "puzzle_options.h"
 #include "statement_words.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "arguments.h"
-#include "puzzle_options.h"
 #include "bound_map.h"
+#include "puzzle_options.h"
 #include "statement_puzzle.h"
 #include "statement_words.h"
 #include "unbounded_run.h"
