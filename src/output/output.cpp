@@ -8,13 +8,9 @@
 #include <cstring>
 #include <new>
 
-#ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
+#include "windows_api.h"
 
+#ifdef _WIN32
 #include <cstdlib>
 #else
 #include <fcntl.h>
