@@ -91,6 +91,10 @@ class Engine {
   std::int64_t sum(std::uint32_t index) const;
   std::uint32_t product_id(std::uint32_t index) const { return product_[index]; }
   std::int64_t product(std::uint32_t index) const;
+  // The pair's group for the person: its sum's id for S, its product's for P.
+  std::uint32_t group(Person person, std::uint32_t index) const {
+    return person == Person::kS ? sum_id_[index] : product_[index];
+  }
   // The index of an allowed pair, or false.
   bool find(std::int64_t x, std::int64_t y, std::uint32_t& index) const;
 
@@ -111,9 +115,6 @@ class Engine {
  private:
   void run_items(const std::vector<Item>& items, std::int64_t& place,
                  const std::function<void(const Announcement&, std::int64_t)>& heard);
-  std::uint32_t group(Person person, std::uint32_t index) const {
-    return person == Person::kS ? sum_id_[index] : product_[index];
-  }
 
   Statement statement_;
   std::int64_t limit_ = 0;
