@@ -182,6 +182,35 @@ TEST(DialogueClassicSlow, LeavesThePuzzlesSolutionsAtEveryBoundUpTo2000) {
   expect_classic_as_puzzle(401, 2000, 1);
 }
 
+// The map of the classic dialogue over every bound, against the puzzle's own map.
+TEST(DialogueMap, OfTheClassicDialogueIsThePuzzlesMap) {
+  const Dialogue classic = read(kClassic);
+  for (const BoundKind bound : {BoundKind::kSum, BoundKind::kEach}) {
+    for (int lowest = 2; lowest <= 3; ++lowest) {
+      for (const bool equal : {false, true}) {
+        const Statement s{lowest, equal, bound};
+        const std::int64_t limit = bound == BoundKind::kSum ? 160 : 100;
+        const StatementMap expected = statement_map(s, limit);
+        const StatementMap got = dialogue::dialogue_map(s, limit, classic);
+        ASSERT_EQ(got.lives.size(), expected.lives.size()) << describe(s, limit);
+        for (std::size_t k = 0; k < got.lives.size(); ++k) {
+          EXPECT_EQ(got.lives[k].pair, expected.lives[k].pair) << describe(s, limit);
+          EXPECT_EQ(got.lives[k].from, expected.lives[k].from) << describe(s, limit);
+          EXPECT_EQ(got.lives[k].to, expected.lives[k].to) << describe(s, limit);
+          EXPECT_EQ(got.lives[k].lasting, expected.lives[k].lasting) << describe(s, limit);
+        }
+        ASSERT_EQ(got.stretches.size(), expected.stretches.size()) << describe(s, limit);
+        for (std::size_t k = 0; k < got.stretches.size(); ++k) {
+          EXPECT_EQ(got.stretches[k].from, expected.stretches[k].from) << describe(s, limit);
+          EXPECT_EQ(got.stretches[k].to, expected.stretches[k].to) << describe(s, limit);
+          EXPECT_EQ(got.stretches[k].solutions, expected.stretches[k].solutions)
+              << describe(s, limit);
+        }
+      }
+    }
+  }
+}
+
 struct Posed {
   const char* what;
   Statement statement;

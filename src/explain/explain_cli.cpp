@@ -2,8 +2,6 @@
 #include "explain_cli.h"
 
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 #include <string_view>
 #include <vector>
 
@@ -95,19 +93,11 @@ bool read_dialogue(bool from_file, const char* value, ExplainOptions& options, s
     why = "--dialogo y --dialogo-archivo no van juntas";
     return false;
   }
-  std::string text = value;
-  if (from_file) {
-    std::ifstream file(value, std::ios::binary);
-    std::ostringstream read;
-    read << file.rdbuf();
-    if (!file.is_open() || file.bad()) {
-      why = "no se pudo leer el archivo '" + shown_argument(value) + "'";
-      return false;
-    }
-    text = read.str();
-  }
   options.has_dialogue = true;
-  return dialogue::parse(text, options.dialogue, why);
+  if (!from_file) return dialogue::parse(value, options.dialogue, why);
+  if (dialogue::parse_file(value, options.dialogue, why)) return true;
+  if (why == dialogue::kUnreadable) why += " '" + shown_argument(value) + "'";
+  return false;
 }
 
 // With a dialogue, SM alone or SM X Y.

@@ -42,6 +42,12 @@ enum MapOption {
   kHelp,
   kEnd
 };
+enum DialogueOption { kDialogue = kEnd + 1, kDialogueFile };
+
+// The largest limit of the map of a dialogue, and the limit when none is given: every bound is
+// said afresh over all its pairs.
+constexpr int kDialogueMapLimit = 3000;
+constexpr int kDialogueMapDefault = 300;
 
 // The largest limit of the map of another statement than the console program's, and the limit
 // when none is given: that map works out every bound in turn, a minute or so at 10^4.
@@ -91,6 +97,14 @@ const OptionEntry kOptions[] = {
      "guarda y sigue desde donde se quedo: la salida es la misma que\n"
      "la de una ejecucion sin interrupciones",
      OptionRole::kOrdinary},
+    {kDialogue, "--dialogo", nullptr, "DIALOGO", "falta el dialogo tras --dialogo", kMapMode, 0,
+     "el mapa de otro dialogo que el de siempre (docs/dialogues.md):\n"
+     "para cada SM, los pares que quedan tras el; admite --menor 1, y\n"
+     "LIMITE llega a 3000 (si falta, 300)",
+     OptionRole::kOrdinary},
+    {kDialogueFile, "--dialogo-archivo", nullptr, "ARCHIVO",
+     "falta el archivo tras --dialogo-archivo", kMapMode, 0,
+     "lo mismo con el dialogo leido de ARCHIVO, un anuncio por linea", OptionRole::kOrdinary},
     each_entry(kEach, kMapMode),
     lowest_entry(kLowest, kAllModes),
     equal_entry(kEqual, kAllModes),
@@ -194,13 +208,20 @@ bool print_statement_map(const MapOptions& options, Output& out, const MapProgre
     out << "x,y,suma,producto,desde,hasta\n";
   } else {
     out << "Mapa de las soluciones para cada " << name << " desde " << statement.smallest_bound()
-        << " hasta " << options.limit << ": " << statement_words(statement).c_str()
-        << ".\n\nPares que son solucion para algun " << name << ", en orden de su suma:\n";
+        << " hasta " << options.limit << ": " << statement_words(statement).c_str() << ".\n";
+    if (options.has_dialogue) {
+      out << "Dialogo: " << options.dialogue.text().c_str()
+          << " (solucion es cada par que queda tras el).\n";
+    }
+    out << "\nPares que son solucion para algun " << name << ", en orden de su suma:\n";
   }
   if (!out.flush()) return false;
-  const StatementMap map = statement_map(statement, options.limit, [&progress](double share) {
+  const auto show = [&progress](double share) {
     if (progress.show) progress.show(share);
-  });
+  };
+  const StatementMap map = options.has_dialogue ? dialogue::dialogue_map(statement, options.limit,
+                                                                         options.dialogue, show)
+                                                : statement_map(statement, options.limit, show);
   if (progress.hide) progress.hide();
   for (const StatementLife& life : map.lives) {
     const StatementPair& p = life.pair;
@@ -233,6 +254,21 @@ bool parse_map_arguments(int argc, const char* const* argv, MapOptions& options,
   bool limit_given = false;
   const ArgumentReaders readers = {
       [&options](int id, const char* value, std::string& why) {
+        if (id == kDialogue || id == kDialogueFile) {
+          if (options.has_dialogue) {
+            why = "--dialogo y --dialogo-archivo no van juntas";
+            return false;
+          }
+          options.has_dialogue = true;
+          if (id == kDialogue) return dialogue::parse(value, options.dialogue, why);
+          if (dialogue::parse_file(value, options.dialogue, why)) return true;
+          if (why == dialogue::kUnreadable) why += " '" + shown_argument(value) + "'";
+          return false;
+        }
+        if (id == kLowest && std::string(value) == "1") {
+          options.lowest = 1;
+          return true;
+        }
         switch (id) {
           case kCsv:
             options.csv = true;
@@ -300,6 +336,19 @@ bool parse_map_arguments(int argc, const char* const* argv, MapOptions& options,
     return false;
   }
   if ((mode & kUnboundedModes) != 0 && !limit_given) options.limit = kUnboundedLimit;
+  if (options.lowest == 1 && !options.has_dialogue) {
+    error = "--menor 1 solo vale con --dialogo: los demas mapas piden numeros desde 2";
+    return false;
+  }
+  if (options.has_dialogue) {
+    if (!limit_given) options.limit = kDialogueMapDefault;
+    if (options.limit > kDialogueMapLimit) {
+      error = "con --dialogo, el limite del mapa llega a " + std::to_string(kDialogueMapLimit) +
+              ", no " + std::to_string(options.limit);
+      return false;
+    }
+    return true;
+  }
   if (mode == kMapMode && !options.statement().is_console()) {
     if (!limit_given) options.limit = kStatementMapDefault;
     if (options.limit > kStatementMapLimit) {
@@ -341,7 +390,9 @@ bool print_map(const MapOptions& options, Output& out, const MapProgress& progre
     hooks.threads = options.threads;
     return print_unbounded(options, out, hooks, error) == UnboundedEnd::done;
   }
-  if (!options.statement().is_console()) return print_statement_map(options, out, progress);
+  if (!options.statement().is_console() || options.has_dialogue) {
+    return print_statement_map(options, out, progress);
+  }
   if (options.csv) {
     out << "x,y,suma,producto,desde,hasta,ultimo\n";
   } else {

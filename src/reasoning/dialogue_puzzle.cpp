@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <utility>
 
 namespace dialogue {
@@ -375,6 +378,17 @@ bool parse(const std::string& text, Dialogue& dialogue, std::string& error) {
   return true;
 }
 
+bool parse_file(const std::string& path, Dialogue& dialogue, std::string& error) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  if (!file.is_open() || file.bad()) {
+    error = kUnreadable;
+    return false;
+  }
+  return parse(text.str(), dialogue, error);
+}
+
 std::int64_t smallest_bound(const Statement& statement) { return statement.smallest_bound(); }
 
 std::int64_t largest_bound(const Statement& statement) {
@@ -528,6 +542,46 @@ std::vector<StatementPair> solve(const Statement& statement, std::int64_t limit,
   left.reserve(engine.left().size());
   for (const std::uint32_t k : engine.left()) left.push_back(engine.pair(k));
   return left;
+}
+
+StatementMap dialogue_map(const Statement& statement, std::int64_t limit, const Dialogue& dialogue,
+                          const std::function<void(double share)>& progress) {
+  StatementMap map;
+  // Each pair's latest stretch, by the pair.
+  std::map<std::pair<std::int64_t, std::int64_t>, std::size_t> latest;
+  const std::int64_t first = statement.smallest_bound();
+  double work = 0;
+  double done = 0;
+  for (std::int64_t b = first; b <= limit; ++b) work += static_cast<double>(b * b);
+  for (std::int64_t b = first; b <= limit; ++b) {
+    const std::vector<StatementPair> left = solve(statement, b, dialogue);
+    for (const StatementPair& p : left) {
+      const auto found = latest.find({p.x, p.y});
+      if (found != latest.end() && map.lives[found->second].to == b - 1) {
+        map.lives[found->second].to = b;
+      } else {
+        latest[{p.x, p.y}] = map.lives.size();
+        map.lives.push_back(StatementLife{p, b, b, false});
+      }
+    }
+    const int count = static_cast<int>(left.size());
+    if (!map.stretches.empty() && map.stretches.back().solutions == count) {
+      map.stretches.back().to = b;
+    } else {
+      map.stretches.push_back(StatementStretch{b, b, count});
+    }
+    done += static_cast<double>(b * b);
+    if (progress) progress(done / work);
+  }
+  for (StatementLife& life : map.lives) life.lasting = life.to == limit;
+  std::sort(map.lives.begin(), map.lives.end(), [](const StatementLife& a, const StatementLife& b) {
+    const std::int64_t sa = a.pair.x + a.pair.y;
+    const std::int64_t sb = b.pair.x + b.pair.y;
+    if (sa != sb) return sa < sb;
+    if (a.pair.x != b.pair.x) return a.pair.x < b.pair.x;
+    return a.from < b.from;
+  });
+  return map;
 }
 
 }  // namespace dialogue

@@ -69,6 +69,11 @@ constexpr std::int64_t kMostAnnouncements = 1000000000;
 // and the column) and what was expected, without a full stop.
 bool parse(const std::string& text, Dialogue& dialogue, std::string& error);
 
+// The same, the text read from the file at path; a file that cannot be read is refused with the
+// error kUnreadable.
+constexpr const char kUnreadable[] = "no se pudo leer el archivo del dialogo";
+bool parse_file(const std::string& path, Dialogue& dialogue, std::string& error);
+
 // The least bound at which a statement of a dialogue (numbers from 1, 2 or 3) has a pair, and
 // the largest the engine takes: a bound on each number up to 10000, on the sum up to 20000.
 std::int64_t smallest_bound(const Statement& statement);
@@ -135,5 +140,12 @@ class Engine {
 // The pairs left at the bound after the whole dialogue, ascending by sum.
 std::vector<StatementPair> solve(const Statement& statement, std::int64_t limit,
                                  const Dialogue& dialogue);
+
+// The map of every bound from the statement's smallest to limit: each stretch of bounds at which a
+// pair is left after the dialogue (a solution), ordered by the pair's sum, then its first member
+// and its first bound, and the stretches of bounds with the same number of pairs left. Every bound
+// is said afresh; progress, when given, hears after each bound the share of the work done.
+StatementMap dialogue_map(const Statement& statement, std::int64_t limit, const Dialogue& dialogue,
+                          const std::function<void(double share)>& progress = {});
 
 }  // namespace dialogue
