@@ -469,39 +469,48 @@ void Engine::restart() {
   left_.resize(size_);
   for (std::uint32_t k = 0; k < size_; ++k) left_[k] = k;
   before_ = left_;
-  for (std::vector<unsigned char>& flags : flag_) std::fill(flags.begin(), flags.end(), 0);
+  for (std::vector<std::uint32_t>& counts : count_) std::fill(counts.begin(), counts.end(), 0);
+  for (std::vector<std::uint32_t>& flags : flag_) std::fill(flags.begin(), flags.end(), 0);
+  stamp_ = 0;
 }
 
 void Engine::apply(const Announcement& a) {
-  // The pairs the announcement is judged among; the pairs left are among them.
+  // The pairs the announcement is judged among; the pairs left are among them. Once the walks
+  // over the pairs before the last announcement are done, their room takes the pairs left after
+  // this one. Counts are zeroed over the pairs left alone: a group with none keeps its count, but
+  // no later announcement counts it, every later pair being one of these.
   const std::vector<std::uint32_t>& judged = a.past ? before_ : left_;
   const Person speaker = a.speaker;
   const int own = speaker == Person::kS ? 0 : 1;
-  std::vector<std::uint32_t>& own_count = count_[own];
-  std::vector<unsigned char>& bad = flag_[own];
   if (!a.about_other) {
-    for (const std::uint32_t k : judged) ++own_count[group(speaker, k)];
+    std::vector<std::uint32_t>& count = count_[own];
+    for (const std::uint32_t k : judged) ++count[group(speaker, k)];
+    before_.clear();
     for (const std::uint32_t k : left_) {
-      const std::uint32_t g = group(speaker, k);
-      bad[g] = (own_count[g] == 1) != a.knows ? 1 : 0;
+      if ((count[group(speaker, k)] == 1) == a.knows) before_.push_back(k);
     }
-    for (const std::uint32_t k : judged) own_count[group(speaker, k)] = 0;
+    for (const std::uint32_t k : left_) count[group(speaker, k)] = 0;
   } else {
     const Person other = other_person(speaker);
-    std::vector<std::uint32_t>& other_count = count_[1 - own];
-    for (const std::uint32_t k : judged) ++other_count[group(other, k)];
-    for (const std::uint32_t k : judged) {
-      if ((other_count[group(other, k)] == 1) != a.knows) bad[group(speaker, k)] = 1;
+    std::vector<std::uint32_t>& count = count_[1 - own];
+    // A group of the speaker's where the announcement is false is marked with this
+    // announcement's stamp, so that no walk has to clear the marks.
+    std::vector<std::uint32_t>& bad = flag_[own];
+    if (++stamp_ == 0) {  // past 2^32 announcements: old marks could pass for new ones
+      for (std::vector<std::uint32_t>& flags : flag_) std::fill(flags.begin(), flags.end(), 0);
+      stamp_ = 1;
     }
-    for (const std::uint32_t k : judged) other_count[group(other, k)] = 0;
+    const std::uint32_t stamp = stamp_;
+    for (const std::uint32_t k : judged) ++count[group(other, k)];
+    for (const std::uint32_t k : judged) {
+      if ((count[group(other, k)] == 1) != a.knows) bad[group(speaker, k)] = stamp;
+    }
+    before_.clear();
+    for (const std::uint32_t k : left_) {
+      count[group(other, k)] = 0;
+      if (bad[group(speaker, k)] != stamp) before_.push_back(k);
+    }
   }
-  // The pairs before the last announcement are not needed any more: their room takes the pairs
-  // left after this one.
-  before_.clear();
-  for (const std::uint32_t k : left_) {
-    if (bad[group(speaker, k)] == 0) before_.push_back(k);
-  }
-  for (const std::uint32_t k : left_) bad[group(speaker, k)] = 0;
   left_.swap(before_);
 }
 

@@ -131,10 +131,12 @@ class Engine {
   std::uint32_t products_ = 0;
   std::vector<std::uint32_t> left_;
   std::vector<std::uint32_t> before_;
-  // Scratch, by sum id and by product id: counts, zero between announcements, and flags, zero at
-  // every group with a pair left (a group with none left is never looked at again).
+  // Scratch, by sum id and by product id: counts, zero between announcements at every group with
+  // a pair left (a group with none left is never looked at again), and the stamp of the last
+  // announcement that found itself false at the group.
   std::vector<std::uint32_t> count_[2];
-  std::vector<unsigned char> flag_[2];
+  std::vector<std::uint32_t> flag_[2];
+  std::uint32_t stamp_ = 0;
 };
 
 // The pairs left at the bound after the whole dialogue, ascending by sum.
