@@ -304,6 +304,10 @@ TEST(DialogueReading, ReadsEveryFormWithOrWithoutAccentsAndCapitals) {
 }
 
 TEST(DialogueReading, RefusesAMalformedDialogueSayingWhereAndWhat) {
+  std::string deep;  // 101 groups, one inside another
+  for (int k = 0; k < 101; ++k) deep += "1 vez (";
+  deep += "P no sabe";
+  deep += std::string(101, ')');
   struct Case {
     const char* text;
     const char* error;
@@ -382,6 +386,9 @@ TEST(DialogueReading, RefusesAMalformedDialogueSayingWhereAndWhat) {
       {"S no sabe\nP s\xE2\x80\x99 sabe",
        "el dialogo no se entiende en la linea 2, columna 4: hay un caracter que no es una letra "
        "sin acento ni una vocal con acento; se esperaban palabras, numeros, '(', ')', ';' o '.'"},
+      {deep.c_str(),
+       "el dialogo no se entiende en el anuncio 1 (columna 707): se esperaba a lo sumo 100 grupos "
+       "que se repiten uno dentro de otro, no '('"},
       {"1000 veces (1000 veces (1000 veces (P no sabe; S no sabe)))",
        "el dialogo dice mas de 1000000000 anuncios con sus repeticiones"},
   };

@@ -18,6 +18,8 @@ Person other_person(Person person) { return person == Person::kS ? Person::kP : 
 
 // ---- Reading ----
 
+constexpr int kDeepestGroup = 100;
+
 enum class Kind { kWord, kNumber, kOpen, kClose, kSeparator, kEnd };
 
 struct Token {
@@ -196,10 +198,16 @@ class Parser {
       next();
       if (peek().kind != Kind::kOpen) return fail(peek(), "'(' y los anuncios que se repiten");
       const Token& open = next();
+      // Groups are read, said and written by recursion: a bound on their depth bounds the stack.
+      if (++depth_ > kDeepestGroup) {
+        return fail(open, "a lo sumo " + std::to_string(kDeepestGroup) +
+                              " grupos que se repiten uno dentro de otro");
+      }
       const int first = announcement_;
       --announcement_;  // the group's first announcement takes this one's place
       if (!items(out.group, true)) return false;
       next();  // ')'
+      --depth_;
       if (out.group.empty()) {
         announcement_ = first;
         return fail(open, "algun anuncio dentro de los parentesis");
@@ -290,6 +298,7 @@ class Parser {
   bool several_lines_;
   std::size_t at_ = 0;
   int announcement_ = 0;
+  int depth_ = 0;
   std::string error_;
 };
 
