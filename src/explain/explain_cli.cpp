@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "arguments.h"
+#include "dialogue_explanation.h"
 #include "explanation.h"
 #include "puzzle_options.h"
 #include "statement_words.h"
@@ -18,6 +19,7 @@ constexpr unsigned kLifeMode = 2;
 constexpr unsigned kAllModes = kQuestionMode | kLifeMode;
 
 enum ExplainOption { kFull, kLife, kEach, kLowest, kEqual, kThreads, kHelp, kEnd };
+enum DialogueOption { kDialogue = kEnd + 1, kDialogueFile };
 
 const FormEntry kForms[] = {
     {kQuestionMode, "SM X Y"},
@@ -57,6 +59,17 @@ const OptionEntry kOptions[] = {
      OptionRole::kOrdinary},
     {kLife, "--vida", nullptr, nullptr, nullptr, kLifeMode, kLifeMode, kLifeHelp.text,
      OptionRole::kOrdinary},
+    {kDialogue, "--dialogo", nullptr, "DIALOGO", "falta el dialogo tras --dialogo", kQuestionMode,
+     0,
+     "otro dialogo que el de siempre: anuncios separados por ';', como\n"
+     "\"P no sabe; S sabe que P no sabe; P sabe\" o \"3 veces (P no sabe;\n"
+     "S no sabe)\" (docs/dialogues.md); escribe los pares que quedan\n"
+     "con SM, o que anuncio quita el par X, Y y por que; admite\n"
+     "--menor 1 y con --cada M hasta 10000, sin ella SM hasta 20000",
+     OptionRole::kOrdinary},
+    {kDialogueFile, "--dialogo-archivo", nullptr, "ARCHIVO",
+     "falta el archivo tras --dialogo-archivo", kQuestionMode, 0,
+     "lo mismo con el dialogo leido de ARCHIVO, un anuncio por linea", OptionRole::kOrdinary},
     each_entry(kEach, kQuestionMode),
     lowest_entry(kLowest, kQuestionMode),
     equal_entry(kEqual, kQuestionMode),
@@ -92,6 +105,35 @@ explain::Question question(const ExplainOptions& options) {
                         : explain::Question::pair(options.a, options.b);
 }
 
+// Reads the dialogue given on the command line, or the file that holds it.
+bool read_dialogue(bool from_file, const char* value, ExplainOptions& options, std::string& why) {
+  if (options.has_dialogue) {
+    why = "--dialogo y --dialogo-archivo no van juntas";
+    return false;
+  }
+  options.has_dialogue = true;
+  if (!from_file) return dialogue::parse(value, options.dialogue, why);
+  if (dialogue::parse_file(value, options.dialogue, why)) return true;
+  if (why == dialogue::kUnreadable) why += " '" + shown_argument(value) + "'";
+  return false;
+}
+
+// With a dialogue, SM alone or SM X Y.
+bool dialogue_question(const std::vector<std::int64_t>& numbers, ExplainOptions& options,
+                       std::string& error) {
+  if (numbers.size() != 1 && numbers.size() != 3) {
+    error = numbers.empty() ? "falta SM tras el dialogo (sumprod-explica --help explica el uso)"
+                            : "con --dialogo, tras SM va un par X Y o nada";
+    return false;
+  }
+  options.bound = numbers[0];
+  options.a = numbers.size() == 3 ? numbers[1] : 0;
+  options.b = numbers.size() == 3 ? numbers[2] : 0;
+  error = dialogue_question_error(options.statement(), options.bound, numbers.size() == 3,
+                                  options.a, options.b);
+  return error.empty();
+}
+
 }  // namespace
 
 const char* explain_usage() {
@@ -104,6 +146,12 @@ bool parse_explain_arguments(int argc, const char* const* argv, ExplainOptions& 
   std::vector<std::int64_t> numbers;
   const ArgumentReaders readers = {
       [&options](int id, const char* value, std::string& why) {
+        if (id == kDialogue || id == kDialogueFile)
+          return read_dialogue(id == kDialogueFile, value, options, why);
+        if (id == kLowest && std::string(value) == "1") {
+          options.lowest = 1;
+          return true;
+        }
         if (id == kFull) options.full = true;
         if (id == kLife) options.life = true;
         if (id == kEach) options.each = true;
@@ -135,6 +183,11 @@ bool parse_explain_arguments(int argc, const char* const* argv, ExplainOptions& 
     return false;
   }
   if (options.help) return true;
+  if (options.lowest == 1 && !options.has_dialogue) {
+    error = "--menor 1 solo vale con --dialogo: las demas preguntas piden numeros desde 2";
+    return false;
+  }
+  if (options.has_dialogue) return dialogue_question(numbers, options, error);
   if (numbers.size() < 2) {
     // The bound by the statement's name: M with a bound on each number.
     error = options.life
@@ -174,7 +227,12 @@ bool print_explanation(const ExplainOptions& options, Output& out) {
     if (out.failed()) throw Stopped();
   };
   try {
-    if (!options.statement().is_console()) {
+    if (options.has_dialogue && options.b == 0) {
+      dialogue_lines(options.statement(), options.bound, options.dialogue, options.full, write);
+    } else if (options.has_dialogue) {
+      dialogue_pair_lines(options.statement(), options.bound, options.dialogue, options.a,
+                          options.b, write);
+    } else if (!options.statement().is_console()) {
       statement_explanation_lines(options.statement(), options.bound, question(options),
                                   options.full, write);
     } else if (options.life) {

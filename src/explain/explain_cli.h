@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "bounds.h"
+#include "dialogue_puzzle.h"
 #include "output.h"
 #include "statement.h"
 #include "threads.h"
@@ -23,6 +25,10 @@ struct ExplainOptions {
   bool each = false;
   int lowest = 2;
   bool equal = false;
+  // A dialogue other than the classic (--dialogo, or --dialogo-archivo from a file), said over the
+  // pairs of SM alone or followed for the pair x, y.
+  bool has_dialogue = false;
+  dialogue::Dialogue dialogue;
   // How many threads may work: every explanation today takes one, at any bound.
   unsigned threads = available_processors();
   Statement statement() const {

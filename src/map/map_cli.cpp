@@ -44,6 +44,12 @@ enum MapOption {
   kHelp,
   kEnd
 };
+enum DialogueOption { kDialogue = kEnd + 1, kDialogueFile };
+
+// The largest limit of the map of a dialogue, and the limit when none is given: every bound is
+// said afresh over all its pairs.
+constexpr int kDialogueMapLimit = 3000;
+constexpr int kDialogueMapDefault = 300;
 
 // The limit of the map of another statement than the console program's when none is given: that
 // map works out every bound in turn, and takes a fraction of a second here.
@@ -125,6 +131,14 @@ const OptionEntry kOptions[] = {
      "mpirun, el proceso 0 la escribe sin pasar por mpirun, y un error\n"
      "al escribirla detiene la obra como sin mpirun",
      OptionRole::kOrdinary},
+    {kDialogue, "--dialogo", nullptr, "DIALOGO", "falta el dialogo tras --dialogo", kMapMode, 0,
+     "el mapa de otro dialogo que el de siempre (docs/dialogues.md):\n"
+     "para cada SM, los pares que quedan tras el; admite --menor 1, y\n"
+     "LIMITE llega a 3000 (si falta, 300)",
+     OptionRole::kOrdinary},
+    {kDialogueFile, "--dialogo-archivo", nullptr, "ARCHIVO",
+     "falta el archivo tras --dialogo-archivo", kMapMode, 0,
+     "lo mismo con el dialogo leido de ARCHIVO, un anuncio por linea", OptionRole::kOrdinary},
     each_entry(kEach, kMapMode),
     lowest_entry(kLowest, kAllModes),
     equal_entry(kEqual, kAllModes),
@@ -219,18 +233,25 @@ bool print_statement_map(const MapOptions& options, Output& out, const MapProgre
     out << "x,y,suma,producto,desde,hasta,ultimo\n";
   } else {
     out << "Mapa de las soluciones para cada " << name << " desde " << statement.smallest_bound()
-        << " hasta " << options.limit << ": " << statement_words(statement).c_str()
-        << ".\n\nPares que son solucion para algun " << name << ", en orden de su suma:\n";
+        << " hasta " << options.limit << ": " << statement_words(statement).c_str() << ".\n";
+    if (options.has_dialogue) {
+      out << "Dialogo: " << options.dialogue.text().c_str()
+          << " (solucion es cada par que queda tras el).\n";
+    }
+    out << "\nPares que son solucion para algun " << name << ", en orden de su suma:\n";
   }
   if (!out.flush()) return false;
   // Thrown from the map's progress, to end it at once.
   struct ReaderGone {};
+  const auto show = [&](double share) {
+    if (reader_gone && reader_gone()) throw ReaderGone();
+    if (progress.show) progress.show(share);
+  };
   StatementMap map;
   try {
-    map = statement_map(statement, options.limit, [&](double share) {
-      if (reader_gone && reader_gone()) throw ReaderGone();
-      if (progress.show) progress.show(share);
-    });
+    map = options.has_dialogue
+              ? dialogue::dialogue_map(statement, options.limit, options.dialogue, show)
+              : statement_map(statement, options.limit, show);
   } catch (const ReaderGone&) {
     out.stop_for(EPIPE);
     return false;
@@ -274,6 +295,21 @@ bool parse_map_arguments(int argc, const char* const* argv, MapOptions& options,
   std::int64_t limit = 0;
   const ArgumentReaders readers = {
       [&options](int id, const char* value, std::string& why) {
+        if (id == kDialogue || id == kDialogueFile) {
+          if (options.has_dialogue) {
+            why = "--dialogo y --dialogo-archivo no van juntas";
+            return false;
+          }
+          options.has_dialogue = true;
+          if (id == kDialogue) return dialogue::parse(value, options.dialogue, why);
+          if (dialogue::parse_file(value, options.dialogue, why)) return true;
+          if (why == dialogue::kUnreadable) why += " '" + shown_argument(value) + "'";
+          return false;
+        }
+        if (id == kLowest && std::string(value) == "1") {
+          options.lowest = 1;
+          return true;
+        }
         switch (id) {
           case kCsv:
             options.csv = true;
@@ -335,20 +371,29 @@ bool parse_map_arguments(int argc, const char* const* argv, MapOptions& options,
     return false;
   }
   const Statement statement = options.statement();
-  const bool other_map = mode == kMapMode && !statement.is_console();
+  if (options.lowest == 1 && !options.has_dialogue) {
+    error = "--menor 1 solo vale con --dialogo: los demas mapas piden numeros desde 2";
+    return false;
+  }
+  const bool other_map = mode == kMapMode && (!statement.is_console() || options.has_dialogue);
   if (!limit_given) {
     if ((mode & kUnboundedModes) != 0) options.limit = kUnboundedLimit;
-    if (other_map) options.limit = kStatementMapDefault;
+    if (other_map)
+      options.limit = options.has_dialogue ? kDialogueMapDefault : kStatementMapDefault;
     return true;
   }
   // The puzzle without a bound takes the console's range of sums.
   const std::int64_t least = mode == kMapMode ? statement.smallest_bound() : bounds::kSmallestBound;
-  const std::int64_t most =
-      mode == kMapMode ? statement.largest_map_limit() : bounds::kLargestBound;
+  const std::int64_t most = mode != kMapMode       ? bounds::kLargestBound
+                            : options.has_dialogue ? kDialogueMapLimit
+                                                   : statement.largest_map_limit();
   if (!limit_in_range || limit < least || limit > most) {
     const std::string shown = shown_argument(limit_text);
     error = "el limite debe estar entre " + std::to_string(least) + " y " + std::to_string(most) +
-            (other_map ? " con este enunciado" : "") + ", no " + shown;
+            (options.has_dialogue ? " con un dialogo"
+             : other_map          ? " con este enunciado"
+                                  : "") +
+            ", no " + shown;
     // A number cut short says how long it was.
     if (shown != limit_text) {
       const bool sign = limit_text[0] == '+' || limit_text[0] == '-';
@@ -392,7 +437,7 @@ bool print_map(const MapOptions& options, Output& out, const MapProgress& progre
     hooks.threads = options.threads;
     return print_unbounded(options, out, hooks, error) == UnboundedEnd::done;
   }
-  if (!options.statement().is_console()) {
+  if (!options.statement().is_console() || options.has_dialogue) {
     return print_statement_map(options, out, progress, reader_gone);
   }
   if (options.csv) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "dialogue_puzzle.h"
 #include "output.h"
 #include "statement.h"
 #include "threads.h"
@@ -30,6 +31,10 @@ struct MapOptions {
   Statement statement() const {
     return Statement{lowest, equal, each ? BoundKind::kEach : BoundKind::kSum};
   }
+  // The map of another dialogue than the classic (--dialogo, or --dialogo-archivo from a file):
+  // at each bound, the pairs left after it.
+  bool has_dialogue = false;
+  dialogue::Dialogue dialogue;
   // With counts, how many sums of each decade leave S with each number of decompositions,
   // instead of every sum.
   bool summary = false;
