@@ -50,6 +50,7 @@ let search = null;
 // --- The statement -------------------------------------------------------------------------
 
 const choice = byId('statement-choice');
+const dialogueChoice = byId('dialogue-choice');
 const boundLabel = byId('bound-label');
 const boundHelp = byId('bound-help');
 const statementHelp = byId('statement-help');
@@ -152,7 +153,13 @@ function sameStatement(a, b) {
 // another statement.
 const transcriptNote = byId('transcript-note');
 const CONSOLE_NOTE = transcriptNote.textContent;
+const transcriptWhy = byId('transcript-why');
+const CONSOLE_WHY = transcriptWhy.textContent;
 function showTranscriptNote(statement) {
+  transcriptWhy.textContent = isDialogue(statement)
+    ? 'Cada par que queda lleva un botón «por qué» que explica por qué queda; con el foco en ' +
+      'uno, las flechas ↑ y ↓ van de uno a otro.'
+    : CONSOLE_WHY;
   transcriptNote.textContent = statement === null ? CONSOLE_NOTE
     : isDialogue(statement)
       ? 'Con un diálogo, la transcripción es lo que escribe «sumprod-explica --dialogo» con la ' +
@@ -216,8 +223,10 @@ function statementHelpWords(statement) {
   const limits = statementBounds(statement);
   if (limits) {
     words += ` Con este enunciado, el programa resuelve hasta ${name}${NBSP}=${NBSP}` +
-      `${formatNumber(limits.largest)}, en unos segundos; con ${name} menor que ` +
-      `${formatNumber(limits.smallest)}, no hay ningún par.`;
+      `${formatNumber(limits.largest)}, en unos segundos`;
+    // From 1 with equal numbers, M = 1 has its pair already.
+    words += limits.smallest > 1
+      ? `; con ${name} menor que ${formatNumber(limits.smallest)}, no hay ningún par.` : '.';
   }
   return words;
 }
@@ -355,6 +364,7 @@ function setRunning(running) {
   stopButton.disabled = !running;
   field.readOnly = running;
   choice.disabled = running;
+  dialogueChoice.disabled = running;
   const why = saveBlocked();
   saveButton.disabled = why !== '';
   saveWhy.textContent = why;
@@ -455,8 +465,8 @@ function onMessage(event) {
       const seconds = (performance.now() - search.started) / 1000;
       progressBar.value = 1;
       progressBar.classList.add('begun');
-      progressText.textContent =
-        `Terminado hasta ${name} = ${formatNumber(message.bound)} en ${formatDuration(seconds)}.`;
+      progressText.textContent = `Terminado ${isDialogue(search.statement) ? 'con' : 'hasta'} ` +
+        `${name} = ${formatNumber(message.bound)} en ${formatDuration(seconds)}.`;
       finish('done', verdictSentence(name, message.bound, message.words, search.solutions,
         message.solutions, isDialogue(search.statement)));
       const larger = message.bound > map.limit && message.bound <= MAP_LARGEST_LIMIT;
@@ -517,7 +527,8 @@ async function run() {
   // The button just pressed (or the option Enter was pressed on) is about to be disabled: the
   // focus goes to the one that stops.
   const focused = document.activeElement;
-  const leaving = focused === runButton || choice.contains(focused);
+  const leaving = focused === runButton || choice.contains(focused) ||
+    dialogueChoice.contains(focused);
   setRunning(true);
   if (leaving) stopButton.focus();
   showTranscriptNote(current.statement);
@@ -716,7 +727,8 @@ function loadMap(limit, statement) {
 }
 
 loadMap(MAP_LIMIT, null);
-choice.addEventListener('change', (event) => {
+choice.addEventListener('change', showStatement);
+dialogueChoice.addEventListener('change', (event) => {
   if (event.target.name === 'dialogo') dialogueChosen(event.target.value);
   showStatement();
 });

@@ -393,6 +393,10 @@ function showBound(bound, statement) {
   boundNameWords.textContent = boundName(statement);
   boundWords.textContent = bound === null ? 'el de la última búsqueda' : formatNumber(bound);
   witnesses.innerHTML = witnessWords(statement);
+  // A dialogue is asked about pairs, and its lines link no sums.
+  const dialogue = Boolean(statement) && statement.dialogue !== undefined;
+  byId('why-or-sum').hidden = dialogue;
+  byId('why-links').hidden = dialogue;
 }
 
 // The statement chosen on the page: the field asks under it until a search or an explanation

@@ -925,8 +925,8 @@ groups.terms = async ({ page }) => {
 groups.dialogue = async ({ page }) => {
   assert.ok(options.explain && options.map, '--explain and --map are needed for this group');
   const explained = (args) => execFileSync(options.explain, args.map(String)).toString('utf8');
-  const checked = () => page.$$eval('#statement-choice input:checked',
-    (inputs) => inputs.map((input) => input.value));
+  const checked = () => page.$$eval(
+    '#dialogue-choice input:checked, #statement-choice input:checked', (inputs) => inputs.map((input) => input.value));
   const format = (n) => String(n).replace(/\B(?=(\d{3})+$)/g, '.');
   // The bars of the map once drawn, and its limit.
   const drawnMap = async () => {
@@ -988,7 +988,7 @@ groups.dialogue = async ({ page }) => {
   ];
   for (const c of cases) {
     const what = `${c.choose}: ${c.text}`;
-    await page.focus('#statement-choice input[name="dialogo"]:checked');
+    await page.focus('#dialogue-choice input:checked');
     await page.keyboard.press('ArrowDown');
     assert.equal((await checked())[0], c.choose, what);
     assert.deepEqual((await checked()).slice(1), c.statement, what);
@@ -1047,7 +1047,17 @@ groups.dialogue = async ({ page }) => {
     const map = await drawnMap();
     assert.deepEqual(map.bars.slice().sort(), expectedBars(c.flags, c.text, map.limit, c.name),
       what);
-    assert.ok(map.bars.some((bar) => bar.startsWith(`x = ${x}, y = ${y} `)), what);
+    // The pair left, focused on the map, explained from the button under it at the bound searched.
+    await page.$eval(`#map .bar[aria-label^="x = ${x}, y = ${y} "]`, (bar) => bar.focus());
+    await page.evaluate(() => {
+      delete document.getElementById('explanation').dataset.state;
+    });
+    await page.focus('#map-why');
+    await page.keyboard.press('Enter');
+    const fromMap = await shownExplanation(page);
+    assert.equal(fromMap.heading, `Por qué: el par x = ${x}, y = ${y}, con ${c.name} = ${c.bound}`,
+      what);
+    assert.deepEqual(fromMap.lines, explained([...args, x, y]).trimEnd().split('\n'), what);
   }
 
   // A dialogue that cannot be read: the engine's words beside it, from Control + Enter there, in
@@ -1077,7 +1087,7 @@ groups.dialogue = async ({ page }) => {
   assert.equal(await visibleText(page, '#dialogue-error'), '');
 
   // Back on the classic dialogue, numbers from 1 are no longer offered, and from 1 goes back to 2.
-  await page.focus('#statement-choice input[name="dialogo"]:checked');
+  await page.focus('#dialogue-choice input:checked');
   // From the last option, the arrow wraps to the first.
   await page.keyboard.press('ArrowDown');
   assert.deepEqual(await checked(), ['clasico', 'cada', '2', 'si']);
