@@ -306,7 +306,8 @@ function showProgress() {
   const samples = search.samples;
   samples.push({ now, share });
   while (samples.length > 2 && samples[1].now < now - RATE_WINDOW_MS) samples.shift();
-  let text = `Buscando hasta ${boundName(search.statement)} = ${formatNumber(search.bound)}: ` +
+  const doing = isDialogue(search.statement) ? 'Diciendo el diálogo con' : 'Buscando hasta';
+  let text = `${doing} ${boundName(search.statement)} = ${formatNumber(search.bound)}: ` +
     formatShare(share);
   const [first] = samples;
   if (now - search.started >= FIRST_GUESS_MS && share > first.share) {
