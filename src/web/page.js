@@ -1,6 +1,7 @@
 // The page's wiring: the statement chosen, one worker per search, its progress and summary, saving
 // the transcript, the map of every bound from a worker of its own, and the explanations asked from
-// the transcript, the field and the map at the last search's bound.
+// the transcript, the field and the map at the last search's bound; under a dialogue other than
+// the classic one, the same for that dialogue (what it leaves, its map, why it removes a pair).
 import { boundName, formatDuration, formatNumber, formatShare } from './format.js';
 import { createMapChart, pairWords } from './map-chart.js';
 import { transcript } from './transcript-view.js';
@@ -19,6 +20,9 @@ const MAP_LARGEST_LIMIT = 10000000;
 // Under another statement than the console program's, the map works out every bound in turn: up to
 // this one it takes about a second.
 const STATEMENT_MAP_LIMIT = 2000;
+// Under a dialogue, each bound is said afresh over every pair: the cost grows as the cube of the
+// limit, and up to this one the map of a dialogue of rounds takes about a second.
+const DIALOGUE_MAP_LIMIT = 500;
 
 // Kept loaded ahead, so that a search starts the moment it is asked for.
 let spare = startWorker();
@@ -46,25 +50,98 @@ let search = null;
 // --- The statement -------------------------------------------------------------------------
 
 const choice = byId('statement-choice');
+const dialogueChoice = byId('dialogue-choice');
 const boundLabel = byId('bound-label');
 const boundHelp = byId('bound-help');
 const statementHelp = byId('statement-help');
 
+// --- The dialogue ----------------------------------------------------------------------------
+
+// The dialogues people pose besides the classic one, with the statement and the bound at which
+// they are posed (docs/dialogues.md).
+const DIALOGUES = {
+  'p-primero': {
+    text: 'P no sabe; S sabia que P no sabia; P sabe; S sabe',
+    statement: { lowest: 2, equal: false, each: false },
+    bound: 100,
+  },
+  rondas: {
+    text: '7 veces (P no sabe; S no sabe); P sabe',
+    statement: { lowest: 1, equal: true, each: true },
+    bound: 99,
+  },
+};
+const dialogueCompose = byId('dialogue-compose');
+const dialogueText = byId('dialogue-text');
+const dialogueError = byId('dialogue-error');
+const dialogueSaid = byId('dialogue-said');
+const fromOne = byId('from-one');
+const dialogueList = document.querySelector('ol.dialogue');
+
+// A statement with a dialogue other than the classic one?
+const isDialogue = (statement) => Boolean(statement) && statement.dialogue !== undefined;
+
+// The text of the dialogue chosen, or null for the classic one.
+function chosenDialogue() {
+  const name = form.elements.dialogo.value;
+  if (name === 'clasico') return null;
+  return name === 'otro' ? dialogueText.value : DIALOGUES[name].text;
+}
+
+// Says why the dialogue written cannot be read, beside it, or nothing.
+function showDialogueError(words) {
+  dialogueError.textContent = words;
+  dialogueError.hidden = words === '';
+  if (words) dialogueText.setAttribute('aria-invalid', 'true');
+  else dialogueText.removeAttribute('aria-invalid');
+}
+
+// The options that follow the dialogue chosen: numbers from 1 only under a dialogue other than
+// the classic one, the field for writing one, the words of a named one.
+function showDialogueChoice() {
+  const name = form.elements.dialogo.value;
+  fromOne.hidden = name === 'clasico';
+  if (fromOne.hidden && form.elements.desde.value === '1') form.elements.desde.value = '2';
+  dialogueCompose.hidden = name !== 'otro';
+  dialogueSaid.hidden = !DIALOGUES[name];
+  if (DIALOGUES[name]) dialogueSaid.textContent = `Dice: «${DIALOGUES[name].text}».`;
+}
+
+// A named dialogue comes with the statement and the bound it is posed at.
+function dialogueChosen(name) {
+  if (DIALOGUES[name]) {
+    chooseStatement({ ...DIALOGUES[name].statement, dialogue: DIALOGUES[name].text });
+    field.value = String(DIALOGUES[name].bound);
+    boundRead.hidden = true;
+  }
+  showDialogueChoice();
+}
+
 // The statement chosen: null for the console program's (the sum below SM, from 2, distinct), else
-// {lowest, equal, each}.
+// {lowest, equal, each}, with the text of its dialogue (`dialogue`) under any but the classic one.
 function chosenStatement() {
   const value = (name) => form.elements[name].value;
   const statement = { lowest: Number(value('desde')), equal: value('iguales') === 'si',
     each: value('cota') === 'cada' };
+  const dialogue = chosenDialogue();
+  if (dialogue !== null) return { ...statement, dialogue };
   const isConsole = statement.lowest === 2 && !statement.equal && !statement.each;
   return isConsole ? null : statement;
 }
 
-// Sets the form's choice to a statement.
+// Sets the form's choice to a statement, and to its dialogue: a named one when its text is one's.
 function chooseStatement(statement) {
   form.elements.cota.value = statement && statement.each ? 'cada' : 'suma';
   form.elements.desde.value = String(statement ? statement.lowest : 2);
   form.elements.iguales.value = statement && statement.equal ? 'si' : 'no';
+  if (!isDialogue(statement)) {
+    form.elements.dialogo.value = 'clasico';
+  } else {
+    const named = Object.keys(DIALOGUES).find((n) => DIALOGUES[n].text === statement.dialogue);
+    form.elements.dialogo.value = named || 'otro';
+    if (!named) dialogueText.value = statement.dialogue;
+  }
+  showDialogueChoice();
 }
 
 // The same statement (both null for the console program's)?
@@ -76,9 +153,19 @@ function sameStatement(a, b) {
 // another statement.
 const transcriptNote = byId('transcript-note');
 const CONSOLE_NOTE = transcriptNote.textContent;
+const transcriptWhy = byId('transcript-why');
+const CONSOLE_WHY = transcriptWhy.textContent;
 function showTranscriptNote(statement) {
+  transcriptWhy.textContent = isDialogue(statement)
+    ? 'Cada par que queda lleva un botón «por qué» que explica por qué queda; con el foco en ' +
+      'uno, las flechas ↑ y ↓ van de uno a otro.'
+    : CONSOLE_WHY;
   transcriptNote.textContent = statement === null ? CONSOLE_NOTE
-    : 'Con otro enunciado que el de la consola, la transcripción está escrita con las líneas del ' +
+    : isDialogue(statement)
+      ? 'Con un diálogo, la transcripción es lo que escribe «sumprod-explica --dialogo» con la ' +
+        'cota: los pares al empezar, cuántos deja cada anuncio, los que quedan (los 100 ' +
+        'primeros) y el veredicto.'
+      : 'Con otro enunciado que el de la consola, la transcripción está escrita con las líneas del ' +
       'programa de consola: el enunciado, cada suma que cumple la condición 1, cada solución y ' +
       'el veredicto.';
 }
@@ -104,10 +191,22 @@ function problemWords(statement) {
   const first = 2 * statement.lowest + (statement.equal ? 0 : 1);
   const minusOne = `${NBSP}−${NBSP}1`;
   const last = statement.each ? `2${name}${statement.equal ? '' : minusOne}` : `${name}${minusOne}`;
+  const numbers0 = `Un profesor piensa dos números enteros <var>x</var> e <var>y</var>, ` +
+    `${allowed}. Al alumno S le dice la suma <var>w</var> = <var>x</var> + <var>y</var>; al ` +
+    'alumno P, el producto <var>v</var> = <var>x</var> · <var>y</var>.';
+  if (isDialogue(statement)) {
+    return [
+      numbers0,
+      'Luego hablan como dice el diálogo elegido, un anuncio tras otro, y cada uno sabe lo que ' +
+        'el otro ha dicho. El programa dice cuántos pares admite el enunciado al empezar, ' +
+        'cuántos deja cada anuncio, los que quedan y si la solución es única, no existe o es ' +
+        'múltiple.',
+      'Este diálogo y este enunciado se eligieron en «Resolver»; allí mismo se vuelve al ' +
+        'diálogo clásico y al enunciado del programa de consola.',
+    ];
+  }
   return [
-    `Un profesor piensa dos números enteros <var>x</var> e <var>y</var>, ${allowed}. Al alumno S ` +
-      'le dice la suma <var>w</var> = <var>x</var> + <var>y</var>; al alumno P, el producto ' +
-      '<var>v</var> = <var>x</var> · <var>y</var>.',
+    numbers0,
     `El programa prueba todas las sumas de ${first} a ${last}: escribe cada suma que cumple la ` +
       'condición 1, si cumple la condición 3, cada solución posible y si la solución es única, ' +
       'no existe o es múltiple.',
@@ -124,8 +223,10 @@ function statementHelpWords(statement) {
   const limits = statementBounds(statement);
   if (limits) {
     words += ` Con este enunciado, el programa resuelve hasta ${name}${NBSP}=${NBSP}` +
-      `${formatNumber(limits.largest)}, en unos segundos; con ${name} menor que ` +
-      `${formatNumber(limits.smallest)}, no hay ningún par.`;
+      `${formatNumber(limits.largest)}, en unos segundos`;
+    // From 1 with equal numbers, M = 1 has its pair already.
+    words += limits.smallest > 1
+      ? `; con ${name} menor que ${formatNumber(limits.smallest)}, no hay ningún par.` : '.';
   }
   return words;
 }
@@ -137,6 +238,8 @@ function showStatementWords() {
   problem.forEach((p, i) => {
     p.element.innerHTML = words[i];
   });
+  // The conditions' dialogue is the classic one.
+  dialogueList.hidden = isDialogue(statement);
   boundLabel.innerHTML = statement && statement.each
     ? 'Valor máximo de cada número, <var>M</var> (se sugiere 99)'
     : 'Valor máximo de la suma, <var>SM</var> (se sugiere 100)';
@@ -157,13 +260,28 @@ function showStatement() {
   if (search === null && progressText.textContent.startsWith('Escribe ')) {
     progressText.textContent = `Escribe ${boundName(statement)} y pulsa Resolver.`;
   }
-  if (!sameStatement(statement, map.statement)) {
-    loadMap(statement ? STATEMENT_MAP_LIMIT : MAP_LIMIT, statement);
-  }
+  if (!sameStatement(statement, map.statement)) loadMap(mapLimit(statement), statement);
+}
+
+// How far the map of a statement goes when it is drawn afresh.
+function mapLimit(statement) {
+  if (isDialogue(statement)) return DIALOGUE_MAP_LIMIT;
+  return statement ? STATEMENT_MAP_LIMIT : MAP_LIMIT;
 }
 
 // The counts of the summary: sums meeting condition 1, solutions.
 function showCounts() {
+  if (isDialogue(search.statement)) {
+    // The count comes with the end of the dialogue.
+    const left = search.left;
+    countsText.textContent = left === null ? ''
+      : left === 1 ? 'Tras el diálogo queda 1 par.'
+        : `Tras el diálogo quedan ${formatNumber(left)} pares.`;
+    const listed = search.solutions.length;
+    solutionsTitle.textContent = `Pares que quedan: ${formatNumber(left || 0)}` +
+      (left !== null && left > listed ? ` (aquí, los ${formatNumber(listed)} primeros)` : '');
+    return;
+  }
   countsText.textContent =
     search.condition1 === 1
       ? '1 suma cumple la condición 1.'
@@ -188,7 +306,8 @@ function showProgress() {
   const samples = search.samples;
   samples.push({ now, share });
   while (samples.length > 2 && samples[1].now < now - RATE_WINDOW_MS) samples.shift();
-  let text = `Buscando hasta ${boundName(search.statement)} = ${formatNumber(search.bound)}: ` +
+  const doing = isDialogue(search.statement) ? 'Diciendo el diálogo con' : 'Buscando hasta';
+  let text = `${doing} ${boundName(search.statement)} = ${formatNumber(search.bound)}: ` +
     formatShare(share);
   const [first] = samples;
   if (now - search.started >= FIRST_GUESS_MS && share > first.share) {
@@ -213,16 +332,19 @@ function addSolution(x, y) {
 // page's words, writes them.
 const ACCENTED = { unica: 'única', multiple: 'múltiple' };
 
-// The verdict: the program's own words for it, with the pair or the count of pairs.
-function verdictSentence(name, bound, words, solutions) {
+// The verdict: the program's own words for it, with the pair or the count of pairs (count, of
+// which solutions lists the first); under a dialogue, at the bound alone.
+function verdictSentence(name, bound, words, solutions, count, dialogue) {
   const accented = words.replace(/\b(unica|multiple)\b/g, (word) => ACCENTED[word]);
-  const head = `Hasta ${name} = ${formatNumber(bound)}, la solución ${accented}`;
-  if (solutions.length === 0) return `${head}.`;
-  if (solutions.length === 1) {
+  const head = dialogue
+    ? `Con ${name} = ${formatNumber(bound)}, tras el diálogo, la solución ${accented}`
+    : `Hasta ${name} = ${formatNumber(bound)}, la solución ${accented}`;
+  if (count === 0) return `${head}.`;
+  if (count === 1) {
     const [{ x, y }] = solutions;
     return `${head}: x = ${formatNumber(x)}, y = ${formatNumber(y)}.`;
   }
-  return `${head}: ${formatNumber(solutions.length)} pares.`;
+  return `${head}: ${formatNumber(count)} pares.`;
 }
 
 // Why the save button cannot be used now, or '' when it can.
@@ -243,6 +365,7 @@ function setRunning(running) {
   stopButton.disabled = !running;
   field.readOnly = running;
   choice.disabled = running;
+  dialogueChoice.disabled = running;
   const why = saveBlocked();
   saveButton.disabled = why !== '';
   saveWhy.textContent = why;
@@ -310,12 +433,25 @@ function onMessage(event) {
     case 'progress':
       search.share = message.share;
       search.condition1 = message.condition1;
+      // A dialogue reports its pairs left once, at its end.
+      if (isDialogue(search.statement)) search.left = message.condition1;
       showCounts();
       showProgress();
       break;
     case 'done': {
       // Small bounds end before any scan would report the bound.
       readBound(message.bound);
+      if (message.refused) {
+        // A dialogue that cannot be read, or asked at that bound: the module's words.
+        progressText.textContent = 'Sin resolver.';
+        finish('done', message.message);
+        if (message.refused === 'dialogue') {
+          showDialogueError(message.message);
+          // Back where it can be mended, when the search took the focus from there.
+          if (document.activeElement === runButton && !dialogueCompose.hidden) dialogueText.focus();
+        }
+        break;
+      }
       if (message.tooLarge) {
         progressText.textContent = 'Sin buscar.';
         finish('done', `Con este enunciado, ${boundName(search.statement)} llega como mucho a ` +
@@ -330,9 +466,10 @@ function onMessage(event) {
       const seconds = (performance.now() - search.started) / 1000;
       progressBar.value = 1;
       progressBar.classList.add('begun');
-      progressText.textContent =
-        `Terminado hasta ${name} = ${formatNumber(message.bound)} en ${formatDuration(seconds)}.`;
-      finish('done', verdictSentence(name, message.bound, message.words, search.solutions));
+      progressText.textContent = `Terminado ${isDialogue(search.statement) ? 'con' : 'hasta'} ` +
+        `${name} = ${formatNumber(message.bound)} en ${formatDuration(seconds)}.`;
+      finish('done', verdictSentence(name, message.bound, message.words, search.solutions,
+        message.solutions, isDialogue(search.statement)));
       const larger = message.bound > map.limit && message.bound <= MAP_LARGEST_LIMIT;
       if (search.statement === null && map.statement === null && larger) {
         loadMap(message.bound, null);
@@ -363,6 +500,8 @@ function fail(error) {
 // Starts a search on the text of the field, in the worker loaded ahead.
 async function run() {
   if (search && search.state === 'running') return;
+  // A dialogue written and sent at once, before its field has told of its change.
+  if (!sameStatement(chosenStatement(), map.statement)) showStatement();
   const typed = field.value;
   transcript.reset();
   solutionsList.textContent = '';
@@ -376,6 +515,7 @@ async function run() {
     bound: null,
     share: 0,
     condition1: 0,
+    left: null, // under a dialogue, the pairs it leaves, once said
     solutions: [],
     started: performance.now(),
     samples: [], // {now, share} over the last RATE_WINDOW_MS, for the time left
@@ -388,7 +528,8 @@ async function run() {
   // The button just pressed (or the option Enter was pressed on) is about to be disabled: the
   // focus goes to the one that stops.
   const focused = document.activeElement;
-  const leaving = focused === runButton || choice.contains(focused);
+  const leaving = focused === runButton || choice.contains(focused) ||
+    dialogueChoice.contains(focused);
   setRunning(true);
   if (leaving) stopButton.focus();
   showTranscriptNote(current.statement);
@@ -530,7 +671,11 @@ function showMapWords(statement) {
   const name = boundName(statement);
   mapBoundName.textContent = name;
   mapReach.innerHTML = statement === null ? CONSOLE_REACH
-    : `Con este enunciado, el mapa llega hasta <var>${name}</var>${NBSP}=${NBSP}` +
+    : isDialogue(statement)
+      ? `Con un diálogo, el mapa llega hasta <var>${name}</var>${NBSP}=${NBSP}` +
+        `${formatNumber(DIALOGUE_MAP_LIMIT)}: cada cota se dice de nuevo, y un par es la ` +
+        'solución en ella si queda tras el diálogo.'
+      : `Con este enunciado, el mapa llega hasta <var>${name}</var>${NBSP}=${NBSP}` +
       `${formatNumber(STATEMENT_MAP_LIMIT)}: se calcula cota a cota.`;
 }
 
@@ -566,6 +711,12 @@ function loadMap(limit, statement) {
         if (event.data.type !== 'map') return;
         worker.terminate();
         map.job = null;
+        if (event.data.error) {
+          // A dialogue that cannot be read has no map; the reason shows beside it too.
+          mapStatus.textContent = `No hay mapa: ${event.data.error}`;
+          showDialogueError(event.data.error);
+          return;
+        }
         mapStatus.hidden = true;
         chart.draw(event.data.limit, event.data.pairs, name, statementBounds(statement).smallest);
       };
@@ -578,6 +729,20 @@ function loadMap(limit, statement) {
 
 loadMap(MAP_LIMIT, null);
 choice.addEventListener('change', showStatement);
+dialogueChoice.addEventListener('change', (event) => {
+  if (event.target.name === 'dialogo') dialogueChosen(event.target.value);
+  showStatement();
+});
+// What was wrong with the dialogue written goes as it is written again; Control + Enter sends it.
+dialogueText.addEventListener('input', () => showDialogueError(''));
+dialogueText.addEventListener('keydown', (event) => {
+  if (event.key === 'Enter' && (event.ctrlKey || event.metaKey)) {
+    event.preventDefault();
+    dialogueText.dispatchEvent(new Event('change', { bubbles: true }));
+    form.requestSubmit();
+  }
+});
+showDialogueChoice();
 // A browser may keep the choice of a page reloaded.
 showStatement();
 // The limits the texts name come with the first worker loaded.

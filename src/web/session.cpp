@@ -1,6 +1,7 @@
 // The WebAssembly side of the page's worker: the console conversation on the text typed in the
 // page (or the text of another statement of the puzzle at the bound typed), its transcript and
-// progress handed to the worker's script, the map of every bound, and the explanations.
+// progress handed to the worker's script, the map of every bound, and the explanations; and the
+// same for any dialogue of announcements, through the library's dialogue engine and its words.
 #include <emscripten.h>
 
 #include <cmath>
@@ -10,11 +11,14 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bound_map.h"
 #include "bounds.h"
 #include "dialogue.h"
+#include "dialogue_explanation.h"
+#include "dialogue_puzzle.h"
 #include "explanation.h"
 #include "output.h"
 #include "scan.h"
@@ -265,5 +269,128 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* web_statement_explain(int lowest, in
       },
       [&statement, bound, full](const explain::Question& question, const LineVisit& visit) {
         statement_explanation_lines(statement, bound, question, full != 0, visit);
+      });
+}
+
+namespace {
+
+// The statement of a dialogue: numbers from 1 too.
+Statement dialogue_statement(int lowest, int equal, int each) {
+  Statement statement = page_statement(lowest, equal, each);
+  if (lowest == 1) statement.lowest = 1;
+  return statement;
+}
+
+// Why the last dialogue asked for could not be read or asked, with its full stop; and how many
+// pairs the last one left.
+std::string dialogue_message;
+double dialogue_left = 0;
+
+// The dialogue in text, or false with dialogue_message saying why it cannot be read.
+bool read_page_dialogue(const char* text, dialogue::Dialogue& read) {
+  std::string error;
+  if (dialogue::parse(text, read, error)) return true;
+  dialogue_message = error + ".";
+  return false;
+}
+
+// The pairs left that the worker lists one by one; the count tells the rest.
+constexpr std::size_t kListedPairs = 100;
+
+}  // namespace
+
+// The least and the largest bound of a dialogue under the statement (numbers from 1, 2 or 3), as
+// web_bounds gives them: {"smallest":<n>,"largest":<n>}.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* web_dialogue_bounds(int lowest, int equal, int each) {
+  const Statement statement = dialogue_statement(lowest, equal, each);
+  bounds_json = "{\"smallest\":" + std::to_string(dialogue::smallest_bound(statement)) +
+                ",\"largest\":" + std::to_string(dialogue::largest_bound(statement)) + "}";
+  return bounds_json.c_str();
+}
+
+// Why the last dialogue could not be read or asked at its bound, a line with its full stop.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* web_dialogue_message() {
+  return dialogue_message.c_str();
+}
+
+// How many pairs the last dialogue said left at its bound.
+extern "C" EMSCRIPTEN_KEEPALIVE double web_dialogue_left() { return dialogue_left; }
+
+// The dialogue at the bound read from typed as the console reads it: the lines of
+// `sumprod-explica --dialogo` (the pairs at the start, what each announcement leaves, the pairs
+// left and the verdict) as the transcript, the first pairs left as solutions and their count as
+// progress. 1 when all of it was written, 3 when the dialogue cannot be read, 4 when it cannot be
+// asked at the bound (web_dialogue_message says why).
+extern "C" EMSCRIPTEN_KEEPALIVE int web_dialogue_converse(const char* typed, const char* text,
+                                                          int lowest, int equal, int each) {
+  std::istringstream in(typed);
+  int bound = kUnreadBound;
+  read_bound(in, bound);
+  last_bound = bound;
+  js_bound(bound);
+  dialogue_left = 0;
+  dialogue::Dialogue said;
+  if (!read_page_dialogue(text, said)) return 3;
+  const Statement statement = dialogue_statement(lowest, equal, each);
+  const std::string error = dialogue_question_error(statement, bound, false, 0, 0);
+  if (!error.empty()) {
+    dialogue_message = error + ".";
+    return 4;
+  }
+  Transcript transcript(TranscriptLimits{}, publish);
+  Output out(&transcript);
+  dialogue_lines(statement, bound, said, false, [&out](const ExplanationLine& line) {
+    out << std::string_view(line.text) << "\n";
+  });
+  const bool written = out.flush();
+  dialogue::Engine engine(statement, bound);
+  engine.run(said);
+  const std::vector<std::uint32_t>& left = engine.left();
+  for (std::size_t k = 0; k < left.size() && k < kListedPairs; ++k) {
+    const StatementPair pair = engine.pair(left[k]);
+    js_solution(static_cast<int>(pair.x), static_cast<int>(pair.y));
+  }
+  dialogue_left = static_cast<double>(left.size());
+  js_progress(1.0, dialogue_left);
+  return written ? 1 : 0;
+}
+
+// The map of the dialogue over every bound up to limit, as web_statement_map gives a statement's;
+// 0 when the dialogue cannot be read (web_dialogue_message says why).
+extern "C" EMSCRIPTEN_KEEPALIVE int web_dialogue_map(const char* text, int lowest, int equal,
+                                                     int each, int limit) {
+  dialogue::Dialogue said;
+  if (!read_page_dialogue(text, said)) return 0;
+  const Statement statement = dialogue_statement(lowest, equal, each);
+  if (limit < dialogue::smallest_bound(statement)) return 1;
+  for (const StatementLife& life : dialogue::dialogue_map(statement, limit, said).lives) {
+    js_map_pair(static_cast<int>(life.pair.x), static_cast<int>(life.pair.y),
+                static_cast<int>(life.from), static_cast<int>(life.to), life.lasting ? 1 : 0, -2.0);
+  }
+  return 1;
+}
+
+// Why the dialogue keeps or removes the pair (a, b) at bound, as web_explain gives its
+// explanations: the lines of `sumprod-explica --dialogo ... SM X Y`. A dialogue is asked about
+// pairs only.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* web_dialogue_explain(const char* text, int lowest,
+                                                                 int equal, int each, int bound,
+                                                                 double a, double b) {
+  dialogue::Dialogue said;
+  const bool read = read_page_dialogue(text, said);
+  const Statement statement = dialogue_statement(lowest, equal, each);
+  return explanation_json(
+      a, b,
+      [&](const explain::Question& question) {
+        if (!read) return dialogue_message.substr(0, dialogue_message.size() - 1);
+        if (b == 0) return std::string("con un dialogo se pregunta por un par x y");
+        return dialogue_question_error(statement, bound, true, question.a, question.b);
+      },
+      [&](const explain::Question& question, const LineVisit& visit) {
+        // The sums its lines name have no explanation of their own under a dialogue.
+        dialogue_pair_lines(statement, bound, said, question.a, question.b,
+                            [&visit](const ExplanationLine& line) {
+                              visit({line.text, {}});
+                            });
       });
 }

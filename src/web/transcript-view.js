@@ -16,6 +16,8 @@ const BLOCK_BYTES = 16384;
 // The lines that get a "por qué" button: a sum meeting condition 1 (its first line), a solution.
 const SUM_LINE = /^La suma w = (\d+) cumple la condicion 1\.$/;
 const PAIR_LINE = /^x= (\d+)\ty= (\d+)$/;
+// A pair left after a dialogue, in the lines of the dialogue's verdict.
+const LEFT_LINE = /^(?: {2}|Queda el par )x= (\d+) y= (\d+)(?::|$)/;
 
 // The button after a line asking why its sum or pair gets its verdict. Its words come from the
 // style sheet, so that the transcript's text stays the program's own.
@@ -37,10 +39,11 @@ function fillLines(element, text) {
   for (let at = 0; at < text.length;) {
     let end = text.indexOf('\n', at);
     if (end < 0) end = text.length;
-    if (text.startsWith('La suma w = ', at) || text.startsWith('x= ', at)) {
+    if (text.startsWith('La suma w = ', at) || text.startsWith('x= ', at) ||
+        text.startsWith('  x= ', at) || text.startsWith('Queda el par x= ', at)) {
       const line = text.slice(at, end);
       const sum = line.match(SUM_LINE);
-      const pair = sum ? null : line.match(PAIR_LINE);
+      const pair = sum ? null : line.match(PAIR_LINE) || line.match(LEFT_LINE);
       if (sum || pair) {
         const button = sum ? whyButton(sum[1], '0') : whyButton(pair[1], pair[2]);
         element.append(text.slice(plain, end), button);

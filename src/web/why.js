@@ -1,7 +1,7 @@
 // The panel of explanations: why a pair or a sum gets its verdict at a bound, under the console
 // program's statement or another (a question's `statement`, null for the console's), asked of a
 // worker of its own (a search under way goes on), with the sums each step relies on as links to
-// theirs.
+// theirs. Under a dialogue (a statement with `dialogue`), why it keeps or removes a pair.
 import { boundName, formatNumber } from './format.js';
 import {
   OutOfMemory, boundsLoaded, failureOf, startWorker, statementBounds,
@@ -367,6 +367,11 @@ async function askField() {
 // The witnesses of an explanation under the statement, in the help under the field.
 function witnessWords(statement) {
   if (statement === null) return CONSOLE_WITNESSES;
+  if (statement.dialogue !== undefined) {
+    return 'Con un diálogo, se pregunta por un par: la explicación lo sigue anuncio tras ' +
+      'anuncio y dice cuál lo quita y por qué, con su testigo (los pares entre los que se ' +
+      'dudaría, o el que se sabría).';
+  }
   if (!statement.each) {
     return 'Cada paso da sus testigos: pares de factores que admite el enunciado, de suma menor ' +
       'que <var>SM</var>, y sumas que cumplen la condición 1.';
@@ -388,6 +393,10 @@ function showBound(bound, statement) {
   boundNameWords.textContent = boundName(statement);
   boundWords.textContent = bound === null ? 'el de la última búsqueda' : formatNumber(bound);
   witnesses.innerHTML = witnessWords(statement);
+  // A dialogue is asked about pairs, and its lines link no sums.
+  const dialogue = Boolean(statement) && statement.dialogue !== undefined;
+  byId('why-or-sum').hidden = dialogue;
+  byId('why-links').hidden = dialogue;
 }
 
 // The statement chosen on the page: the field asks under it until a search or an explanation

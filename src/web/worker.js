@@ -2,7 +2,8 @@
 // map of every bound) and posts its transcript, progress and solutions (or the map) to the page;
 // or answers, one after another, questions of why a pair or a sum gets its verdict. A request with
 // a statement ({lowest, equal, each}) is about that statement of the puzzle; without one, about
-// the console program's.
+// the console program's; with a dialogue too ({lowest, equal, each, dialogue}, the dialogue's
+// text), about that dialogue under the statement.
 'use strict';
 
 importScripts('sumprod.js');
@@ -43,6 +44,31 @@ const ready = createSumprod({
   },
 });
 
+// Calls use(pointer) with the text in the module's memory, whatever its length.
+function withText(module, text, use) {
+  const length = module.lengthBytesUTF8(text) + 1;
+  const pointer = module._malloc(length);
+  module.stringToUTF8(text, pointer, length);
+  try {
+    return use(pointer);
+  } finally {
+    module._free(pointer);
+  }
+}
+
+// A statement's flags as the module takes them.
+const flags = (statement) => [statement.lowest, statement.equal ? 1 : 0, statement.each ? 1 : 0];
+
+// A request about a dialogue rather than the puzzle's own conditions?
+const isDialogue = (statement) => Boolean(statement) && statement.dialogue !== undefined;
+
+// The dialogue at the bound typed: 1 when all was written, 3 when the dialogue cannot be read, 4
+// when it cannot be asked at that bound.
+function converseDialogue(module, typed, statement) {
+  return withText(module, typed, (bound) => withText(module, statement.dialogue,
+    (text) => module._web_dialogue_converse(bound, text, ...flags(statement))));
+}
+
 // The conversation on the typed text, whatever its length (the stack holds little): 1 when all of
 // it was written, 2 when the bound is too large for the statement (then nothing was), else 0.
 function converse(module, typed, statement) {
@@ -60,6 +86,10 @@ function converse(module, typed, statement) {
 // The explanation at bound of the pair (a, b), or of the sum a when b is 0, as the module's JSON
 // text: {"lines": [...]} or {"error": "..."}.
 function explain(module, { bound, a, b, full, statement }) {
+  if (isDialogue(statement)) {
+    return withText(module, statement.dialogue, (text) => module.UTF8ToString(
+      module._web_dialogue_explain(text, ...flags(statement), bound, a, b)));
+  }
   if (statement) {
     return module.UTF8ToString(module._web_statement_explain(statement.lowest,
       statement.equal ? 1 : 0, statement.each ? 1 : 0, bound, a, b, full ? 1 : 0));
@@ -78,6 +108,14 @@ function boundsOfStatements(module) {
           module._web_bounds(lowest, equal ? 1 : 0, each ? 1 : 0)));
         const isConsole = lowest === 2 && !equal && !each;
         all.push({ statement: isConsole ? null : { lowest, equal, each }, ...limits });
+      }
+    }
+    // A dialogue takes numbers from 1 too.
+    for (const lowest of [1, 2, 3]) {
+      for (const equal of [false, true]) {
+        const limits = JSON.parse(module.UTF8ToString(
+          module._web_dialogue_bounds(lowest, equal ? 1 : 0, each ? 1 : 0)));
+        all.push({ statement: { lowest, equal, each, dialogue: '' }, ...limits });
       }
     }
   }
@@ -108,21 +146,36 @@ ready.then((module) => {
     if (request.type === 'converse') {
       let result;
       try {
-        result = converse(module, request.typed, request.statement);
+        result = isDialogue(request.statement)
+          ? converseDialogue(module, request.typed, request.statement)
+          : converse(module, request.typed, request.statement);
       } catch (error) {
         // After an abort, which onAbort has reported already.
         postMessage({ type: 'failed', kind: 'program', what: String(error) });
         return;
       }
       // The verdict in the words every program prints, from the program itself.
-      const words = module.UTF8ToString(module._web_verdict_words(solutions));
+      // A dialogue lists its first pairs left only, and counts them all.
+      const count = isDialogue(request.statement) ? module._web_dialogue_left() : solutions;
+      const words = module.UTF8ToString(module._web_verdict_words(Math.min(count, 2)));
       postMessage({
         type: 'done', ok: result === 1, tooLarge: result === 2, bound: module._web_bound(),
-        solutions, words,
+        solutions: count, words,
+        // Why a dialogue could not be said: its text unread ('dialogue') or its bound ('bound').
+        refused: result === 3 ? 'dialogue' : result === 4 ? 'bound' : null,
+        message: result >= 3 ? module.UTF8ToString(module._web_dialogue_message()) : '',
       });
     } else if (request.type === 'map') {
       const { statement } = request;
-      if (statement) {
+      if (isDialogue(statement)) {
+        const read = withText(module, statement.dialogue,
+          (text) => module._web_dialogue_map(text, ...flags(statement), request.limit));
+        if (!read) {
+          postMessage({ type: 'map', limit: request.limit, pairs: [],
+            error: module.UTF8ToString(module._web_dialogue_message()) });
+          return;
+        }
+      } else if (statement) {
         module._web_statement_map(statement.lowest, statement.equal ? 1 : 0,
           statement.each ? 1 : 0, request.limit);
       } else {

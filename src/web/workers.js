@@ -34,10 +34,12 @@ export const boundsLoaded = new Promise((resolve) => {
   boundsKnown = resolve;
 });
 
-// One statement (null for the console program's) as a key of the bounds.
+// One statement (null for the console program's) as a key of the bounds; a dialogue's statement
+// (one with a `dialogue`) has the bounds of the dialogue engine, whatever the dialogue.
 function statementKey(statement) {
   const { lowest, equal, each } = statement || { lowest: 2, equal: false, each: false };
-  return `${lowest} ${equal} ${each}`;
+  const dialogue = statement && statement.dialogue !== undefined ? ' dialogo' : '';
+  return `${lowest} ${equal} ${each}${dialogue}`;
 }
 
 // The least bound with a pair and the largest the page works out under the statement (null for the

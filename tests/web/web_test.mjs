@@ -1,7 +1,7 @@
 // The page in headless Chromium: golden transcripts, the console program's answers at 10^6, the
 // stop and save buttons, the map of every bound and its layout, the explanations beside the
-// transcript, the other statements of the puzzle against the explaining and mapping programs, and
-// no error on the browser's console.
+// transcript, the other statements of the puzzle against the explaining and mapping programs, the
+// other dialogues against the same, and no error on the browser's console.
 //   node web_test.mjs --site DIR --golden DIR [--program SUMPROD] [--explain SUMPROD-EXPLICA]
 //                     [--map SUMPROD-MAPA] [--only GROUP] [--screenshot PNG]
 // When the page, puppeteer-core or Chromium is missing it exits with 77 (CTest's skip), or with 1
@@ -915,6 +915,184 @@ groups.terms = async ({ page }) => {
     'el SM de la última búsqueda.');
   assert.match(await fieldError('99999999999'),
     /^«99999999999» es demasiado grande: .*SM.* 2\.147\.483\.647\.$/);
+};
+
+// The dialogues other than the classic one, chosen and written with the keyboard: what each leaves
+// at its bound is what `sumprod-explica --dialogo` writes, with the verdict; "por qué" of a pair,
+// from the field and from the transcript, is its explanation; the map's bars are
+// `sumprod-mapa --dialogo --csv`'s pairs and stretches up to the same limit; a dialogue that cannot
+// be read shows the program's words beside it; numbers from 1 are offered under a dialogue only.
+groups.dialogue = async ({ page }) => {
+  assert.ok(options.explain && options.map, '--explain and --map are needed for this group');
+  const explained = (args) => execFileSync(options.explain, args.map(String)).toString('utf8');
+  const checked = () => page.$$eval(
+    '#dialogue-choice input:checked, #statement-choice input:checked', (inputs) => inputs.map((input) => input.value));
+  const format = (n) => String(n).replace(/\B(?=(\d{3})+$)/g, '.');
+  // The bars of the map once drawn, and its limit.
+  const drawnMap = async () => {
+    await page.waitForFunction(() => document.getElementById('map-status').hidden &&
+      document.querySelector('#map svg[aria-label]'), { timeout: 120000, polling: 50 });
+    return page.evaluate(() => ({
+      limit: Number(document.querySelector('#map svg[aria-label]').getAttribute('aria-label')
+        .match(/hasta ([\d.]+)$/)[1].replace(/\./g, '')),
+      bars: [...document.querySelectorAll('#map .bar')].map((bar) => bar.getAttribute('aria-label')),
+    }));
+  };
+  // The bars the mapping program's CSV gives: a pair still left at the limit has no "hasta".
+  const expectedBars = (flags, text, limit, name) => {
+    const csv = execFileSync(options.map, [...flags, '--csv', '--dialogo', text, limit]
+      .map(String)).toString('utf8').trim().split('\n').slice(1);
+    return csv.map((row) => {
+      const [x, y, w, , from, to, last] = row.split(',');
+      return `x = ${x}, y = ${y} (w = ${w}): solución para ${name} de ${format(from)} a ` +
+        `${format(to || last)}${to === '' ? ', la última cota del mapa' : ''}`;
+    }).sort();
+  };
+  // Sends a question to the "por qué" field with the keyboard, and answers the explanation shown.
+  const ask = async (x, y) => {
+    await page.$eval('#why-question', (field) => {
+      field.value = '';
+    });
+    await page.focus('#why-question');
+    await page.keyboard.type(`${x} ${y}`);
+    await page.evaluate(() => {
+      delete document.getElementById('explanation').dataset.state;
+    });
+    await page.keyboard.press('Enter');
+    return shownExplanation(page);
+  };
+  const selectAll = async () => {
+    await page.keyboard.down('Control');
+    await page.keyboard.press('a');
+    await page.keyboard.up('Control');
+  };
+  const controlEnter = async () => {
+    await page.keyboard.down('Control');
+    await page.keyboard.press('Enter');
+    await page.keyboard.up('Control');
+  };
+
+  await page.waitForSelector('#map svg .bar', { timeout: 60000 });
+  assert.equal(await page.$eval('#from-one', (label) => label.checkVisibility()), false);
+  const cases = [
+    { choose: 'p-primero', flags: [], name: 'SM', bound: 100,
+      text: 'P no sabe; S sabia que P no sabia; P sabe; S sabe', left: [4, 13], removed: [2, 15],
+      statement: ['suma', '2', 'no'] },
+    { choose: 'rondas', flags: ['--menor', 1, '--cada', '--iguales'], name: 'M', bound: 99,
+      text: '7 veces (P no sabe; S no sabe); P sabe', left: [77, 84], removed: [1, 1],
+      statement: ['cada', '1', 'si'] },
+    // Written line by line under the statement the rounds left chosen, at another bound.
+    { choose: 'otro', flags: ['--menor', 1, '--cada', '--iguales'], name: 'M', bound: 9,
+      text: '4 veces (P no sabe; S no sabe)\nP sabe', left: [2, 8], removed: [3, 3],
+      statement: ['cada', '1', 'si'] },
+  ];
+  for (const c of cases) {
+    const what = `${c.choose}: ${c.text}`;
+    await page.focus('#dialogue-choice input:checked');
+    await page.keyboard.press('ArrowDown');
+    assert.equal((await checked())[0], c.choose, what);
+    assert.deepEqual((await checked()).slice(1), c.statement, what);
+    assert.equal(await page.$eval('#from-one', (label) => label.checkVisibility()), true, what);
+    if (c.choose === 'otro') {
+      await page.keyboard.press('Tab');
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'dialogue-text');
+      await selectAll();
+      await page.keyboard.type(c.text);
+      await page.focus('#bound');
+      await selectAll();
+      await page.keyboard.type(String(c.bound));
+      await page.keyboard.press('Enter');
+    } else {
+      // The dialogue comes with its bound; Enter on the option says it there.
+      assert.equal(await page.$eval('#bound', (field) => field.value), String(c.bound), what);
+      await page.keyboard.press('Enter');
+    }
+    await finished(page);
+    const args = [...c.flags, '--dialogo', c.text, c.bound];
+    assert.equal(await page.$eval('#transcript', (element) => element.textContent),
+      explained(args), what);
+    const [x, y] = c.left;
+    assert.equal(await page.$eval('#verdict', (element) => element.textContent),
+      `Con ${c.name} = ${c.bound}, tras el diálogo, la solución es única: x = ${x}, y = ${y}.`,
+      what);
+    assert.equal(await page.$eval('#counts', (element) => element.textContent),
+      'Tras el diálogo queda 1 par.', what);
+
+    // "Por qué" of the pair left and of one removed, from the field, and of the pair left from
+    // its line of the transcript.
+    for (const [a, b] of [c.left, c.removed]) {
+      const shown = await ask(a, b);
+      assert.equal(shown.heading, `Por qué: el par x = ${a}, y = ${b}, con ${c.name} = ${c.bound}`,
+        what);
+      assert.deepEqual(shown.lines, explained([...args, a, b]).trimEnd().split('\n'), what);
+    }
+    await page.evaluate(() => {
+      delete document.getElementById('explanation').dataset.state;
+    });
+    await page.focus(`#transcript .why-button[aria-label="Por qué: el par x = ${x}, y = ${y}"]`);
+    await page.keyboard.press('Enter');
+    assert.deepEqual((await shownExplanation(page)).lines,
+      explained([...args, x, y]).trimEnd().split('\n'), what);
+    // A sum is no question for a dialogue: the module says so.
+    await page.$eval('#why-question', (field) => {
+      field.value = '11';
+    });
+    await page.focus('#why-question');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => !document.getElementById('why-error').hidden,
+      { polling: 20 });
+    assert.equal(await page.$eval('#why-error', (element) => element.textContent),
+      'con un dialogo se pregunta por un par x y.', what);
+
+    const map = await drawnMap();
+    assert.deepEqual(map.bars.slice().sort(), expectedBars(c.flags, c.text, map.limit, c.name),
+      what);
+    // The pair left, focused on the map, explained from the button under it at the bound searched.
+    await page.$eval(`#map .bar[aria-label^="x = ${x}, y = ${y} "]`, (bar) => bar.focus());
+    await page.evaluate(() => {
+      delete document.getElementById('explanation').dataset.state;
+    });
+    await page.focus('#map-why');
+    await page.keyboard.press('Enter');
+    const fromMap = await shownExplanation(page);
+    assert.equal(fromMap.heading, `Por qué: el par x = ${x}, y = ${y}, con ${c.name} = ${c.bound}`,
+      what);
+    assert.deepEqual(fromMap.lines, explained([...args, x, y]).trimEnd().split('\n'), what);
+  }
+
+  // A dialogue that cannot be read: the engine's words beside it, from Control + Enter there, in
+  // the verdict too, and no map.
+  const bad = 'S no sabe\nS sabee';
+  let refusal = '';
+  try {
+    execFileSync(options.explain, ['--dialogo', bad, '100'], { stdio: 'pipe' });
+  } catch (error) {
+    refusal = error.stderr.toString('utf8').trim().replace(/^sumprod-explica: /, '');
+  }
+  assert.match(refusal, /^el dialogo no se entiende en el anuncio 2 /);
+  await page.focus('#dialogue-text');
+  await selectAll();
+  await page.keyboard.type(bad);
+  await controlEnter();
+  await finished(page);
+  assert.equal(await visibleText(page, '#dialogue-error'), refusal);
+  assert.equal(await page.$eval('#dialogue-text', (area) => area.getAttribute('aria-invalid')),
+    'true');
+  assert.equal(await page.$eval('#verdict', (element) => element.textContent), refusal);
+  await page.waitForFunction(() => document.getElementById('map-status').textContent ===
+    'No hay mapa: ' + document.getElementById('dialogue-error').textContent, { polling: 50 });
+  // The focus is back in the dialogue, to mend it; written again, the words go.
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'dialogue-text');
+  await page.keyboard.press('Backspace');
+  assert.equal(await visibleText(page, '#dialogue-error'), '');
+
+  // Back on the classic dialogue, numbers from 1 are no longer offered, and from 1 goes back to 2.
+  await page.focus('#dialogue-choice input:checked');
+  // From the last option, the arrow wraps to the first.
+  await page.keyboard.press('ArrowDown');
+  assert.deepEqual(await checked(), ['clasico', 'cada', '2', 'si']);
+  assert.equal(await page.$eval('#from-one', (label) => label.checkVisibility()), false);
+  assert.equal(await visibleText(page, '#dialogue-compose'), '');
 };
 
 const selected = options.only ? [options.only] : Object.keys(groups);
