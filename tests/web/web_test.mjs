@@ -354,6 +354,12 @@ groups.map = async ({ page }) => {
   await page.setViewport({ width: 360, height: 740 });
   await page.waitForFunction(() => document.querySelector('#map svg').getBoundingClientRect().width < 360);
   await page.$eval('#map .pair:nth-of-type(40)', (row) => row.scrollIntoView({ block: 'center' }));
+  // The strip settles at the top once the page has laid the redrawn map out and scrolled, which a
+  // busy machine takes longer to do: wait for it (the assertion below says where it stayed).
+  await page.waitForFunction(
+    () => Math.abs(document.querySelector('#map svg').getBoundingClientRect().top) <= 1,
+    { timeout: 20000, polling: 50 },
+  ).catch(() => {});
   const narrow = await page.evaluate(() => {
     const [strip, chart] = document.querySelectorAll('#map svg');
     const area = chart.getBoundingClientRect();
