@@ -353,13 +353,13 @@ groups.map = async ({ page }) => {
   // within it, and axis labels apart, below the rows and in the strip that stays over them.
   await page.setViewport({ width: 360, height: 740 });
   await page.waitForFunction(() => document.querySelector('#map svg').getBoundingClientRect().width < 360);
-  await page.$eval('#map .pair:nth-of-type(40)', (row) => row.scrollIntoView({ block: 'center' }));
-  // The strip settles at the top once the page has laid the redrawn map out and scrolled, which a
-  // busy machine takes longer to do: wait for it (the assertion below says where it stayed).
-  await page.waitForFunction(
-    () => Math.abs(document.querySelector('#map svg').getBoundingClientRect().top) <= 1,
-    { timeout: 20000, polling: 50 },
-  ).catch(() => {});
+  // The 40th row into view, again until the strip is seen at the top: on a busy machine the map
+  // may be drawn again for the phone after a first scroll, moving the row (the assertion below
+  // says where the strip stayed).
+  await page.waitForFunction(() => {
+    document.querySelector('#map .pair:nth-of-type(40)').scrollIntoView({ block: 'center' });
+    return Math.abs(document.querySelector('#map svg').getBoundingClientRect().top) <= 1;
+  }, { timeout: 20000, polling: 100 }).catch(() => {});
   const narrow = await page.evaluate(() => {
     const [strip, chart] = document.querySelectorAll('#map svg');
     const area = chart.getBoundingClientRect();
