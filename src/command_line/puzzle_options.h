@@ -67,3 +67,22 @@ constexpr unsigned kMostThreads = 1024;
 // Reads the value of --hilos into threads: from 1 to kMostThreads, or false with the reason in
 // error.
 bool read_threads(const char* value, unsigned& threads, std::string& error);
+
+// The options that say another dialogue than the classic one, on the command line or in a file;
+// the help of the first is the program's own.
+constexpr OptionEntry dialogue_entry(int id, unsigned modes, const char* help) {
+  return {
+      id,   "--dialogo",          nullptr, "DIALOGO", "falta el dialogo tras --dialogo", modes, 0,
+      help, OptionRole::kOrdinary};
+}
+constexpr OptionEntry dialogue_file_entry(int id, unsigned modes) {
+  return {id,
+          "--dialogo-archivo",
+          nullptr,
+          "ARCHIVO",
+          "falta el archivo tras --dialogo-archivo",
+          modes,
+          0,
+          "lo mismo con el dialogo leido de ARCHIVO, un anuncio por linea",
+          OptionRole::kOrdinary};
+}

@@ -59,17 +59,13 @@ const OptionEntry kOptions[] = {
      OptionRole::kOrdinary},
     {kLife, "--vida", nullptr, nullptr, nullptr, kLifeMode, kLifeMode, kLifeHelp.text,
      OptionRole::kOrdinary},
-    {kDialogue, "--dialogo", nullptr, "DIALOGO", "falta el dialogo tras --dialogo", kQuestionMode,
-     0,
-     "otro dialogo que el de siempre: anuncios separados por ';', como\n"
-     "\"P no sabe; S sabe que P no sabe; P sabe\" o \"3 veces (P no sabe;\n"
-     "S no sabe)\" (docs/dialogues.md); escribe los pares que quedan\n"
-     "con SM, o que anuncio quita el par X, Y y por que; admite\n"
-     "--menor 1 y con --cada M hasta 10000, sin ella SM hasta 20000",
-     OptionRole::kOrdinary},
-    {kDialogueFile, "--dialogo-archivo", nullptr, "ARCHIVO",
-     "falta el archivo tras --dialogo-archivo", kQuestionMode, 0,
-     "lo mismo con el dialogo leido de ARCHIVO, un anuncio por linea", OptionRole::kOrdinary},
+    dialogue_entry(kDialogue, kQuestionMode,
+                   "otro dialogo que el de siempre: anuncios separados por ';', como\n"
+                   "\"P no sabe; S sabe que P no sabe; P sabe\" o \"3 veces (P no sabe;\n"
+                   "S no sabe)\" (docs/dialogues.md); escribe los pares que quedan\n"
+                   "con SM, o que anuncio quita el par X, Y y por que; admite\n"
+                   "--menor 1 y con --cada M hasta 10000, sin ella SM hasta 20000"),
+    dialogue_file_entry(kDialogueFile, kQuestionMode),
     each_entry(kEach, kQuestionMode),
     lowest_entry(kLowest, kQuestionMode),
     equal_entry(kEqual, kQuestionMode),

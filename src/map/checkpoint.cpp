@@ -15,6 +15,7 @@
 
 #include "arguments.h"
 #include "output.h"
+#include "output_file.h"
 #include "windows_api.h"
 
 #ifdef _WIN32
@@ -82,22 +83,6 @@ bool truncate_file(int file, std::int64_t length) {
   return error == 0;
 }
 
-int errno_from_windows(DWORD error) {
-  switch (error) {
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-      return EACCES;
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-      return ENOSPC;
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-      return ENOENT;
-    default:
-      return EIO;
-  }
-}
-
 // One byte far past any end the file reaches, so that locking it keeps no read or write of the
 // file from this run.
 enum class Lock { taken, held, failed };
@@ -111,7 +96,7 @@ Lock lock_file(int file) {
   }
   const DWORD error = GetLastError();
   if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING) return Lock::held;
-  errno = errno_from_windows(error);
+  errno = errno_of_windows_error(error);
   return Lock::failed;
 }
 
@@ -119,7 +104,7 @@ bool replace_file(const std::string& from, const std::string& to) {
   if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     return true;
   }
-  errno = errno_from_windows(GetLastError());
+  errno = errno_of_windows_error(GetLastError());
   return false;
 }
 bool is_regular(const FileStatus& status) { return (status.st_mode & _S_IFMT) == _S_IFREG; }

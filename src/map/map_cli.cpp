@@ -131,14 +131,11 @@ const OptionEntry kOptions[] = {
      "mpirun, el proceso 0 la escribe sin pasar por mpirun, y un error\n"
      "al escribirla detiene la obra como sin mpirun",
      OptionRole::kOrdinary},
-    {kDialogue, "--dialogo", nullptr, "DIALOGO", "falta el dialogo tras --dialogo", kMapMode, 0,
-     "el mapa de otro dialogo que el de siempre (docs/dialogues.md):\n"
-     "para cada SM, los pares que quedan tras el; admite --menor 1, y\n"
-     "LIMITE llega a 3000 (si falta, 300)",
-     OptionRole::kOrdinary},
-    {kDialogueFile, "--dialogo-archivo", nullptr, "ARCHIVO",
-     "falta el archivo tras --dialogo-archivo", kMapMode, 0,
-     "lo mismo con el dialogo leido de ARCHIVO, un anuncio por linea", OptionRole::kOrdinary},
+    dialogue_entry(kDialogue, kMapMode,
+                   "el mapa de otro dialogo que el de siempre (docs/dialogues.md):\n"
+                   "para cada SM, los pares que quedan tras el; admite --menor 1, y\n"
+                   "LIMITE llega a 3000 (si falta, 300)"),
+    dialogue_file_entry(kDialogueFile, kMapMode),
     each_entry(kEach, kMapMode),
     lowest_entry(kLowest, kAllModes),
     equal_entry(kEqual, kAllModes),

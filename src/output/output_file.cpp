@@ -29,10 +29,7 @@ std::intptr_t standard_output_destination() {
 
 std::intptr_t no_output_file() { return reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE); }
 
-namespace {
-
-// The errno nearest to a Windows error, for the program's Spanish words.
-int errno_of_windows_error(DWORD error) {
+int errno_of_windows_error(unsigned long error) {
   switch (error) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
@@ -50,8 +47,6 @@ int errno_of_windows_error(DWORD error) {
       return EIO;
   }
 }
-
-}  // namespace
 
 std::intptr_t open_output_file(const std::string& path) {
   const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,

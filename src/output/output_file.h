@@ -20,6 +20,11 @@ std::intptr_t open_output_file(const std::string& path);
 // tell a failed write only then).
 bool close_output_file(std::intptr_t file);
 
+#ifdef _WIN32
+// The errno nearest to a Windows error (GetLastError()), for the programs' Spanish words.
+int errno_of_windows_error(unsigned long error);
+#endif
+
 // Whether the reader of the destination has gone (a pipe's other end closed): seen at once, not
 // only at the next write, which a long run may make only much later. Never on Windows.
 bool reader_gone(std::intptr_t destination);
