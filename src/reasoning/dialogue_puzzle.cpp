@@ -579,7 +579,7 @@ StatementMap dialogue_map(const Statement& statement, std::int64_t limit, const 
         map.lives[found->second].to = b;
       } else {
         latest[{p.x, p.y}] = map.lives.size();
-        map.lives.push_back(StatementLife{p, b, b, false});
+        map.lives.push_back(StatementLife{p, b, b, false, LifeEnd::at(b)});
       }
     }
     const int count = static_cast<int>(left.size());
@@ -591,7 +591,11 @@ StatementMap dialogue_map(const Statement& statement, std::int64_t limit, const 
     done += static_cast<double>(b * b);
     if (progress) progress(done / work);
   }
-  for (StatementLife& life : map.lives) life.lasting = life.to == limit;
+  // This map does not look past its limit: a life open there ends there as far as it knows.
+  for (StatementLife& life : map.lives) {
+    life.lasting = life.to == limit;
+    life.last = LifeEnd::at(life.to);
+  }
   std::sort(map.lives.begin(), map.lives.end(), [](const StatementLife& a, const StatementLife& b) {
     const std::int64_t sa = a.pair.x + a.pair.y;
     const std::int64_t sb = b.pair.x + b.pair.y;

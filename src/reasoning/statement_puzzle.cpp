@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <map>
 #include <utility>
 #include <vector>
 
@@ -25,7 +24,11 @@ struct StatementPuzzle::Factors {
     }
   }
 
+  std::int64_t sieved() const { return static_cast<std::int64_t>(least.size()) - 1; }
+
+  // Past the sieve (the lives the map follows past its limit), by trial division and rho.
   Factorization of(std::int64_t n) const {
+    if (n > sieved()) return factorize(n);
     Factorization f;
     while (n > 1) {
       const std::int64_t p = least[static_cast<std::size_t>(n)];
@@ -40,7 +43,15 @@ struct StatementPuzzle::Factors {
     list_divisors(merge(of(x), of(y)), out);
   }
 
-  bool prime(std::int64_t n) const { return n >= 2 && least[static_cast<std::size_t>(n)] == n; }
+  bool prime(std::int64_t n) const {
+    if (n > sieved()) return is_prime(n);
+    return n >= 2 && least[static_cast<std::size_t>(n)] == n;
+  }
+
+  std::int64_t least_factor(std::int64_t n) const {
+    if (n > sieved()) return factorize(n).prime[0];
+    return least[static_cast<std::size_t>(n)];
+  }
 
   std::vector<std::uint32_t> least;
   std::vector<std::int64_t> scratch;  // the divisors of the product at hand
@@ -276,107 +287,45 @@ std::vector<StatementPair> StatementPuzzle::passing(std::int64_t s, int most) {
   return found;
 }
 
+bool StatementPuzzle::prime(std::int64_t n) const { return factors_->prime(n); }
+
+std::int64_t StatementPuzzle::least_factor(std::int64_t n) const {
+  return factors_->least_factor(n);
+}
+
+int StatementPuzzle::passing_decompositions(std::int64_t s, StatementPair& one) {
+  if (!condition1(s)) return 0;
+  // Only whether a second decomposition passes matters, so the likeliest go first: those of a
+  // power of 2 and a prime, whose product's other pairs all have two even members.
+  const std::int64_t first = first_member(s);
+  const std::int64_t end = last_member(s);
+  int passing = 0;
+  const auto pass = [&](std::int64_t x) {
+    if (!condition2(x, s - x)) return false;
+    one = {x, s - x};
+    return ++passing == 2;
+  };
+  for (std::int64_t power = 4; power < s; power *= 2) {
+    const std::int64_t x = std::min(power, s - power);
+    if (x < first || x > end || !factors_->prime(s - power)) continue;
+    if (pass(x)) return passing;
+  }
+  for (std::int64_t x = first; x <= end; ++x) {
+    const std::int64_t y = s - x;
+    // Those tried already.
+    const std::int64_t even = x % 2 == 0 ? x : y;
+    if (even >= 4 && (even & (even - 1)) == 0 && factors_->prime(s - even)) continue;
+    if (pass(x)) return passing;
+  }
+  return passing;
+}
+
 std::vector<StatementPair> StatementPuzzle::solutions() {
   std::vector<StatementPair> found;
   for (std::int64_t s = 2 * statement_.lowest, last = statement_.largest_sum(limit_); s <= last;
        ++s) {
-    if (!condition1(s)) continue;
-    // Only whether a second decomposition passes matters, so the likeliest go first: those of a
-    // power of 2 and a prime, whose product's other pairs all have two even members.
-    const std::int64_t first = first_member(s);
-    const std::int64_t end = last_member(s);
-    int passing = 0;
     StatementPair one;
-    const auto pass = [&](std::int64_t x) {
-      if (!condition2(x, s - x)) return false;
-      one = {x, s - x};
-      return ++passing == 2;
-    };
-    bool settled = false;
-    for (std::int64_t power = 4; power < s && !settled; power *= 2) {
-      const std::int64_t x = std::min(power, s - power);
-      if (x < first || x > end || !factors_->prime(s - power)) continue;
-      settled = pass(x);
-    }
-    for (std::int64_t x = first; x <= end && !settled; ++x) {
-      const std::int64_t y = s - x;
-      // Those tried already.
-      const std::int64_t even = x % 2 == 0 ? x : y;
-      if (even >= 4 && (even & (even - 1)) == 0 && factors_->prime(s - even)) continue;
-      settled = pass(x);
-    }
-    if (passing == 1) found.push_back(one);
+    if (passing_decompositions(s, one) == 1) found.push_back(one);
   }
   return found;
-}
-
-StatementMap statement_map(const Statement& statement, std::int64_t limit,
-                           const std::function<void(double share)>& progress) {
-  StatementMap map;
-  const std::int64_t first = statement.smallest_bound();
-  if (limit < first) return map;
-  StatementPuzzle puzzle(statement, limit);
-  // The pairs that are the solution at the bound before, with the first bound of their stretch.
-  std::map<std::pair<std::int64_t, std::int64_t>, std::int64_t> open;
-  std::vector<StatementLife>& lives = map.lives;
-  // Condition 1 over the bounds: a sum meets it at a bound when it has two decompositions there
-  // and each has another allowed pair, that is when the bound has reached the other-pair bound of
-  // every decomposition it allows. A bound only adds decompositions, so ready[s], the largest
-  // other-pair bound of the decompositions allowed so far, only grows; once past the limit, the
-  // sum meets condition 1 at no bound of the map and its later decompositions need no look.
-  const Statement& st = statement;
-  std::vector<std::int64_t> ready(static_cast<std::size_t>(st.largest_sum(limit) + 1), 0);
-  const auto enter = [&](std::int64_t x, std::int64_t y) {
-    std::int64_t& r = ready[static_cast<std::size_t>(x + y)];
-    if (r <= limit) r = std::max(r, puzzle.other_pair_bound(x, y));
-  };
-  for (std::int64_t bound = first; bound <= limit; ++bound) {
-    puzzle.set_limit(bound);
-    // The decompositions the bound allows and the one before did not: with a bound on the sum,
-    // every one of the sum bound - 1; with a bound on each number, every one whose larger member
-    // is the bound.
-    if (st.bound == BoundKind::kSum) {
-      const std::int64_t s = bound - 1;
-      for (std::int64_t x = puzzle.first_member(s), last = puzzle.last_member(s); x <= last; ++x) {
-        enter(x, s - x);
-      }
-    } else {
-      for (std::int64_t x = st.lowest, last = st.equal ? bound : bound - 1; x <= last; ++x) {
-        enter(x, bound);
-      }
-    }
-    for (std::int64_t s = 0, last = st.largest_sum(bound); s <= last; ++s) {
-      puzzle.settle_condition1(
-          s, puzzle.condition01(s) && ready[static_cast<std::size_t>(s)] <= bound);
-    }
-    const std::vector<StatementPair> now = puzzle.solutions();
-    std::map<std::pair<std::int64_t, std::int64_t>, std::int64_t> still;
-    for (const StatementPair& p : now) {
-      const auto key = std::make_pair(p.x, p.y);
-      const auto was = open.find(key);
-      still[key] = was == open.end() ? bound : was->second;
-    }
-    for (const auto& [key, from] : open) {
-      if (still.count(key) == 0) lives.push_back({{key.first, key.second}, from, bound - 1, false});
-    }
-    open = std::move(still);
-    if (progress) {
-      const double share = static_cast<double>(bound) / static_cast<double>(limit);
-      progress(share * share);
-    }
-    const int count = static_cast<int>(now.size());
-    if (!map.stretches.empty() && map.stretches.back().solutions == count) {
-      map.stretches.back().to = bound;
-    } else {
-      map.stretches.push_back({bound, bound, count});
-    }
-  }
-  for (const auto& [key, from] : open)
-    lives.push_back({{key.first, key.second}, from, limit, true});
-  std::sort(lives.begin(), lives.end(), [](const StatementLife& a, const StatementLife& b) {
-    const std::int64_t sa = a.pair.x + a.pair.y;
-    const std::int64_t sb = b.pair.x + b.pair.y;
-    return sa != sb ? sa < sb : a.pair.x != b.pair.x ? a.pair.x < b.pair.x : a.from < b.from;
-  });
-  return map;
 }

@@ -73,8 +73,17 @@ class StatementPuzzle {
   // counting no further than most.
   std::vector<StatementPair> passing(std::int64_t s, int most = 1 << 30);
 
+  // How many decompositions of s pass condition 2 when s meets condition 1 (none otherwise),
+  // counting no further than 2; with one, that one into one.
+  int passing_decompositions(std::int64_t s, StatementPair& one);
+
   // Every solution at the bound, ascending by its sum.
   std::vector<StatementPair> solutions();
+
+  // Whether n is prime, and its least prime factor (n >= 2): from the sieve up to the largest
+  // member, by trial division and rho past it.
+  bool prime(std::int64_t n) const;
+  std::int64_t least_factor(std::int64_t n) const;
 
   // Tells the puzzle condition 1 of s at the current bound, for a walk over the bounds that keeps
   // it up to date itself (the map).
@@ -102,7 +111,9 @@ struct StatementLife {
   StatementPair pair;
   std::int64_t from = 0;
   std::int64_t to = 0;
-  bool lasting = false;  // still the solution at the map's limit
+  bool lasting = false;  // still the solution at the map's limit (then to is the limit)
+  // The last bound of the stretch, even past the limit.
+  LifeEnd last;
 };
 
 // The stretches of bounds with the same number of solutions.
@@ -113,13 +124,14 @@ struct StatementStretch {
 };
 
 // The map of every bound from the statement's smallest to limit: each stretch of bounds at which a
-// pair is the solution, ordered by the pair's sum and then by its first bound, and the stretches
-// of bounds with the same number of solutions. Every bound is worked out in turn.
+// pair is the solution, ordered by the pair's sum and then by its first bound, with the last bound
+// of a stretch still open at the limit however far past it; and the stretches of bounds with the
+// same number of solutions. Worked out from the thresholds of each sum at the limit
+// (statement_map.cpp), not bound by bound.
 struct StatementMap {
   std::vector<StatementLife> lives;
   std::vector<StatementStretch> stretches;
 };
-// progress, when given, hears after each bound the share of the work done, from 0 to 1 (the work
-// of a bound grows about as its square).
+// progress, when given, hears now and then the share of the work done, from 0 to 1.
 StatementMap statement_map(const Statement& statement, std::int64_t limit,
                            const std::function<void(double share)>& progress = {});
