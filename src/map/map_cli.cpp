@@ -77,7 +77,8 @@ constexpr auto kAbout = static_text<600>(
     "que la solucion no existe, es unica o es multiple, y cuantas soluciones hay\n"
     "con SM = LIMITE. Con --cada, --menor o --iguales, el mapa es el de ese\n"
     "enunciado (con --cada, de cada M, el maximo de cada numero, hasta LIMITE),\n"
-    "desde el primer SM o M en que admite un par, y no mira pasado LIMITE.\n");
+    "desde el primer SM o M en que admite un par; con --dialogo no mira pasado\n"
+    "LIMITE.\n");
 
 const FormEntry kForms[] = {
     {kMapMode, "[LIMITE]"},
@@ -96,9 +97,9 @@ const OptionEntry kOptions[] = {
      "ultimo es el ultimo SM en que lo es, aunque pase de LIMITE,\n"
      "o \"siempre\" si lo es para todo SM desde el primero); con\n"
      "--cada, --menor 3 o --iguales, una fila por cada tramo de SM o M\n"
-     "en que el par es solucion, y ultimo es el ultimo del tramo sin\n"
-     "pasar de LIMITE: LIMITE si el par aun lo es en LIMITE, aunque\n"
-     "pueda seguir siendolo despues",
+     "en que el par es solucion; con --dialogo, ultimo no pasa de\n"
+     "LIMITE: es LIMITE si el par aun lo es en LIMITE, aunque pueda\n"
+     "seguir siendolo despues",
      OptionRole::kOrdinary},
     {kStable, "--estables", nullptr, nullptr, nullptr, kStableMode, kStableMode,
      "el problema sin limite: las soluciones estables, las que son\n"
@@ -157,36 +158,61 @@ std::string count_of_solutions(int n) {
   return std::to_string(n) + (n == 1 ? " solucion" : " soluciones");
 }
 
+// Where a pair's stretch of bounds ends, for both maps: to, the last bound of the stretch up to
+// the limit; lasting, whether it still holds at the limit; last, its last bound even past the
+// limit. A map that does not look past its limit (a dialogue's) says so for a lasting stretch.
+struct StretchEnd {
+  std::int64_t to = 0;
+  bool lasting = false;
+  LifeEnd last;
+  bool looks_past = true;
+};
+
+// The end of the pair's line: "para siempre", or the stretch's last bound.
+void print_end(Output& out, const char* name, const StretchEnd& end) {
+  if (end.lasting && !end.looks_past) {
+    out << "\thasta " << name << " = " << end.to << " (el limite)\n";
+  } else if (end.lasting && end.last.is_forever()) {
+    out << "\tpara siempre\n";
+  } else if (end.lasting && end.last.is_far()) {
+    out << "\thasta un " << name << " de al menos " << end.last.last() << " (pasado el limite)\n";
+  } else if (end.lasting) {
+    out << "\thasta " << name << " = " << end.last.last() << " (pasado el limite)\n";
+  } else {
+    out << "\thasta " << name << " = " << end.to << "\n";
+  }
+}
+
+// The end of the pair's CSV row: hasta, left empty while the stretch still holds at the limit,
+// and ultimo, "siempre" for a stretch that never ends (the limit itself for a map that does not
+// look past it).
+void print_csv_end(Output& out, const StretchEnd& end) {
+  if (!end.lasting) out << end.to;
+  out << ",";
+  if (!end.looks_past) {
+    out << end.to;
+  } else if (end.last.is_forever()) {
+    out << "siempre";
+  } else if (end.last.is_far()) {
+    out << ">" << end.last.last();
+  } else {
+    out << end.last.last();
+  }
+  out << "\n";
+}
+
 // Prints the pair's line: the pair, its sum and product, and its bounds,
 // the last one even when it lies past the limit.
 void print_pair(Output& out, const MapPair& p) {
   out << "x= " << p.x << "\ty= " << p.y << "\tw= " << p.w << "\tv= " << p.v
       << "\tdesde SM = " << p.from;
-  if (p.last.is_forever()) {
-    out << "\tpara siempre\n";
-  } else if (p.last.is_far()) {
-    out << "\thasta un SM de al menos " << p.last.last() << " (pasado el limite)\n";
-  } else if (p.lasting) {
-    out << "\thasta SM = " << p.last.last() << " (pasado el limite)\n";
-  } else {
-    out << "\thasta SM = " << p.to << "\n";
-  }
+  print_end(out, "SM", StretchEnd{p.to, p.lasting, p.last, true});
 }
 
-// Prints the pair's CSV row; hasta is left empty while it is still a solution
-// at the limit, and ultimo says "siempre" for a pair that never stops being one.
+// Prints the pair's CSV row.
 void print_csv_row(Output& out, const MapPair& p) {
   out << p.x << "," << p.y << "," << p.w << "," << p.v << "," << p.from << ",";
-  if (!p.lasting) out << p.to;
-  out << ",";
-  if (p.last.is_forever()) {
-    out << "siempre";
-  } else if (p.last.is_far()) {
-    out << ">" << p.last.last();
-  } else {
-    out << p.last.last();
-  }
-  out << "\n";
+  print_csv_end(out, StretchEnd{p.to, p.lasting, p.last, true});
 }
 
 // Prints the verdict for every stretch of bounds with the same verdict, and
@@ -256,17 +282,15 @@ bool print_statement_map(const MapOptions& options, Output& out, const MapProgre
   if (progress.hide) progress.hide();
   for (const StatementLife& life : map.lives) {
     const StatementPair& p = life.pair;
+    const StretchEnd end{life.to, life.lasting, life.last, !options.has_dialogue};
     if (options.csv) {
-      // This map does not look past its limit: ultimo is the last bound of the stretch it knows,
-      // the limit itself for a pair still the solution there.
       out << p.x << "," << p.y << "," << p.x + p.y << "," << p.x * p.y << "," << life.from << ",";
-      if (!life.lasting) out << life.to;
-      out << "," << life.to << "\n";
+      print_csv_end(out, end);
       continue;
     }
     out << "x= " << p.x << "\ty= " << p.y << "\tw= " << p.x + p.y << "\tv= " << p.x * p.y
-        << "\tdesde " << name << " = " << life.from << "\thasta " << name << " = " << life.to
-        << (life.lasting ? " (el limite)\n" : "\n");
+        << "\tdesde " << name << " = " << life.from;
+    print_end(out, name, end);
   }
   if (!options.csv) {
     if (map.lives.empty()) out << "(ninguno)\n";

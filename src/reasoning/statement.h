@@ -44,10 +44,10 @@ struct Statement {
   constexpr std::int64_t smallest_bound() const {
     return first_bound(lowest, equal ? lowest : lowest + 1);
   }
-  // The largest limit of the map: another statement's map works out every bound in turn, its
-  // time growing as the square of the limit (some 7 s at 10^4, some 20 minutes at 10^5 on two
-  // cores).
-  static constexpr std::int64_t kOtherMapLimit = 100000;
+  // The largest limit of the map: another statement's map sieves every member up to the limit
+  // and answers the puzzle there (some 10 s and 60 MB at 10^7 on one core), as an explanation
+  // does, so both stop at the same bound.
+  static constexpr std::int64_t kOtherMapLimit = 10000000;
   constexpr std::int64_t largest_map_limit() const {
     return is_console() ? bounds::kLargestBound : kOtherMapLimit;
   }

@@ -17,9 +17,9 @@ const byId = (id) => document.getElementById(id);
 // about as long as the search there).
 const MAP_LIMIT = 1000000;
 const MAP_LARGEST_LIMIT = 10000000;
-// Under another statement than the console program's, the map works out every bound in turn: up to
-// this one it takes about a second.
-const STATEMENT_MAP_LIMIT = 2000;
+// Under another statement than the console program's, the map answers the puzzle at its limit and
+// follows each pair from there: up to this one it takes well under a second.
+const STATEMENT_MAP_LIMIT = 100000;
 // Under a dialogue, each bound is said afresh over every pair: the cost grows as the cube of the
 // limit, and up to this one the map of a dialogue of rounds takes about a second.
 const DIALOGUE_MAP_LIMIT = 500;
@@ -676,7 +676,7 @@ function showMapWords(statement) {
         `${formatNumber(DIALOGUE_MAP_LIMIT)}: cada cota se dice de nuevo, y un par es la ` +
         'solución en ella si queda tras el diálogo.'
       : `Con este enunciado, el mapa llega hasta <var>${name}</var>${NBSP}=${NBSP}` +
-      `${formatNumber(STATEMENT_MAP_LIMIT)}: se calcula cota a cota.`;
+      `${formatNumber(STATEMENT_MAP_LIMIT)}, y sigue a cada par pasado ese límite.`;
 }
 
 // The map comes from a worker of its own, so that it never delays a search. A map asked for while

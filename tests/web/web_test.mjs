@@ -748,12 +748,14 @@ groups.statement = async ({ page }) => {
   // them up to the same limit.
   const map = await drawnMap('M');
   const lives = [...output(options.map, ['--cada', map.limit]).matchAll(
-    /^x= (\d+)\ty= (\d+)\tw= (\d+)\tv= \d+\tdesde M = (\d+)\thasta M = (\d+)( \(el limite\))?$/gm)];
+    /^x= (\d+)\ty= (\d+)\tw= (\d+)\tv= \d+\tdesde M = (\d+)\t(?:(para siempre)|hasta M = (\d+)( \(pasado el limite\))?)$/gm)];
   assert.ok(lives.length >= 2, `pairs on the map up to ${map.limit}`);
+  assert.ok(lives.some((life) => life[5]), 'pairs lasting for ever');
   const format = (n) => String(n).replace(/\B(?=(\d{3})+$)/g, '.');
-  const expectedBars = lives.map(([, x, y, w, from, to, limit]) =>
-    `x = ${x}, y = ${y} (w = ${w}): solución para M de ${format(from)} a ${format(to)}` +
-    (limit ? ', la última cota del mapa' : ''));
+  const expectedBars = lives.map(([, x, y, w, from, forever, to, past]) =>
+    `x = ${x}, y = ${y} (w = ${w}): solución ` + (forever
+      ? `para todo M desde ${format(from)}, para siempre`
+      : `para M de ${format(from)} a ${format(to)}${past ? ' (pasado el límite)' : ''}`));
   assert.deepEqual(map.bars.slice().sort(), expectedBars.sort());
 
   // "Por qué" from the transcript and from the map: the explaining program's lines under the
@@ -897,7 +899,7 @@ groups.terms = async ({ page }) => {
     const [, least] = refusal([...flags, 1, 4, 13]).match(/ debe estar entre (\d+) y /);
     assert.ok(shown.help.includes(`${bound} = 100.000`) &&
       shown.help.includes(`${bound} menor que ${least}`), `${flags.join(' ')}: ${shown.help}`);
-    assert.ok(shown.map.includes(`${bound} = 2.000`) && !shown.map.includes('1.000.000'),
+    assert.ok(shown.map.includes(`${bound} = 100.000`) && !shown.map.includes('1.000.000'),
       `${flags.join(' ')}: ${shown.map}`);
     assert.ok(!shown.why.includes('dos primos') && each === shown.why.includes('condición 01'),
       `${flags.join(' ')}: ${shown.why}`);
