@@ -1,0 +1,187 @@
+// The map of every other statement from its thresholds against the map worked out one bound after
+// another, each threshold's shortcuts against the walk they replace, and each life past the limit
+// against the bounds where it ends.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "bounds.h"
+#include "statement_map_plain.h"
+#include "statement_model.h"
+#include "statement_puzzle.h"
+#include "statement_thresholds.h"
+
+namespace {
+
+// The seven statements with a bound other than the console's, and the console's, which the
+// thresholds answer as well.
+std::vector<Statement> bounded_statements() {
+  std::vector<Statement> all;
+  for (const BoundKind bound : {BoundKind::kSum, BoundKind::kEach}) {
+    for (const int lowest : {2, 3}) {
+      for (const bool equal : {false, true}) all.push_back(Statement{lowest, equal, bound});
+    }
+  }
+  return all;
+}
+
+std::string name(const Statement& s) {
+  return std::string(s.bound == BoundKind::kSum ? "sum" : "each") + ", from " +
+         std::to_string(s.lowest) + (s.equal ? ", equal" : ", distinct");
+}
+
+std::string shown(const StatementLife& life) {
+  std::string text = "(" + std::to_string(life.pair.x) + ", " + std::to_string(life.pair.y) +
+                     ") " + std::to_string(life.from) + ".." + std::to_string(life.to);
+  if (life.lasting) {
+    text += life.last.is_forever() ? " for ever" : " until " + std::to_string(life.last.last());
+  }
+  return text;
+}
+
+std::string shown(const std::vector<StatementLife>& lives) {
+  std::string text;
+  for (const StatementLife& life : lives) text += shown(life) + "\n";
+  return text;
+}
+
+// The lives of a longer map as a map to limit shows them: those begun by then, cut there.
+std::vector<StatementLife> cut(const std::vector<StatementLife>& longer, std::int64_t limit) {
+  std::vector<StatementLife> lives;
+  for (StatementLife life : longer) {
+    if (life.from > limit) continue;
+    if (life.to >= limit) {
+      // Ended before the longer map's limit: there, exactly; else as the longer map says.
+      if (!life.lasting) life.last = LifeEnd::at(life.to);
+      life.lasting = true;
+      life.to = limit;
+    }
+    lives.push_back(life);
+  }
+  return lives;
+}
+
+// At every limit up to 400 and at limits spread up to 2000, the map from thresholds is the map of
+// the same statement worked out bound after bound, cut at that limit, with the end of each life
+// past the limit as the longer map has it; and its stretches of counts are the lives'.
+TEST(StatementMap, EveryLimitIsThePlainMapCutThere) {
+  const std::int64_t longest = 2000;
+  for (const Statement& statement : bounded_statements()) {
+    SCOPED_TRACE(name(statement));
+    const StatementMap plain = plain_statement_map(statement, longest);
+    const StatementMap whole = statement_map(statement, longest);
+    // The plain map does not look past its limit: the ends past it come from the whole one.
+    std::vector<StatementLife> expected = plain.lives;
+    ASSERT_EQ(expected.size(), whole.lives.size());
+    for (std::size_t k = 0; k < expected.size(); ++k) expected[k].last = whole.lives[k].last;
+    EXPECT_EQ(shown(whole.lives), shown(cut(expected, longest)));
+    for (std::int64_t limit = statement.smallest_bound(); limit < longest;
+         limit += limit < 400 ? 1 : 97) {
+      const StatementMap map = statement_map(statement, limit);
+      ASSERT_EQ(shown(map.lives), shown(cut(expected, limit))) << "limit " << limit;
+      for (std::int64_t bound = statement.smallest_bound(); bound <= limit; bound += 7) {
+        const auto held = std::count_if(map.lives.begin(), map.lives.end(), [&](const auto& l) {
+          return l.from <= bound && bound <= l.to;
+        });
+        const auto stretch = std::find_if(map.stretches.begin(), map.stretches.end(),
+                                          [&](const auto& s) { return s.to >= bound; });
+        ASSERT_NE(stretch, map.stretches.end());
+        EXPECT_EQ(stretch->solutions, held) << "limit " << limit << ", bound " << bound;
+      }
+    }
+  }
+}
+
+// A life that ends past the limit ends where the map says: its pair is the solution at its last
+// bound and not at the next, worked out at those bounds alone.
+TEST(StatementMap, LivesPastTheLimitEndWhereTheySay) {
+  int ends = 0;
+  for (const Statement& statement : bounded_statements()) {
+    SCOPED_TRACE(name(statement));
+    for (const StatementLife& life : statement_map(statement, 3000).lives) {
+      if (!life.lasting || life.last.is_forever() || life.last.last() == 3000) continue;
+      ++ends;
+      const std::int64_t last = life.last.last();
+      StatementPuzzle puzzle(statement, last + 1);
+      const auto is_solution = [&](std::int64_t bound) {
+        puzzle.set_limit(bound);
+        StatementPair one;
+        return puzzle.passing_decompositions(life.pair.x + life.pair.y, one) == 1 &&
+               one == life.pair;
+      };
+      EXPECT_TRUE(is_solution(last)) << shown(life);
+      EXPECT_FALSE(is_solution(last + 1)) << shown(life);
+    }
+  }
+  // (123, 128) from 3 with equal numbers, until 10481 and 10473.
+  EXPECT_GE(ends, 2);
+}
+
+// R(s), the bound from which a settled sum meets condition 1, through its shortcuts, is the
+// largest of max(fb, ob) over every decomposition, and the definition's condition 1 holds at a
+// bound where s is settled exactly from R(s) on.
+TEST(StatementMap, ConditionOneFromIsTheWalkOverEveryDecomposition) {
+  for (const Statement& statement : bounded_statements()) {
+    SCOPED_TRACE(name(statement));
+    const std::int64_t limit = 1500;
+    StatementThresholds thresholds(statement, limit);
+    StatementPuzzle& puzzle = thresholds.puzzle();
+    for (std::int64_t s = statement.smallest_sum(); s <= limit; ++s) {
+      std::int64_t walk = 0;
+      int decompositions = 0;
+      for (std::int64_t x = statement.lowest; x <= thresholds.last_member(s); ++x) {
+        ++decompositions;
+        walk = std::max({walk, statement.first_bound(x, s - x), puzzle.other_pair_bound(x, s - x)});
+      }
+      if (decompositions < 2) walk = bounds::kNever;
+      ASSERT_EQ(thresholds.condition1_from(s), walk) << "sum " << s;
+    }
+    // Against the definition, at a few bounds where the sums are settled.
+    for (const std::int64_t bound : {64, 257, 600}) {
+      model::Puzzle plain({statement.lowest, statement.equal,
+                           statement.bound == BoundKind::kSum ? model::Bound::kSum
+                                                              : model::Bound::kEach,
+                           bound});
+      for (std::int64_t s = statement.smallest_sum(); thresholds.settled_from(s) <= bound; ++s) {
+        EXPECT_EQ(plain.condition1(s), thresholds.condition1_from(s) <= bound)
+            << "sum " << s << ", bound " << bound;
+      }
+    }
+  }
+}
+
+// With a bound M on each number, a sum whose decompositions are still entering (s > M + L) meets
+// condition 1 only past q + M or at 2q, q the largest prime up to M, and the walk the map takes
+// over those sums gives the definition's condition 1.
+TEST(StatementMap, EnteringSumsMeetConditionOneOnlyInTheLastPrimeGap) {
+  for (const Statement& statement : bounded_statements()) {
+    if (statement.bound != BoundKind::kEach) continue;
+    SCOPED_TRACE(name(statement));
+    StatementThresholds thresholds(statement, 400);
+    std::int64_t q = 0;
+    int met = 0;
+    for (std::int64_t bound = 2; bound <= 400; ++bound) {
+      if (thresholds.puzzle().prime(bound)) q = bound;
+      if (bound < StatementThresholds::kThresholdsFrom) continue;
+      ASSERT_TRUE(thresholds.thresholds_hold(bound, q)) << "bound " << bound;
+      model::Puzzle plain({statement.lowest, statement.equal, model::Bound::kEach, bound});
+      for (std::int64_t s = bound + statement.lowest + 1; s <= 2 * bound; ++s) {
+        const bool meets = plain.condition1(s);
+        met += meets ? 1 : 0;
+        if (meets) {
+          EXPECT_TRUE(s > q + bound || s == 2 * q) << "sum " << s << ", M " << bound;
+        }
+        if (s > q + bound || s == 2 * q) {
+          EXPECT_EQ(thresholds.entering_condition1(s, bound), meets)
+              << "sum " << s << ", M " << bound;
+        }
+      }
+    }
+    RecordProperty("entering sums meeting condition 1", met);
+  }
+}
+
+}  // namespace
