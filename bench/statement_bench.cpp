@@ -48,7 +48,16 @@ void BM_EachNumberMap(benchmark::State& state) {
     benchmark::DoNotOptimize(statement_map(kEachNumber, state.range(0)).lives.size());
   }
 }
-BENCHMARK(BM_EachNumberMap)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EachNumberMap)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// With a bound on the sum, from 3 with equal numbers allowed, up to SM = 2M.
+void BM_SumFromThreeEqualMap(benchmark::State& state) {
+  const Statement from_three_equal{3, true, BoundKind::kSum};
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(statement_map(from_three_equal, 2 * state.range(0)).lives.size());
+  }
+}
+BENCHMARK(BM_SumFromThreeEqualMap)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // The console's map on one thread up to SM = 2M.
 void BM_SumMapToTwiceM(benchmark::State& state) {
@@ -56,7 +65,7 @@ void BM_SumMapToTwiceM(benchmark::State& state) {
     benchmark::DoNotOptimize(bound_map(static_cast<int>(2 * state.range(0)), 1).size());
   }
 }
-BENCHMARK(BM_SumMapToTwiceM)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SumMapToTwiceM)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // A pair whose sum meets condition 1 and which fails condition 2, explained with a bound on each
 // number.
