@@ -57,10 +57,13 @@ struct StatementPuzzle::Factors {
   std::vector<std::int64_t> scratch;  // the divisors of the product at hand
 };
 
-StatementPuzzle::StatementPuzzle(const Statement& statement, std::int64_t largest_limit)
+StatementPuzzle::StatementPuzzle(const Statement& statement, std::int64_t largest_limit,
+                                 Factoring factoring)
     : statement_(statement),
       factors_(std::make_unique<Factors>(
-          std::max<std::int64_t>(statement.largest_member(largest_limit), 1))) {
+          factoring == Factoring::kSieve
+              ? std::max<std::int64_t>(statement.largest_member(largest_limit), 1)
+              : 1)) {
   set_limit(largest_limit);
 }
 
@@ -69,18 +72,17 @@ StatementPuzzle::~StatementPuzzle() = default;
 void StatementPuzzle::set_limit(std::int64_t limit) {
   limit_ = limit;
   past_half_ = 0;
-  const std::int64_t sieved = static_cast<std::int64_t>(factors_->least.size()) - 1;
   for (std::int64_t p = statement_.bound == BoundKind::kEach ? limit / 2 + 1 : (limit + 1) / 2;
-       p >= 2 && p <= std::min(sieved, statement_.largest_member(limit)); ++p) {
-    if (factors_->least[static_cast<std::size_t>(p)] == p) {
+       p >= 2 && p <= statement_.largest_member(limit); ++p) {
+    if (factors_->prime(p)) {
       past_half_ = p;
       break;
     }
   }
   top_prime_ = 0;
   if (statement_.bound == BoundKind::kEach) {
-    for (std::int64_t q = std::min(sieved, limit); q > limit / 2 && q >= 2; --q) {
-      if (factors_->least[static_cast<std::size_t>(q)] == q) {
+    for (std::int64_t q = limit; q > limit / 2 && q >= 2; --q) {
+      if (factors_->prime(q)) {
         top_prime_ = q;
         break;
       }
@@ -219,6 +221,18 @@ bool StatementPuzzle::condition1(std::int64_t s) {
   if (s < 0 || s >= static_cast<std::int64_t>(condition1_.size())) return false;
   signed char& known = condition1_[static_cast<std::size_t>(s)];
   if (known < 0) {
+    // Two prime members tell P the pair, and an even sum has such a decomposition among its
+    // first ones nearly always: found by lookups before any walk over other pairs (which an
+    // explanation's witness, the first decomposition that tells, still takes). An odd sum can
+    // only have 2 + (s - 2).
+    const std::int64_t first = first_member(s);
+    const std::int64_t last = s % 2 == 0 ? last_member(s) : std::min<std::int64_t>(first, 2);
+    for (std::int64_t x = first; x <= last; ++x) {
+      if (factors_->prime(x) && factors_->prime(s - x)) {
+        known = 0;
+        return false;
+      }
+    }
     StatementPair forced;
     known = condition1(s, forced) ? 1 : 0;
   }
@@ -305,17 +319,40 @@ int StatementPuzzle::passing_decompositions(std::int64_t s, StatementPair& one) 
     one = {x, s - x};
     return ++passing == 2;
   };
-  for (std::int64_t power = 4; power < s; power *= 2) {
+  // The other pairs of 2^k p, p an odd prime, are (2^a, 2^(k - a) p) for 0 < a < k: condition 2
+  // of (2^k, p) reads their sums' condition 1 alone, with no factorisation.
+  const auto power_passes = [&](std::int64_t power, std::int64_t p) {
+    for (std::int64_t a = 2; a < power; a *= 2) {
+      const std::int64_t b = power / a * p;
+      if (allows(std::min(a, b), std::max(a, b)) && condition1(a + b)) return false;
+    }
+    return true;
+  };
+  // (An even sum, which has two prime members and so fails condition 1 but at the tiniest
+  // bounds, takes the plain walk alone.)
+  const bool odd = s % 2 == 1;
+  for (std::int64_t power = 4; odd && power < s; power *= 2) {
     const std::int64_t x = std::min(power, s - power);
     if (x < first || x > end || !factors_->prime(s - power)) continue;
-    if (pass(x)) return passing;
+    if (power_passes(power, s - power)) {
+      one = {x, s - x};
+      if (++passing == 2) return passing;
+    }
   }
-  for (std::int64_t x = first; x <= end; ++x) {
+  // Then those of 2^t p and q, p and q odd primes, which pass most often of the rest, and then
+  // the rest; each decomposition once, by its kind: 0 tried above, 1 of that second kind, 2 other.
+  const auto kind = [&](std::int64_t x) {
     const std::int64_t y = s - x;
-    // Those tried already.
     const std::int64_t even = x % 2 == 0 ? x : y;
-    if (even >= 4 && (even & (even - 1)) == 0 && factors_->prime(s - even)) continue;
-    if (pass(x)) return passing;
+    if (!odd || !factors_->prime(s - even)) return 2;
+    const std::int64_t odd_part = even >> __builtin_ctzll(static_cast<unsigned long long>(even));
+    if (odd_part == 1) return even >= 4 ? 0 : 2;
+    return factors_->prime(odd_part) ? 1 : 2;
+  };
+  for (const int stage : {1, 2}) {
+    for (std::int64_t x = first; x <= end; ++x) {
+      if (kind(x) == stage && pass(x)) return passing;
+    }
   }
   return passing;
 }

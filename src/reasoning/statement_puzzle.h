@@ -30,10 +30,16 @@ struct StatementPair {
 //
 // Condition 1 of each sum is worked out once and remembered; everything else is worked out when
 // asked. The least prime factors up to the largest member are sieved once, for every bound up to
-// the one given at construction.
+// the one given at construction, unless the puzzle factorises on demand.
 class StatementPuzzle {
  public:
-  StatementPuzzle(const Statement& statement, std::int64_t largest_limit);
+  // How members are factorised: from a sieve of every member up to the largest limit's largest,
+  // for the questions about every sum (the solutions, the map); or each on its own, by trial
+  // division and rho, for the few an explanation asks (no time and no memory up front).
+  enum class Factoring { kSieve, kOnDemand };
+
+  StatementPuzzle(const Statement& statement, std::int64_t largest_limit,
+                  Factoring factoring = Factoring::kSieve);
   ~StatementPuzzle();
   StatementPuzzle(const StatementPuzzle&) = delete;
   StatementPuzzle& operator=(const StatementPuzzle&) = delete;

@@ -320,9 +320,8 @@ class StatementThresholds {
     const std::int64_t first = s - b;
     const std::int64_t last = last_member(s);
     if (last - first + 1 < 2) return false;
-    for (std::int64_t x = first; x <= last; ++x) {
-      if (puzzle_.prime(x) && puzzle_.prime(s - x)) return false;
-    }
+    // No decomposition of these sums has two prime members but (q, q), whose product has no
+    // other pair anyway: no walk for two primes first.
     for (std::int64_t x = first; x <= last; ++x) {
       if (!any_other_pair_within(x, s - x, b, [](std::int64_t, std::int64_t) { return true; })) {
         return false;

@@ -42,7 +42,7 @@ class Writer {
         bound_(bound),
         full_(full),
         visit_(visit),
-        puzzle_(statement, bound) {}
+        puzzle_(statement, bound, StatementPuzzle::Factoring::kOnDemand) {}
 
   void line(const std::string& text, std::vector<std::int64_t> sums = {}) {
     visit_(ExplanationLine{text, std::move(sums)});
