@@ -108,7 +108,7 @@ TEST(ExplicaProgram, FullFormWritesWhatTheShortFormCounts) {
 }
 
 // Every statement with its name of the bound and, worked out by hand, its least bound (the first
-// that allows a pair), its largest (another statement's reasoning sieves up to it), its least sum
+// that allows a pair), its largest (the largest 32-bit bound, for every statement), its least sum
 // and, at bound 100, its largest sum and how a refusal says it.
 struct StatementCase {
   std::vector<std::string> options;
@@ -121,13 +121,13 @@ struct StatementCase {
 };
 const StatementCase kStatements[] = {
     {{}, "SM", 6, 2147483647, 5, 99, "< SM"},
-    {{"--iguales"}, "SM", 5, 10000000, 4, 99, "< SM"},
-    {{"--menor", "3"}, "SM", 8, 10000000, 7, 99, "< SM"},
-    {{"--menor", "3", "--iguales"}, "SM", 7, 10000000, 6, 99, "< SM"},
-    {{"--cada"}, "M", 3, 10000000, 5, 199, "<= 2M - 1"},
-    {{"--cada", "--iguales"}, "M", 2, 10000000, 4, 200, "<= 2M"},
-    {{"--cada", "--menor", "3"}, "M", 4, 10000000, 7, 199, "<= 2M - 1"},
-    {{"--cada", "--menor", "3", "--iguales"}, "M", 3, 10000000, 6, 200, "<= 2M"},
+    {{"--iguales"}, "SM", 5, 2147483647, 4, 99, "< SM"},
+    {{"--menor", "3"}, "SM", 8, 2147483647, 7, 99, "< SM"},
+    {{"--menor", "3", "--iguales"}, "SM", 7, 2147483647, 6, 99, "< SM"},
+    {{"--cada"}, "M", 3, 2147483647, 5, 199, "<= 2M - 1"},
+    {{"--cada", "--iguales"}, "M", 2, 2147483647, 4, 200, "<= 2M"},
+    {{"--cada", "--menor", "3"}, "M", 4, 2147483647, 7, 199, "<= 2M - 1"},
+    {{"--cada", "--menor", "3", "--iguales"}, "M", 3, 2147483647, 6, 200, "<= 2M"},
 };
 
 // Reads the statement's options and then the numbers as the program does: "" when they are

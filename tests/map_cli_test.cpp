@@ -81,7 +81,7 @@ TEST(MapArguments, AcceptOrRefuseWithOneLine) {
        "falta el menor numero tras --menor (2 o 3)"},
       // Another statement's map: its own default limit and its own largest one.
       {{"--iguales"}, true, 1000, false, false, ""},
-      {{"--cada", "--menor", "3", "10000000"}, true, 10000000, false, false, ""},
+      {{"--cada", "--menor", "3", "100000000"}, true, 100000000, false, false, ""},
       // The statement may come after the limit it decides.
       {{"3", "--cada"}, true, 3, false, false, ""},
       {{"7", "--menor", "3"},
@@ -89,7 +89,7 @@ TEST(MapArguments, AcceptOrRefuseWithOneLine) {
        0,
        false,
        false,
-       "el limite debe estar entre 8 y 10000000 con este enunciado, no 7"},
+       "el limite debe estar entre 8 y 100000000 con este enunciado, no 7"},
       {{"--cada", "--cuentas"}, false, 0, false, false, "--cada no vale con --cuentas"},
       {{"--continuar", "f", "100"},
        false,
@@ -242,13 +242,13 @@ TEST(MapArguments, EachStatementTellsTheLimitsItAccepts) {
     long long most;
   } cases[] = {
       {{}, 6, 2147483647},
-      {{"--iguales"}, 5, 10000000},
-      {{"--menor", "3"}, 8, 10000000},
-      {{"--menor", "3", "--iguales"}, 7, 10000000},
-      {{"--cada"}, 3, 10000000},
-      {{"--cada", "--iguales"}, 2, 10000000},
-      {{"--cada", "--menor", "3"}, 4, 10000000},
-      {{"--cada", "--menor", "3", "--iguales"}, 3, 10000000},
+      {{"--iguales"}, 5, 100000000},
+      {{"--menor", "3"}, 8, 100000000},
+      {{"--menor", "3", "--iguales"}, 7, 100000000},
+      {{"--cada"}, 3, 100000000},
+      {{"--cada", "--iguales"}, 2, 100000000},
+      {{"--cada", "--menor", "3"}, 4, 100000000},
+      {{"--cada", "--menor", "3", "--iguales"}, 3, 100000000},
   };
   for (const auto& c : cases) {
     const bool console = c.statement.empty();

@@ -33,7 +33,7 @@ constexpr auto kBoundHelp = static_text<200>(
     "el valor maximo de la suma, de ", kConsole.smallest_bound(), " a ",
     kConsole.largest_explained_bound(),
     "; con --cada,\n--menor 3 o --iguales, del primero en que el enunciado admite\nun par a ",
-    Statement::kOtherExplainedBound);
+    Statement{2, true, BoundKind::kEach}.largest_explained_bound());
 constexpr auto kPairHelp = static_text<200>("un par con ", kConsole.lowest,
                                             " <= X < Y y X + Y < SM; con --cada, --menor 3 o\n"
                                             "--iguales, uno que admita el enunciado");

@@ -45,18 +45,15 @@ struct Statement {
     return first_bound(lowest, equal ? lowest : lowest + 1);
   }
   // The largest limit of the map: another statement's map sieves every member up to the limit
-  // and answers the puzzle there (some 10 s and 60 MB at 10^7 on one core), as an explanation
-  // does, so both stop at the same bound.
-  static constexpr std::int64_t kOtherMapLimit = 10000000;
+  // and answers the puzzle there (on one core, some 4 s and 60 MB at 10^7, 50 s and 600 MB at
+  // 10^8).
+  static constexpr std::int64_t kOtherMapLimit = 100000000;
   constexpr std::int64_t largest_map_limit() const {
     return is_console() ? bounds::kLargestBound : kOtherMapLimit;
   }
-  // The largest bound of an explanation: another statement's reasoning sieves every number up to
-  // the bound.
-  static constexpr std::int64_t kOtherExplainedBound = 10000000;
-  constexpr std::int64_t largest_explained_bound() const {
-    return is_console() ? bounds::kLargestBound : kOtherExplainedBound;
-  }
+  // The largest bound of an explanation, the same under every statement: an explanation
+  // factorises the few numbers it meets as it meets them.
+  constexpr std::int64_t largest_explained_bound() const { return bounds::kLargestBound; }
   // The largest bound at which the page answers the whole puzzle: another statement's reasoning
   // takes a few seconds there in a browser (3.5 to 5.4 s on a busy 2-core machine).
   static constexpr std::int64_t kOtherSolvedBound = 100000;

@@ -60,6 +60,7 @@ struct StatementPuzzle::Factors {
 StatementPuzzle::StatementPuzzle(const Statement& statement, std::int64_t largest_limit,
                                  Factoring factoring)
     : statement_(statement),
+      factoring_(factoring),
       factors_(std::make_unique<Factors>(
           factoring == Factoring::kSieve
               ? std::max<std::int64_t>(statement.largest_member(largest_limit), 1)
@@ -88,8 +89,13 @@ void StatementPuzzle::set_limit(std::int64_t limit) {
       }
     }
   }
-  condition1_.assign(
-      static_cast<std::size_t>(std::max<std::int64_t>(statement_.largest_sum(limit), 0) + 1), -1);
+  // Asked about every sum, the puzzle keeps condition 1 in a table; asked about a few, as an
+  // explanation is, in a map of those alone.
+  largest_sum_ = std::max<std::int64_t>(statement_.largest_sum(limit), 0);
+  asked_condition1_.clear();
+  if (factoring_ == Factoring::kSieve) {
+    condition1_.assign(static_cast<std::size_t>(largest_sum_ + 1), -1);
+  }
 }
 
 std::int64_t StatementPuzzle::first_member(std::int64_t s) const {
@@ -218,8 +224,10 @@ bool StatementPuzzle::condition1(std::int64_t s, StatementPair& forced) const {
 }
 
 bool StatementPuzzle::condition1(std::int64_t s) {
-  if (s < 0 || s >= static_cast<std::int64_t>(condition1_.size())) return false;
-  signed char& known = condition1_[static_cast<std::size_t>(s)];
+  if (s < 0 || s > largest_sum_) return false;
+  signed char& known = factoring_ == Factoring::kSieve
+                           ? condition1_[static_cast<std::size_t>(s)]
+                           : asked_condition1_.try_emplace(s, -1).first->second;
   if (known < 0) {
     // Two prime members tell P the pair, and an even sum has such a decomposition among its
     // first ones nearly always: found by lookups before any walk over other pairs (which an

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "statement.h"
@@ -102,8 +103,11 @@ class StatementPuzzle {
 
   Statement statement_;
   std::int64_t limit_ = 0;
+  Factoring factoring_;
   std::unique_ptr<Factors> factors_;
+  std::int64_t largest_sum_ = 0;
   std::vector<signed char> condition1_;  // per sum: -1 not known yet, else 0 or 1
+  std::unordered_map<std::int64_t, signed char> asked_condition1_;  // the same, on demand
   // The least prime p with 2p past the largest member's reach (2p > M, or 2p >= SM), or 0 when
   // the sieve holds none: every sum from p + L on has a decomposition that tells P the pair.
   std::int64_t past_half_ = 0;

@@ -117,21 +117,22 @@ class Writer {
 
   // Condition 3 for the sum s, which meets condition 1; the pair asked about, if any, first.
   bool condition3(std::int64_t s, std::int64_t asked) {
-    const std::vector<StatementPair> passing = puzzle_.passing(s, 2);
+    StatementPair one;
+    const int passing = puzzle_.passing_decompositions(s, one);
     line("Condicion 3 (S sabe el par tras oir a P) para la suma " + to_string(s) + ": " +
-         (passing.size() == 1 ? "se cumple, solo una descomposicion cumple la condicion 2."
-          : passing.empty()   ? "no se cumple, ninguna descomposicion cumple la condicion 2."
-                              : "no se cumple, mas de una descomposicion cumple la condicion 2."));
-    std::vector<std::int64_t> order;
-    if (asked != 0) order.push_back(asked);
-    for (std::int64_t x = puzzle_.first_member(s); x <= puzzle_.last_member(s); ++x) {
-      if (x != asked) order.push_back(x);
-    }
+         (passing == 1   ? "se cumple, solo una descomposicion cumple la condicion 2."
+          : passing == 0 ? "no se cumple, ninguna descomposicion cumple la condicion 2."
+                         : "no se cumple, mas de una descomposicion cumple la condicion 2."));
+    // The pair asked about first, then the others in order, as far as the list goes.
+    const std::int64_t first = puzzle_.first_member(s);
+    const std::int64_t last = puzzle_.last_member(s);
+    const std::int64_t count = puzzle_.decompositions(s);
     std::int64_t shown = 0;
-    for (const std::int64_t x : order) {
+    for (std::int64_t k = asked != 0 ? first - 1 : first; k <= last; ++k) {
+      const std::int64_t x = k < first ? asked : k;
+      if (k >= first && x == asked) continue;
       if (!full_ && shown == kLongestList) {
-        line("  ... y " + to_string(static_cast<std::int64_t>(order.size()) - shown) +
-             " descomposiciones mas.");
+        line("  ... y " + to_string(count - shown) + " descomposiciones mas.");
         break;
       }
       ++shown;
@@ -149,7 +150,7 @@ class Writer {
              {t});
       }
     }
-    return passing.size() == 1;
+    return passing == 1;
   }
 
   StatementPuzzle& puzzle() { return puzzle_; }
@@ -203,9 +204,9 @@ void statement_explanation_lines(const Statement& statement, std::int64_t bound,
       " con " + name + " = " + to_string(bound) + " (" + statement_words(statement) + ").";
   if (!!question.about_sum) {
     const std::int64_t w = question.a;
-    const std::vector<StatementPair> passing =
-        puzzle.condition1(w) ? puzzle.passing(w, 2) : std::vector<StatementPair>{};
-    writer.line("La suma " + to_string(w) + (passing.size() == 1 ? " tiene" : " no tiene") +
+    StatementPair one;
+    const int passing = puzzle.passing_decompositions(w, one);
+    writer.line("La suma " + to_string(w) + (passing == 1 ? " tiene" : " no tiene") +
                 " solucion" + at);
     if (writer.condition1(w)) writer.condition3(w, 0);
     return;
@@ -213,10 +214,8 @@ void statement_explanation_lines(const Statement& statement, std::int64_t bound,
   const StatementPair p{question.a, question.b};
   const std::int64_t s = p.x + p.y;
   bool solution = false;
-  if (puzzle.condition1(s)) {
-    const std::vector<StatementPair> passing = puzzle.passing(s, 2);
-    solution = passing.size() == 1 && passing.front() == p;
-  }
+  StatementPair one;
+  solution = puzzle.passing_decompositions(s, one) == 1 && one == p;
   writer.line("El par x= " + to_string(p.x) + " y= " + to_string(p.y) +
               (solution ? " es" : " no es") + " la solucion" + at);
   if (writer.condition1(s) && writer.condition2(p)) writer.condition3(s, p.x);
