@@ -56,7 +56,8 @@ inline StatementMap plain_statement_map(const Statement& statement, std::int64_t
       still[key] = was == open.end() ? bound : was->second;
     }
     for (const auto& [key, from] : open) {
-      if (still.count(key) == 0) lives.push_back({{key.first, key.second}, from, bound - 1, false, LifeEnd::at(bound - 1)});
+      if (still.count(key) == 0)
+        lives.push_back({{key.first, key.second}, from, bound - 1, false, LifeEnd::at(bound - 1)});
     }
     open = std::move(still);
     const int count = static_cast<int>(now.size());

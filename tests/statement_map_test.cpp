@@ -34,8 +34,8 @@ std::string name(const Statement& s) {
 }
 
 std::string shown(const StatementLife& life) {
-  std::string text = "(" + std::to_string(life.pair.x) + ", " + std::to_string(life.pair.y) +
-                     ") " + std::to_string(life.from) + ".." + std::to_string(life.to);
+  std::string text = "(" + std::to_string(life.pair.x) + ", " + std::to_string(life.pair.y) + ") " +
+                     std::to_string(life.from) + ".." + std::to_string(life.to);
   if (life.lasting) {
     text += life.last.is_forever() ? " for ever" : " until " + std::to_string(life.last.last());
   }
@@ -141,10 +141,9 @@ TEST(StatementMap, ConditionOneFromIsTheWalkOverEveryDecomposition) {
     }
     // Against the definition, at a few bounds where the sums are settled.
     for (const std::int64_t bound : {64, 257, 600}) {
-      model::Puzzle plain({statement.lowest, statement.equal,
-                           statement.bound == BoundKind::kSum ? model::Bound::kSum
-                                                              : model::Bound::kEach,
-                           bound});
+      model::Puzzle plain(
+          {statement.lowest, statement.equal,
+           statement.bound == BoundKind::kSum ? model::Bound::kSum : model::Bound::kEach, bound});
       for (std::int64_t s = statement.smallest_sum(); thresholds.settled_from(s) <= bound; ++s) {
         EXPECT_EQ(plain.condition1(s), thresholds.condition1_from(s) <= bound)
             << "sum " << s << ", bound " << bound;

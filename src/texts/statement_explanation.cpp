@@ -206,8 +206,8 @@ void statement_explanation_lines(const Statement& statement, std::int64_t bound,
     const std::int64_t w = question.a;
     StatementPair one;
     const int passing = puzzle.passing_decompositions(w, one);
-    writer.line("La suma " + to_string(w) + (passing == 1 ? " tiene" : " no tiene") +
-                " solucion" + at);
+    writer.line("La suma " + to_string(w) + (passing == 1 ? " tiene" : " no tiene") + " solucion" +
+                at);
     if (writer.condition1(w)) writer.condition3(w, 0);
     return;
   }

@@ -1,0 +1,147 @@
+// The library's face over the reasoning: each call chooses the engine for its statement here.
+#include "sumprod.h"
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "bound_map.h"
+#include "bounds.h"
+#include "explanation.h"
+#include "scan.h"
+#include "stable.h"
+#include "statement.h"
+#include "statement_puzzle.h"
+
+namespace sumprod {
+
+namespace {
+
+::Statement inner(const Statement& s) {
+  const BoundKind bound = s.bound == Bound::kSum    ? BoundKind::kSum
+                          : s.bound == Bound::kEach ? BoundKind::kEach
+                                                    : BoundKind::kNone;
+  return ::Statement{s.lowest, s.equal, bound};
+}
+
+void check(const Statement& statement, std::int64_t bound) {
+  if (statement.bound == Bound::kNone || (statement.lowest != 2 && statement.lowest != 3)) {
+    throw std::out_of_range("the statement has no bound, or its least number is not 2 or 3");
+  }
+  if (bound < smallest_bound(statement) || bound > largest_bound(statement)) {
+    throw std::out_of_range("bound " + std::to_string(bound) + " outside [" +
+                            std::to_string(smallest_bound(statement)) + ", " +
+                            std::to_string(largest_bound(statement)) + "]");
+  }
+}
+
+Life life_of(const Pair& pair, std::int64_t from, std::int64_t to, bool lasting,
+             const LifeEnd& end) {
+  Life life;
+  life.pair = pair;
+  life.from = from;
+  life.to = to;
+  life.lasting = lasting;
+  life.forever = lasting && end.is_forever();
+  life.last = life.forever ? 0 : lasting ? end.last() : to;
+  life.at_least = lasting && end.is_far();
+  return life;
+}
+
+std::vector<std::string> explanation(const Statement& statement, std::int64_t bound,
+                                     const explain::Question& question) {
+  const ::Statement s = inner(statement);
+  std::vector<std::string> lines;
+  const LineVisit keep = [&lines](const ExplanationLine& line) { lines.push_back(line.text); };
+  const std::string error = s.is_console() ? explanation_question_error(bound, question)
+                            : s.bound == BoundKind::kNone
+                                ? std::string("el problema sin limite no se explica asi")
+                                : statement_question_error(s, bound, question);
+  if (!error.empty()) return {error};
+  if (s.is_console()) {
+    explanation_lines(static_cast<int>(bound), question, false, keep);
+  } else {
+    statement_explanation_lines(s, bound, question, false, keep);
+  }
+  return lines;
+}
+
+}  // namespace
+
+std::int64_t smallest_bound(const Statement& statement) {
+  return statement.bound == Bound::kNone ? inner(statement).smallest_sum()
+                                         : inner(statement).smallest_bound();
+}
+
+std::int64_t largest_bound(const Statement& statement) {
+  return statement.bound == Bound::kNone ? bounds::kLargestBound
+                                         : inner(statement).largest_map_limit();
+}
+
+std::vector<Pair> solutions(const Statement& statement, std::int64_t bound) {
+  check(statement, bound);
+  const ::Statement s = inner(statement);
+  std::vector<Pair> found;
+  if (s.is_console()) {
+    Scan scan(static_cast<int>(bound));
+    std::vector<Finding> block;
+    while (scan.next(block)) {
+      for (const Finding& f : block) {
+        if (f.condition3) found.push_back({f.x, f.y});
+      }
+    }
+    return found;
+  }
+  StatementPuzzle puzzle(s, bound);
+  for (const StatementPair& p : puzzle.solutions()) found.push_back({p.x, p.y});
+  return found;
+}
+
+Map map(const Statement& statement, std::int64_t limit) {
+  check(statement, limit);
+  const ::Statement s = inner(statement);
+  Map out;
+  if (s.is_console()) {
+    const std::vector<MapPair> pairs = bound_map(static_cast<int>(limit));
+    for (const MapPair& p : pairs) {
+      out.lives.push_back(life_of({p.x, p.y}, p.from, p.to, p.lasting, p.last));
+    }
+    for (const ::Stretch& st : stretches(pairs, static_cast<int>(limit))) {
+      out.stretches.push_back({st.from, st.to, st.solutions});
+    }
+    return out;
+  }
+  const StatementMap inner_map = statement_map(s, limit);
+  for (const StatementLife& l : inner_map.lives) {
+    out.lives.push_back(life_of({l.pair.x, l.pair.y}, l.from, l.to, l.lasting, l.last));
+  }
+  for (const StatementStretch& st : inner_map.stretches) {
+    out.stretches.push_back({st.from, st.to, st.solutions});
+  }
+  return out;
+}
+
+std::vector<Pair> stable_solutions(const Statement& statement, std::int64_t most_sum,
+                                   unsigned threads) {
+  if (most_sum > largest_bound(Statement{statement.lowest, statement.equal, Bound::kNone})) {
+    throw std::out_of_range("sum " + std::to_string(most_sum) + " past the largest one");
+  }
+  std::vector<Pair> found;
+  for (const StableSolution& p :
+       ::stable_solutions(most_sum, inner(statement).numbers(), threads < 1 ? 1 : threads)) {
+    found.push_back({p.x, p.y});
+  }
+  return found;
+}
+
+std::vector<std::string> explain_pair(const Statement& statement, std::int64_t bound,
+                                      const Pair& pair) {
+  return explanation(statement, bound, explain::Question::pair(pair.x, pair.y));
+}
+
+std::vector<std::string> explain_sum(const Statement& statement, std::int64_t bound,
+                                     std::int64_t sum) {
+  return explanation(statement, bound, explain::Question::sum(sum));
+}
+
+}  // namespace sumprod
