@@ -416,7 +416,8 @@ TEST(MapCsv, EveryStatementHasTheColumnsTheHelpNames) {
           EXPECT_EQ(fields[4], std::to_string(life.from));
           EXPECT_EQ(fields[5], life.lasting ? "" : std::to_string(life.to));
           // ultimo: the stretch's last bound, past the limit too, or "siempre".
-          EXPECT_EQ(fields[6], life.last.is_forever() ? "siempre" : std::to_string(life.last.last()));
+          EXPECT_EQ(fields[6],
+                    life.last.is_forever() ? "siempre" : std::to_string(life.last.last()));
         }
       }
     }
