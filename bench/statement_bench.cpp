@@ -43,29 +43,46 @@ void BM_SumScanAtTwiceM(benchmark::State& state) {
 }
 BENCHMARK(BM_SumScanAtTwiceM)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+// The maps on two threads, as the programs run them on two cores.
 void BM_EachNumberMap(benchmark::State& state) {
   for (auto _ : state) {
-    benchmark::DoNotOptimize(statement_map(kEachNumber, state.range(0)).lives.size());
+    benchmark::DoNotOptimize(statement_map(kEachNumber, state.range(0), {}, 2).lives.size());
   }
 }
-BENCHMARK(BM_EachNumberMap)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EachNumberMap)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Arg(10000000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // With a bound on the sum, from 3 with equal numbers allowed, up to SM = 2M.
 void BM_SumFromThreeEqualMap(benchmark::State& state) {
   const Statement from_three_equal{3, true, BoundKind::kSum};
   for (auto _ : state) {
-    benchmark::DoNotOptimize(statement_map(from_three_equal, 2 * state.range(0)).lives.size());
+    benchmark::DoNotOptimize(
+        statement_map(from_three_equal, 2 * state.range(0), {}, 2).lives.size());
   }
 }
-BENCHMARK(BM_SumFromThreeEqualMap)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SumFromThreeEqualMap)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Arg(5000000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
-// The console's map on one thread up to SM = 2M.
+// The console's map on two threads up to SM = 2M.
 void BM_SumMapToTwiceM(benchmark::State& state) {
   for (auto _ : state) {
-    benchmark::DoNotOptimize(bound_map(static_cast<int>(2 * state.range(0)), 1).size());
+    benchmark::DoNotOptimize(bound_map(static_cast<int>(2 * state.range(0)), 2).size());
   }
 }
-BENCHMARK(BM_SumMapToTwiceM)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SumMapToTwiceM)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Arg(10000000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // A pair whose sum meets condition 1 and which fails condition 2, explained with a bound on each
 // number.

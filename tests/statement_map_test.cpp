@@ -127,8 +127,8 @@ TEST(StatementMap, ConditionOneFromIsTheWalkOverEveryDecomposition) {
   for (const Statement& statement : bounded_statements()) {
     SCOPED_TRACE(name(statement));
     const std::int64_t limit = 1500;
-    StatementThresholds thresholds(statement, limit);
-    StatementPuzzle& puzzle = thresholds.puzzle();
+    StatementPuzzle puzzle(statement, limit);
+    StatementThresholds thresholds(puzzle);
     for (std::int64_t s = statement.smallest_sum(); s <= limit; ++s) {
       std::int64_t walk = 0;
       int decompositions = 0;
@@ -159,11 +159,12 @@ TEST(StatementMap, EnteringSumsMeetConditionOneOnlyInTheLastPrimeGap) {
   for (const Statement& statement : bounded_statements()) {
     if (statement.bound != BoundKind::kEach) continue;
     SCOPED_TRACE(name(statement));
-    StatementThresholds thresholds(statement, 400);
+    StatementPuzzle puzzle(statement, 400);
+    StatementThresholds thresholds(puzzle);
     std::int64_t q = 0;
     int met = 0;
     for (std::int64_t bound = 2; bound <= 400; ++bound) {
-      if (thresholds.puzzle().prime(bound)) q = bound;
+      if (puzzle.prime(bound)) q = bound;
       if (bound < StatementThresholds::kThresholdsFrom) continue;
       ASSERT_TRUE(thresholds.thresholds_hold(bound, q)) << "bound " << bound;
       model::Puzzle plain({statement.lowest, statement.equal, model::Bound::kEach, bound});
@@ -180,6 +181,29 @@ TEST(StatementMap, EnteringSumsMeetConditionOneOnlyInTheLastPrimeGap) {
       }
     }
     RecordProperty("entering sums meeting condition 1", met);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The map is the same however many threads work it out, with sums and bounds dealt in several
+// jobs each.
+TEST(StatementMap, AnyNumberOfThreadsGivesTheSameMap) {
+  for (const Statement& statement :
+       {Statement{2, false, BoundKind::kEach}, Statement{3, true, BoundKind::kSum}}) {
+    SCOPED_TRACE(name(statement));
+    const StatementMap alone = statement_map(statement, 200000, {}, 0);
+    for (const unsigned threads : {1U, 3U}) {
+      const StatementMap map = statement_map(statement, 200000, {}, threads);
+      EXPECT_EQ(shown(map.lives), shown(alone.lives)) << threads << " threads";
+      ASSERT_EQ(map.stretches.size(), alone.stretches.size());
+      for (std::size_t k = 0; k < map.stretches.size(); ++k) {
+        EXPECT_EQ(map.stretches[k].to, alone.stretches[k].to);
+        EXPECT_EQ(map.stretches[k].solutions, alone.stretches[k].solutions);
+      }
+    }
   }
 }
 

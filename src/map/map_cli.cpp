@@ -274,7 +274,7 @@ bool print_statement_map(const MapOptions& options, Output& out, const MapProgre
   try {
     map = options.has_dialogue
               ? dialogue::dialogue_map(statement, options.limit, options.dialogue, show)
-              : statement_map(statement, options.limit, show);
+              : statement_map(statement, options.limit, show, options.threads);
   } catch (const ReaderGone&) {
     out.stop_for(EPIPE);
     return false;

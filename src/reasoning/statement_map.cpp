@@ -2,86 +2,134 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <future>
+#include <memory>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "bounds.h"
 #include "numbers.h"
 #include "statement_puzzle.h"
 #include "statement_thresholds.h"
+#include "threads.h"
+#include "workers.h"
 
 namespace {
 
 constexpr std::int64_t kThresholdsFrom = StatementThresholds::kThresholdsFrom;
 
-// The runs of the map up to its own limit, at least kThresholdsFrom.
+// The pairs that are the solution at single bounds, as (bound, pair), into runs of consecutive
+// bounds.
+void add_runs(std::vector<std::pair<std::int64_t, StatementPair>> points,
+              std::vector<ThresholdRun>& runs) {
+  std::sort(points.begin(), points.end(), [](const auto& a, const auto& b) {
+    return a.second.x != b.second.x   ? a.second.x < b.second.x
+           : a.second.y != b.second.y ? a.second.y < b.second.y
+                                      : a.first < b.first;
+  });
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    const auto& [bound, pair] = points[k];
+    if (k > 0 && points[k - 1].second == pair && points[k - 1].first + 1 == bound) {
+      runs.back().to = bound;
+    } else {
+      runs.push_back(ThresholdRun{pair, bound, bound, LifeEnd(), false});
+    }
+  }
+}
+
+// Sums or bounds from..to in jobs of about this many, so that the threads share them evenly.
+constexpr std::int64_t kJob = std::int64_t{1} << 16;
+
+// The runs of the map up to its own limit, at least kThresholdsFrom, worked out on `threads`
+// threads beside the calling one.
 std::vector<ThresholdRun> runs_to(const Statement& statement, std::int64_t limit,
-                                  const std::function<void(double share)>& progress) {
+                                  const std::function<void(double share)>& progress,
+                                  unsigned threads) {
   std::vector<ThresholdRun> runs;
-  // The pairs that are the solution at a bound, one bound after another, as runs.
-  std::vector<ThresholdRun> open_runs;
-  const auto at_bound = [&](std::int64_t b, const std::vector<StatementPair>& solutions) {
-    std::vector<ThresholdRun> still;
-    for (const StatementPair& p : solutions) {
-      const auto was = std::find_if(open_runs.begin(), open_runs.end(),
-                                    [&](const ThresholdRun& r) { return r.pair == p; });
-      ThresholdRun run = was == open_runs.end() ? ThresholdRun{p, b, b, LifeEnd(), false} : *was;
-      run.to = b;
-      still.push_back(run);
-    }
-    for (const ThresholdRun& r : open_runs) {
-      if (std::none_of(still.begin(), still.end(),
-                       [&](const ThresholdRun& s) { return s.pair == r.pair; }))
-        runs.push_back(r);
-    }
-    open_runs = std::move(still);
-  };
+  std::vector<std::pair<std::int64_t, StatementPair>> points;
 
   // The bounds below kThresholdsFrom, whole.
   {
     StatementPuzzle small(statement, kThresholdsFrom - 1);
     for (std::int64_t b = statement.smallest_bound(); b < kThresholdsFrom; ++b) {
       small.set_limit(b);
-      at_bound(b, small.solutions());
+      for (const StatementPair& p : small.solutions()) points.emplace_back(b, p);
     }
   }
-  runs.insert(runs.end(), open_runs.begin(), open_runs.end());
-  open_runs.clear();
 
-  StatementThresholds walk(statement, limit);
-  StatementPuzzle& puzzle = walk.puzzle();
+  StatementPuzzle puzzle(statement, limit);
+  // Each job's findings, kept apart so that no job waits on another; a job's puzzle shares the
+  // sieve and the table of condition 1 and has its own lists.
+  struct Job {
+    std::int64_t from = 0;
+    std::int64_t to = 0;  // included
+    bool bounds = false;  // bounds whose entering sums it works out, else settled sums
+    std::vector<ThresholdRun> runs;
+    std::vector<std::pair<std::int64_t, StatementPair>> points;
+  };
+  std::vector<Job> jobs;
   // The settled sums at the limit with at most one decomposition that passes there.
   const std::int64_t last_settled =
       statement.bound == BoundKind::kSum ? limit - 1 : limit + statement.lowest;
-  const std::int64_t step = std::max<std::int64_t>(last_settled / 64, 1);
-  for (std::int64_t s = statement.smallest_sum(); s <= last_settled; ++s) {
-    if (progress && s % step == 0) {
-      progress(0.8 * static_cast<double>(s) / static_cast<double>(last_settled));
-    }
-    StatementPair one;
-    if (!puzzle.condition1(s) || puzzle.passing_decompositions(s, one) >= 2) continue;
-    ThresholdRun run;
-    if (walk.settle(s, run)) runs.push_back(run);
+  for (std::int64_t s = statement.smallest_sum(); s <= last_settled; s += kJob) {
+    jobs.push_back(Job{s, std::min(s + kJob - 1, last_settled), false, {}, {}});
   }
-  // The entering sums, bound by bound.
-  std::int64_t q = 0;
-  for (std::int64_t b = 2; b <= limit; ++b) {
-    if (puzzle.prime(b)) q = b;
-    if (b < kThresholdsFrom) continue;
-    if (!walk.thresholds_hold(b, q)) {
-      throw std::logic_error("no prime close enough below a bound of the map");
-    }
-    if (statement.bound != BoundKind::kEach) break;
-    if (progress && b % step == 0) {
-      progress(0.8 + 0.2 * static_cast<double>(b) / static_cast<double>(limit));
-    }
-    std::vector<StatementPair> found;
-    walk.entering_solutions(b, q, found);
-    at_bound(b, found);
+  // The entering sums, bound by bound (with a bound on the sum, the check of the thresholds
+  // alone).
+  for (std::int64_t b = kThresholdsFrom; b <= limit; b += kJob) {
+    jobs.push_back(Job{b, std::min(b + kJob - 1, limit), true, {}, {}});
   }
+  const auto work = [&statement, &puzzle](Job& job) {
+    const std::unique_ptr<StatementPuzzle> mine = puzzle.for_another_thread();
+    StatementThresholds walk(*mine);
+    if (!job.bounds) {
+      for (std::int64_t s = job.from; s <= job.to; ++s) {
+        StatementPair one;
+        if (!mine->condition1(s) || mine->passing_decompositions(s, one) >= 2) continue;
+        ThresholdRun run;
+        if (walk.settle(s, run)) job.runs.push_back(run);
+      }
+      return;
+    }
+    std::int64_t q = job.from;
+    while (!mine->prime(q)) --q;
+    for (std::int64_t b = job.from; b <= job.to; ++b) {
+      if (mine->prime(b)) q = b;
+      if (!walk.thresholds_hold(b, q)) {
+        throw std::logic_error("no prime close enough below a bound of the map");
+      }
+      if (statement.bound != BoundKind::kEach) continue;
+      std::vector<StatementPair> found;
+      walk.entering_solutions(b, q, found);
+      for (const StatementPair& p : found) job.points.emplace_back(b, p);
+    }
+  };
+  {
+    Workers workers(threads_that_fit(threads));
+    std::vector<std::future<void>> done;
+    for (Job& job : jobs) done.push_back(workers.submit([&work, &job] { work(job); }));
+    for (std::size_t k = 0; k < done.size(); ++k) {
+      done[k].get();
+      if (progress) progress(static_cast<double>(k + 1) / static_cast<double>(done.size()));
+    }
+  }
+  for (Job& job : jobs) {
+    runs.insert(runs.end(), job.runs.begin(), job.runs.end());
+    points.insert(points.end(), job.points.begin(), job.points.end());
+  }
+  add_runs(std::move(points), runs);
+
+  StatementThresholds walk(puzzle);
+  std::int64_t q = limit;
+  while (!puzzle.prime(q)) --q;
   // A run among the entering sums still open at the limit: followed bound by bound past it while
   // its sum is entering, and as a settled sum's run once it is settled.
-  for (ThresholdRun& run : open_runs) {
+  for (ThresholdRun& run : runs) {
+    // Only the runs of entering sums (settled ones know their end) still open at the limit.
+    if (run.open || run.to != limit || walk.settled_from(run.pair.x + run.pair.y) <= limit) {
+      continue;
+    }
     run.open = true;
     const std::int64_t w = run.pair.x + run.pair.y;
     std::int64_t b = limit + 1;
@@ -108,17 +156,17 @@ std::vector<ThresholdRun> runs_to(const Statement& statement, std::int64_t limit
     }
     run.last = others <= b && until > b ? LifeEnd::before(until) : LifeEnd::at(b - 1);
   }
-  runs.insert(runs.end(), open_runs.begin(), open_runs.end());
   return runs;
 }
 
 }  // namespace
 
 StatementMap statement_map(const Statement& statement, std::int64_t limit,
-                           const std::function<void(double share)>& progress) {
+                           const std::function<void(double share)>& progress, unsigned threads) {
   StatementMap map;
   if (limit < statement.smallest_bound()) return map;
-  std::vector<ThresholdRun> runs = runs_to(statement, std::max(limit, kThresholdsFrom), progress);
+  std::vector<ThresholdRun> runs =
+      runs_to(statement, std::max(limit, kThresholdsFrom), progress, threads);
   std::sort(runs.begin(), runs.end(), [](const ThresholdRun& a, const ThresholdRun& b) {
     const std::int64_t sa = a.pair.x + a.pair.y;
     const std::int64_t sb = b.pair.x + b.pair.y;

@@ -3,6 +3,7 @@
 #include "statement_puzzle.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -54,14 +55,25 @@ struct StatementPuzzle::Factors {
   }
 
   std::vector<std::uint32_t> least;
-  std::vector<std::int64_t> scratch;  // the divisors of the product at hand
+};
+
+// Condition 1 of every sum up to the largest, shared by the puzzles of several threads: an entry
+// is written by whichever thread works it out first, and any other that works it out too writes
+// the same value.
+struct StatementPuzzle::Condition1Table {
+  explicit Condition1Table(std::int64_t largest_sum)
+      : size(static_cast<std::size_t>(largest_sum + 1)), known(new std::atomic<signed char>[size]) {
+    for (std::size_t s = 0; s < size; ++s) known[s].store(-1, std::memory_order_relaxed);
+  }
+  std::size_t size;
+  std::unique_ptr<std::atomic<signed char>[]> known;  // -1 not known yet, else 0 or 1
 };
 
 StatementPuzzle::StatementPuzzle(const Statement& statement, std::int64_t largest_limit,
                                  Factoring factoring)
     : statement_(statement),
       factoring_(factoring),
-      factors_(std::make_unique<Factors>(
+      factors_(std::make_shared<const Factors>(
           factoring == Factoring::kSieve
               ? std::max<std::int64_t>(statement.largest_member(largest_limit), 1)
               : 1)) {
@@ -93,9 +105,8 @@ void StatementPuzzle::set_limit(std::int64_t limit) {
   // explanation is, in a map of those alone.
   largest_sum_ = std::max<std::int64_t>(statement_.largest_sum(limit), 0);
   asked_condition1_.clear();
-  if (factoring_ == Factoring::kSieve) {
-    condition1_.assign(static_cast<std::size_t>(largest_sum_ + 1), -1);
-  }
+  if (factoring_ == Factoring::kSieve)
+    condition1_ = std::make_shared<Condition1Table>(largest_sum_);
 }
 
 std::int64_t StatementPuzzle::first_member(std::int64_t s) const {
@@ -148,7 +159,7 @@ bool StatementPuzzle::other_pair(std::int64_t x, std::int64_t y, StatementPair& 
 }
 
 std::int64_t StatementPuzzle::other_pair_bound(std::int64_t x, std::int64_t y) const {
-  std::vector<std::int64_t>& divisors = factors_->scratch;
+  std::vector<std::int64_t>& divisors = scratch_;
   factors_->divisors(x, y, divisors);
   const std::int64_t v = x * y;
   std::int64_t least = bounds::kNever;
@@ -225,30 +236,44 @@ bool StatementPuzzle::condition1(std::int64_t s, StatementPair& forced) const {
 
 bool StatementPuzzle::condition1(std::int64_t s) {
   if (s < 0 || s > largest_sum_) return false;
-  signed char& known = factoring_ == Factoring::kSieve
-                           ? condition1_[static_cast<std::size_t>(s)]
-                           : asked_condition1_.try_emplace(s, -1).first->second;
-  if (known < 0) {
-    // Two prime members tell P the pair, and an even sum has such a decomposition among its
-    // first ones nearly always: found by lookups before any walk over other pairs (which an
-    // explanation's witness, the first decomposition that tells, still takes). An odd sum can
-    // only have 2 + (s - 2).
-    const std::int64_t first = first_member(s);
-    const std::int64_t last = s % 2 == 0 ? last_member(s) : std::min<std::int64_t>(first, 2);
-    for (std::int64_t x = first; x <= last; ++x) {
-      if (factors_->prime(x) && factors_->prime(s - x)) {
-        known = 0;
-        return false;
-      }
+  if (factoring_ == Factoring::kSieve) {
+    std::atomic<signed char>& known = condition1_->known[static_cast<std::size_t>(s)];
+    signed char value = known.load(std::memory_order_relaxed);
+    if (value < 0) {
+      value = work_out_condition1(s) ? 1 : 0;
+      known.store(value, std::memory_order_relaxed);
     }
-    StatementPair forced;
-    known = condition1(s, forced) ? 1 : 0;
+    return value == 1;
   }
+  signed char& known = asked_condition1_.try_emplace(s, -1).first->second;
+  if (known < 0) known = work_out_condition1(s) ? 1 : 0;
   return known == 1;
 }
 
+void StatementPuzzle::settle_condition1(std::int64_t s, bool meets) {
+  condition1_->known[static_cast<std::size_t>(s)].store(meets ? 1 : 0, std::memory_order_relaxed);
+}
+
+std::unique_ptr<StatementPuzzle> StatementPuzzle::for_another_thread() const {
+  return std::unique_ptr<StatementPuzzle>(new StatementPuzzle(*this));
+}
+
+bool StatementPuzzle::work_out_condition1(std::int64_t s) const {
+  // Two prime members tell P the pair, and an even sum has such a decomposition among its
+  // first ones nearly always: found by lookups before any walk over other pairs (which an
+  // explanation's witness, the first decomposition that tells, still takes). An odd sum can
+  // only have 2 + (s - 2).
+  const std::int64_t first = first_member(s);
+  const std::int64_t last = s % 2 == 0 ? last_member(s) : std::min<std::int64_t>(first, 2);
+  for (std::int64_t x = first; x <= last; ++x) {
+    if (factors_->prime(x) && factors_->prime(s - x)) return false;
+  }
+  StatementPair forced;
+  return condition1(s, forced);
+}
+
 int StatementPuzzle::meeting_pairs(std::int64_t x, std::int64_t y, StatementPair& other) {
-  std::vector<std::int64_t>& divisors = factors_->scratch;
+  std::vector<std::int64_t>& divisors = scratch_;
   factors_->divisors(x, y, divisors);
   std::sort(divisors.begin(), divisors.end());
   const std::int64_t v = x * y;
@@ -286,7 +311,7 @@ bool StatementPuzzle::condition2(std::int64_t x, std::int64_t y) {
     }
   }
   // Then every pair, in no particular order: the second pair met ends the walk.
-  std::vector<std::int64_t>& divisors = factors_->scratch;
+  std::vector<std::int64_t>& divisors = scratch_;
   divisors.clear();
   list_divisors(merge(fx, fy), divisors);
   const std::int64_t v = x * y;

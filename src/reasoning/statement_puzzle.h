@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "statement.h"
+#include "threads.h"
 
 struct StatementPair {
   std::int64_t x = 0;
@@ -42,8 +43,12 @@ class StatementPuzzle {
   StatementPuzzle(const Statement& statement, std::int64_t largest_limit,
                   Factoring factoring = Factoring::kSieve);
   ~StatementPuzzle();
-  StatementPuzzle(const StatementPuzzle&) = delete;
   StatementPuzzle& operator=(const StatementPuzzle&) = delete;
+
+  // A puzzle at the same bound for another thread: it shares this one's sieve and its table of
+  // condition 1 (a sieved puzzle's), and has lists of its own. Neither may move to another bound
+  // while the other is asked anything.
+  std::unique_ptr<StatementPuzzle> for_another_thread() const;
 
   // Moves to another bound, at most the one given at construction.
   void set_limit(std::int64_t limit);
@@ -94,20 +99,23 @@ class StatementPuzzle {
 
   // Tells the puzzle condition 1 of s at the current bound, for a walk over the bounds that keeps
   // it up to date itself (the map).
-  void settle_condition1(std::int64_t s, bool meets) {
-    condition1_[static_cast<std::size_t>(s)] = meets ? 1 : 0;
-  }
+  void settle_condition1(std::int64_t s, bool meets);
 
  private:
   struct Factors;
+  struct Condition1Table;
+
+  StatementPuzzle(const StatementPuzzle&) = default;
+  bool work_out_condition1(std::int64_t s) const;
 
   Statement statement_;
   std::int64_t limit_ = 0;
   Factoring factoring_;
-  std::unique_ptr<Factors> factors_;
+  std::shared_ptr<const Factors> factors_;
   std::int64_t largest_sum_ = 0;
-  std::vector<signed char> condition1_;  // per sum: -1 not known yet, else 0 or 1
-  std::unordered_map<std::int64_t, signed char> asked_condition1_;  // the same, on demand
+  std::shared_ptr<Condition1Table> condition1_;                     // sieved
+  std::unordered_map<std::int64_t, signed char> asked_condition1_;  // on demand: -1, 0 or 1
+  mutable std::vector<std::int64_t> scratch_;  // the divisors of the product at hand
   // The least prime p with 2p past the largest member's reach (2p > M, or 2p >= SM), or 0 when
   // the sieve holds none: every sum from p + L on has a decomposition that tells P the pair.
   std::int64_t past_half_ = 0;
@@ -142,6 +150,8 @@ struct StatementMap {
   std::vector<StatementLife> lives;
   std::vector<StatementStretch> stretches;
 };
-// progress, when given, hears now and then the share of the work done, from 0 to 1.
+// progress, when given, hears now and then the share of the work done, from 0 to 1, on the
+// calling thread; threads: how many worker threads (0 works on the calling thread alone).
 StatementMap statement_map(const Statement& statement, std::int64_t limit,
-                           const std::function<void(double share)>& progress = {});
+                           const std::function<void(double share)>& progress = {},
+                           unsigned threads = available_processors());

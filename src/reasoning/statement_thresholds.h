@@ -65,8 +65,9 @@ class StatementThresholds {
   static constexpr std::int64_t kThresholdsFrom = 64;
   static constexpr std::int64_t kNever = bounds::kNever;
 
-  StatementThresholds(const Statement& statement, std::int64_t limit)
-      : st_(statement), limit_(limit), puzzle_(statement, limit) {}
+  // With the puzzle at the map's limit, which one thread asks through these thresholds alone.
+  explicit StatementThresholds(StatementPuzzle& puzzle)
+      : st_(puzzle.statement()), limit_(puzzle.limit()), puzzle_(puzzle) {}
 
   const Statement& statement() const { return st_; }
   std::int64_t limit() const { return limit_; }
@@ -342,7 +343,7 @@ class StatementThresholds {
  private:
   Statement st_;
   std::int64_t limit_;
-  StatementPuzzle puzzle_;
+  StatementPuzzle& puzzle_;
   std::vector<std::int64_t> divisors_;
   std::vector<std::int64_t> sums_;
 };

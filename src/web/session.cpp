@@ -247,11 +247,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE int web_statement_converse(const char* typed, in
 }
 
 // The map of the statement over every bound up to limit, each stretch of bounds at which a pair is
-// the solution, with its last bound past the limit as web_map gives it.
+// the solution, with its last bound past the limit as web_map gives it, on the worker's own thread.
 extern "C" EMSCRIPTEN_KEEPALIVE void web_statement_map(int lowest, int equal, int each, int limit) {
   const Statement statement = page_statement(lowest, equal, each);
   if (limit < statement.smallest_bound()) return;
-  for (const StatementLife& life : statement_map(statement, limit).lives) {
+  for (const StatementLife& life : statement_map(statement, limit, {}, 0u).lives) {
     js_map_pair(static_cast<int>(life.pair.x), static_cast<int>(life.pair.y),
                 static_cast<int>(life.from), static_cast<int>(life.to), life.lasting ? 1 : 0,
                 life.last.is_forever() ? -1.0 : static_cast<double>(life.last.last()));
