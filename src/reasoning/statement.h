@@ -45,7 +45,7 @@ struct Statement {
     return first_bound(lowest, equal ? lowest : lowest + 1);
   }
   // The largest limit of the map: another statement's map sieves every member up to the limit
-  // and answers the puzzle there (on one core, some 4 s and 60 MB at 10^7, 50 s and 600 MB at
+  // and answers the puzzle there (on two cores, some 2 s and 65 MB at 10^7, 26 s and 600 MB at
   // 10^8).
   static constexpr std::int64_t kOtherMapLimit = 100000000;
   constexpr std::int64_t largest_map_limit() const {
