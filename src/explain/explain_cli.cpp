@@ -208,10 +208,8 @@ bool parse_explain_arguments(int argc, const char* const* argv, ExplainOptions& 
     options.b = numbers.size() == 3 ? numbers[2] : 0;
     if (numbers.size() == 3 && options.b == 0) {
       error = "el par x= " + std::to_string(options.a) + " y= 0 no es candidato";
-    } else if (!options.statement().is_console()) {
-      error = statement_question_error(options.statement(), options.bound, question(options));
     } else {
-      error = explanation_question_error(options.bound, question(options));
+      error = question_error_under(options.statement(), options.bound, question(options));
     }
   }
   return error.empty();
@@ -228,13 +226,11 @@ bool print_explanation(const ExplainOptions& options, Output& out) {
     } else if (options.has_dialogue) {
       dialogue_pair_lines(options.statement(), options.bound, options.dialogue, options.a,
                           options.b, write);
-    } else if (!options.statement().is_console()) {
-      statement_explanation_lines(options.statement(), options.bound, question(options),
-                                  options.full, write);
     } else if (options.life) {
       life_lines(static_cast<int>(options.limit), options.a, options.b, write);
     } else {
-      explanation_lines(static_cast<int>(options.bound), question(options), options.full, write);
+      explanation_lines_under(options.statement(), options.bound, question(options), options.full,
+                              write);
     }
   } catch (const Stopped&) {
     return false;

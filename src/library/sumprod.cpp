@@ -53,16 +53,10 @@ std::vector<std::string> explanation(const Statement& statement, std::int64_t bo
   const ::Statement s = inner(statement);
   std::vector<std::string> lines;
   const LineVisit keep = [&lines](const ExplanationLine& line) { lines.push_back(line.text); };
-  const std::string error = s.is_console() ? explanation_question_error(bound, question)
-                            : s.bound == BoundKind::kNone
-                                ? std::string("el problema sin limite no se explica asi")
-                                : statement_question_error(s, bound, question);
+  if (s.bound == BoundKind::kNone) return {"el problema sin limite no se explica asi"};
+  const std::string error = question_error_under(s, bound, question);
   if (!error.empty()) return {error};
-  if (s.is_console()) {
-    explanation_lines(static_cast<int>(bound), question, false, keep);
-  } else {
-    statement_explanation_lines(s, bound, question, false, keep);
-  }
+  explanation_lines_under(s, bound, question, false, keep);
   return lines;
 }
 

@@ -351,3 +351,18 @@ ExplanationLine life_line(int limit, const explain::Step& step) {
   render(step, c, line);
   return line;
 }
+
+std::string question_error_under(const Statement& statement, std::int64_t bound,
+                                 const explain::Question& question) {
+  return statement.is_console() ? explanation_question_error(bound, question)
+                                : statement_question_error(statement, bound, question);
+}
+
+void explanation_lines_under(const Statement& statement, std::int64_t bound,
+                             const explain::Question& question, bool full, const LineVisit& visit) {
+  if (statement.is_console()) {
+    explanation_lines(static_cast<int>(bound), question, full, visit);
+  } else {
+    statement_explanation_lines(statement, bound, question, full, visit);
+  }
+}

@@ -51,3 +51,11 @@ std::string statement_question_error(const Statement& statement, std::int64_t bo
 void statement_explanation_lines(const Statement& statement, std::int64_t bound,
                                  const explain::Question& question, bool full,
                                  const LineVisit& visit);
+
+// Under any statement with a bound, the one place that tells the console program's statement
+// from the others: the question's error and its explanation, through the functions above for the
+// statement's kind.
+std::string question_error_under(const Statement& statement, std::int64_t bound,
+                                 const explain::Question& question);
+void explanation_lines_under(const Statement& statement, std::int64_t bound,
+                             const explain::Question& question, bool full, const LineVisit& visit);
