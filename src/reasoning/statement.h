@@ -55,8 +55,8 @@ struct Statement {
   // factorises the few numbers it meets as it meets them.
   constexpr std::int64_t largest_explained_bound() const { return bounds::kLargestBound; }
   // The largest bound at which the page answers the whole puzzle: another statement's reasoning
-  // takes a few seconds there in a browser (3.5 to 5.4 s on a busy 2-core machine).
-  static constexpr std::int64_t kOtherSolvedBound = 100000;
+  // takes under a second there in a browser (0.9 s on this 2-core machine).
+  static constexpr std::int64_t kOtherSolvedBound = 1000000;
   constexpr std::int64_t largest_solved_bound() const {
     return is_console() ? bounds::kLargestBound : kOtherSolvedBound;
   }

@@ -18,8 +18,8 @@ const byId = (id) => document.getElementById(id);
 const MAP_LIMIT = 1000000;
 const MAP_LARGEST_LIMIT = 10000000;
 // Under another statement than the console program's, the map answers the puzzle at its limit and
-// follows each pair from there: up to this one it takes well under a second.
-const STATEMENT_MAP_LIMIT = 100000;
+// follows each pair from there: up to this one it takes about half a second.
+const STATEMENT_MAP_LIMIT = 1000000;
 // Under a dialogue, each bound is said afresh over every pair: the cost grows as the cube of the
 // limit, and up to this one the map of a dialogue of rounds takes about a second.
 const DIALOGUE_MAP_LIMIT = 500;
@@ -223,7 +223,7 @@ function statementHelpWords(statement) {
   const limits = statementBounds(statement);
   if (limits) {
     words += ` Con este enunciado, el programa resuelve hasta ${name}${NBSP}=${NBSP}` +
-      `${formatNumber(limits.largest)}, en unos segundos`;
+      `${formatNumber(limits.largest)}, en un segundo más o menos`;
     // From 1 with equal numbers, M = 1 has its pair already.
     words += limits.smallest > 1
       ? `; con ${name} menor que ${formatNumber(limits.smallest)}, no hay ningún par.` : '.';
