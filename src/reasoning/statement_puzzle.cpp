@@ -11,28 +11,58 @@
 #include "bounds.h"
 #include "numbers.h"
 
-// The least prime factor of every number up to the largest member, so that a product's
-// factorisation is the merge of its members' ones.
+// The least prime factor of every odd number up to the largest member, so that a product's
+// factorisation is the merge of its members' ones. Members stay below 2^32, so a composite one has
+// a prime factor below 2^16: two bytes an odd number, one a number, with 0 for the odd primes.
 struct StatementPuzzle::Factors {
-  explicit Factors(std::int64_t largest) : least(static_cast<std::size_t>(largest + 1), 0) {
-    for (std::int64_t n = 2; n <= largest; ++n) {
-      if (least[static_cast<std::size_t>(n)] != 0) continue;
-      for (std::int64_t m = n; m <= largest; m += n) {
-        if (least[static_cast<std::size_t>(m)] == 0) {
-          least[static_cast<std::size_t>(m)] = static_cast<std::uint32_t>(n);
+  explicit Factors(std::int64_t largest)
+      : largest_(largest), odd_least(static_cast<std::size_t>(largest / 2 + 1), 0) {
+    // The odd primes up to the square root, from a small sieve of their own.
+    std::int64_t root = 1;
+    while ((root + 1) * (root + 1) <= largest) ++root;
+    std::vector<bool> composite(static_cast<std::size_t>(root + 1), false);
+    std::vector<std::int64_t> primes;
+    for (std::int64_t p = 3; p <= root; p += 2) {
+      if (composite[static_cast<std::size_t>(p)]) continue;
+      primes.push_back(p);
+      for (std::int64_t m = p * p; m <= root; m += 2 * p) composite[static_cast<std::size_t>(m)] = true;
+    }
+    // Block by block, so that the marks of every prime land in the cache; the smaller prime
+    // marks first, and a mark is never overwritten.
+    constexpr std::int64_t kBlock = std::int64_t{1} << 18;  // odd numbers
+    for (std::int64_t lo = 0; lo <= largest; lo += 2 * kBlock) {
+      const std::int64_t hi = std::min(lo + 2 * kBlock - 1, largest);
+      for (const std::int64_t p : primes) {
+        if (p * p > hi) break;
+        std::int64_t m = std::max(p * p, (lo + p - 1) / p * p);
+        if (m % 2 == 0) m += p;
+        for (; m <= hi; m += 2 * p) {
+          std::uint16_t& least = odd_least[static_cast<std::size_t>(m / 2)];
+          if (least == 0) least = static_cast<std::uint16_t>(p);
         }
       }
     }
   }
 
-  std::int64_t sieved() const { return static_cast<std::int64_t>(least.size()) - 1; }
+  std::int64_t sieved() const { return largest_; }
+
+  // The least prime factor of the odd n > 1 the sieve holds.
+  std::int64_t least_odd(std::int64_t n) const {
+    const std::int64_t least = odd_least[static_cast<std::size_t>(n / 2)];
+    return least == 0 ? n : least;
+  }
 
   // Past the sieve (the lives the map follows past its limit), by trial division and rho.
   Factorization of(std::int64_t n) const {
     if (n > sieved()) return factorize(n);
     Factorization f;
+    if (n % 2 == 0) {
+      const int twos = __builtin_ctzll(static_cast<unsigned long long>(n));
+      f.add(2, twos);
+      n >>= twos;
+    }
     while (n > 1) {
-      const std::int64_t p = least[static_cast<std::size_t>(n)];
+      const std::int64_t p = least_odd(n);
       f.add(p, divide_out(n, p));
     }
     return f;
@@ -46,27 +76,36 @@ struct StatementPuzzle::Factors {
 
   bool prime(std::int64_t n) const {
     if (n > sieved()) return is_prime(n);
-    return n >= 2 && least[static_cast<std::size_t>(n)] == n;
+    if (n % 2 == 0) return n == 2;
+    return n > 1 && odd_least[static_cast<std::size_t>(n / 2)] == 0;
   }
 
   std::int64_t least_factor(std::int64_t n) const {
     if (n > sieved()) return factorize(n).prime[0];
-    return least[static_cast<std::size_t>(n)];
+    return n % 2 == 0 ? 2 : least_odd(n);
   }
 
-  std::vector<std::uint32_t> least;
+  std::int64_t largest_;
+  std::vector<std::uint16_t> odd_least;
 };
 
-// Condition 1 of every sum up to the largest, shared by the puzzles of several threads: an entry
-// is written by whichever thread works it out first, and any other that works it out too writes
-// the same value.
+// Condition 1 of every sum up to the largest, shared by the puzzles of several threads, two bits a
+// sum (whether it is known, and its value): an entry is written by whichever thread works it out
+// first, and any other that works it out too writes the same bits.
 struct StatementPuzzle::Condition1Table {
   explicit Condition1Table(std::int64_t largest_sum)
-      : size(static_cast<std::size_t>(largest_sum + 1)), known(new std::atomic<signed char>[size]) {
-    for (std::size_t s = 0; s < size; ++s) known[s].store(-1, std::memory_order_relaxed);
+      : bits(new std::atomic<std::uint8_t>[static_cast<std::size_t>(largest_sum / 4 + 1)]()) {}
+  // -1 when not known yet, else 0 or 1.
+  int get(std::int64_t s) const {
+    const unsigned two = bits[static_cast<std::size_t>(s / 4)].load(std::memory_order_relaxed) >>
+                         (2 * (s % 4));
+    return (two & 1) == 0 ? -1 : static_cast<int>((two >> 1) & 1);
   }
-  std::size_t size;
-  std::unique_ptr<std::atomic<signed char>[]> known;  // -1 not known yet, else 0 or 1
+  void set(std::int64_t s, bool meets) {
+    bits[static_cast<std::size_t>(s / 4)].fetch_or(
+        static_cast<std::uint8_t>((meets ? 3U : 1U) << (2 * (s % 4))), std::memory_order_relaxed);
+  }
+  std::unique_ptr<std::atomic<std::uint8_t>[]> bits;
 };
 
 StatementPuzzle::StatementPuzzle(const Statement& statement, std::int64_t largest_limit,
@@ -237,11 +276,10 @@ bool StatementPuzzle::condition1(std::int64_t s, StatementPair& forced) const {
 bool StatementPuzzle::condition1(std::int64_t s) {
   if (s < 0 || s > largest_sum_) return false;
   if (factoring_ == Factoring::kSieve) {
-    std::atomic<signed char>& known = condition1_->known[static_cast<std::size_t>(s)];
-    signed char value = known.load(std::memory_order_relaxed);
+    int value = condition1_->get(s);
     if (value < 0) {
       value = work_out_condition1(s) ? 1 : 0;
-      known.store(value, std::memory_order_relaxed);
+      condition1_->set(s, value == 1);
     }
     return value == 1;
   }
@@ -251,7 +289,7 @@ bool StatementPuzzle::condition1(std::int64_t s) {
 }
 
 void StatementPuzzle::settle_condition1(std::int64_t s, bool meets) {
-  condition1_->known[static_cast<std::size_t>(s)].store(meets ? 1 : 0, std::memory_order_relaxed);
+  condition1_->set(s, meets);
 }
 
 std::unique_ptr<StatementPuzzle> StatementPuzzle::for_another_thread() const {
