@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -202,6 +203,38 @@ TEST(StatementMap, AnyNumberOfThreadsGivesTheSameMap) {
       for (std::size_t k = 0; k < map.stretches.size(); ++k) {
         EXPECT_EQ(map.stretches[k].to, alone.stretches[k].to);
         EXPECT_EQ(map.stretches[k].solutions, alone.stretches[k].solutions);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Far past the limits walked bound after bound: at bounds drawn up to 10^6, the map's lives that
+// hold a bound are the solutions the puzzle finds at that bound alone.
+TEST(StatementMap, SampledBoundsUpToAMillionAreTheSolutionsThere) {
+  std::mt19937_64 draw(20270102);
+  for (const Statement& statement : bounded_statements()) {
+    SCOPED_TRACE(name(statement));
+    const std::int64_t limit = 1000000;
+    const StatementMap map = statement_map(statement, limit);
+    std::uniform_int_distribution<std::int64_t> bound_of(statement.smallest_bound(), limit);
+    for (int k = 0; k < 4; ++k) {
+      const std::int64_t bound = k == 0 ? limit : bound_of(draw);
+      std::vector<StatementPair> held;
+      for (const StatementLife& life : map.lives) {
+        if (life.from <= bound && bound <= life.to) held.push_back(life.pair);
+      }
+      std::sort(held.begin(), held.end(), [](const StatementPair& a, const StatementPair& b) {
+        return a.x + a.y != b.x + b.y ? a.x + a.y < b.x + b.y : a.x < b.x;
+      });
+      StatementPuzzle puzzle(statement, bound);
+      const std::vector<StatementPair> found = puzzle.solutions();
+      ASSERT_EQ(held.size(), found.size()) << "bound " << bound;
+      for (std::size_t i = 0; i < held.size(); ++i) {
+        EXPECT_TRUE(held[i] == found[i]) << "bound " << bound << ", solution " << i;
       }
     }
   }
