@@ -79,9 +79,9 @@ TEST(MapArguments, AcceptOrRefuseWithOneLine) {
        false,
        false,
        "falta el menor numero tras --menor (2 o 3)"},
-      // Another statement's map: its own default limit and its own largest one.
-      {{"--iguales"}, true, 1000, false, false, ""},
-      {{"--cada", "--menor", "3", "100000000"}, true, 100000000, false, false, ""},
+      // Another statement's map: the console's default limit and largest one.
+      {{"--iguales"}, true, 1000000, false, false, ""},
+      {{"--cada", "--menor", "3", "2147483647"}, true, 2147483647, false, false, ""},
       // The statement may come after the limit it decides.
       {{"3", "--cada"}, true, 3, false, false, ""},
       {{"7", "--menor", "3"},
@@ -89,7 +89,7 @@ TEST(MapArguments, AcceptOrRefuseWithOneLine) {
        0,
        false,
        false,
-       "el limite debe estar entre 8 y 100000000 con este enunciado, no 7"},
+       "el limite debe estar entre 8 y 2147483647 con este enunciado, no 7"},
       {{"--cada", "--cuentas"}, false, 0, false, false, "--cada no vale con --cuentas"},
       {{"--continuar", "f", "100"},
        false,
@@ -242,13 +242,13 @@ TEST(MapArguments, EachStatementTellsTheLimitsItAccepts) {
     long long most;
   } cases[] = {
       {{}, 6, 2147483647},
-      {{"--iguales"}, 5, 100000000},
-      {{"--menor", "3"}, 8, 100000000},
-      {{"--menor", "3", "--iguales"}, 7, 100000000},
-      {{"--cada"}, 3, 100000000},
-      {{"--cada", "--iguales"}, 2, 100000000},
-      {{"--cada", "--menor", "3"}, 4, 100000000},
-      {{"--cada", "--menor", "3", "--iguales"}, 3, 100000000},
+      {{"--iguales"}, 5, 2147483647},
+      {{"--menor", "3"}, 8, 2147483647},
+      {{"--menor", "3", "--iguales"}, 7, 2147483647},
+      {{"--cada"}, 3, 2147483647},
+      {{"--cada", "--iguales"}, 2, 2147483647},
+      {{"--cada", "--menor", "3"}, 4, 2147483647},
+      {{"--cada", "--menor", "3", "--iguales"}, 3, 2147483647},
   };
   for (const auto& c : cases) {
     const bool console = c.statement.empty();

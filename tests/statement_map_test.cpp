@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bounded_statements.h"
 #include "bounds.h"
 #include "statement_map_plain.h"
 #include "statement_model.h"
@@ -16,18 +17,6 @@
 #include "statement_thresholds.h"
 
 namespace {
-
-// The seven statements with a bound other than the console's, and the console's, which the
-// thresholds answer as well.
-std::vector<Statement> bounded_statements() {
-  std::vector<Statement> all;
-  for (const BoundKind bound : {BoundKind::kSum, BoundKind::kEach}) {
-    for (const int lowest : {2, 3}) {
-      for (const bool equal : {false, true}) all.push_back(Statement{lowest, equal, bound});
-    }
-  }
-  return all;
-}
 
 std::string name(const Statement& s) {
   return std::string(s.bound == BoundKind::kSum ? "sum" : "each") + ", from " +

@@ -11,21 +11,11 @@
 #include <vector>
 
 #include "bound_map.h"
+#include "bounded_statements.h"
 #include "bounds.h"
 #include "statement_model.h"
 
 namespace {
-
-// The eight statements with a bound: on the sum or on each number, from 2 or 3, equal or not.
-std::vector<Statement> bounded_statements() {
-  std::vector<Statement> all;
-  for (const BoundKind bound : {BoundKind::kSum, BoundKind::kEach}) {
-    for (const int lowest : {2, 3}) {
-      for (const bool equal : {false, true}) all.push_back(Statement{lowest, equal, bound});
-    }
-  }
-  return all;
-}
 
 model::Statement as_model(const Statement& s, std::int64_t limit) {
   return {s.lowest, s.equal, s.bound == BoundKind::kSum ? model::Bound::kSum : model::Bound::kEach,

@@ -51,9 +51,6 @@ enum DialogueOption { kDialogue = kEnd + 1, kDialogueFile };
 constexpr int kDialogueMapLimit = 3000;
 constexpr int kDialogueMapDefault = 300;
 
-// The limit of the map of another statement than the console program's when none is given: that
-// map works out every bound in turn, and takes a fraction of a second here.
-constexpr int kStatementMapDefault = 1000;
 
 // The help's limits, as the refusals tell them: the console's map, then any other statement's.
 constexpr Statement kConsole{};
@@ -63,7 +60,8 @@ constexpr auto kLimitHelp =
                      ");\n"
                      "con --cada, --menor 3 o --iguales, del primero en que el\n"
                      "enunciado admite un par a ",
-                     Statement::kOtherMapLimit, " (si falta, ", kStatementMapDefault,
+                     Statement{2, true, BoundKind::kEach}.largest_map_limit(), " (si falta, ",
+                     kMapDefaultLimit,
                      ");\n"
                      "con --estables o --cuentas, la mayor suma (si falta, ",
                      kUnboundedLimit, ")");
@@ -399,8 +397,7 @@ bool parse_map_arguments(int argc, const char* const* argv, MapOptions& options,
   const bool other_map = mode == kMapMode && (!statement.is_console() || options.has_dialogue);
   if (!limit_given) {
     if ((mode & kUnboundedModes) != 0) options.limit = kUnboundedLimit;
-    if (other_map)
-      options.limit = options.has_dialogue ? kDialogueMapDefault : kStatementMapDefault;
+    if (options.has_dialogue && other_map) options.limit = kDialogueMapDefault;
     return true;
   }
   // The puzzle without a bound takes the console's range of sums.

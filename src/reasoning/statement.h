@@ -44,13 +44,10 @@ struct Statement {
   constexpr std::int64_t smallest_bound() const {
     return first_bound(lowest, equal ? lowest : lowest + 1);
   }
-  // The largest limit of the map: another statement's map sieves every member up to the limit
-  // and answers the puzzle there (on two cores, some 2 s and 65 MB at 10^7, 26 s and 600 MB at
-  // 10^8).
-  static constexpr std::int64_t kOtherMapLimit = 100000000;
-  constexpr std::int64_t largest_map_limit() const {
-    return is_console() ? bounds::kLargestBound : kOtherMapLimit;
-  }
+  // The largest limit of the map, the same under every statement. Another statement's map sieves
+  // every member up to the limit and answers the puzzle there: on two cores, some 2 s and 18 MB at
+  // 10^7, 21 s and 150 MB at 10^8, 4.3 minutes and 1.5 GB at 10^9 with a bound on each number.
+  constexpr std::int64_t largest_map_limit() const { return bounds::kLargestBound; }
   // The largest bound of an explanation, the same under every statement: an explanation
   // factorises the few numbers it meets as it meets them.
   constexpr std::int64_t largest_explained_bound() const { return bounds::kLargestBound; }
