@@ -51,20 +51,18 @@ enum DialogueOption { kDialogue = kEnd + 1, kDialogueFile };
 constexpr int kDialogueMapLimit = 3000;
 constexpr int kDialogueMapDefault = 300;
 
-
 // The help's limits, as the refusals tell them: the console's map, then any other statement's.
 constexpr Statement kConsole{};
-constexpr auto kLimitHelp =
-    static_text<400>("el mayor SM del mapa, de ", kConsole.smallest_bound(), " a ",
-                     kConsole.largest_map_limit(), " (si falta, ", kMapDefaultLimit,
-                     ");\n"
-                     "con --cada, --menor 3 o --iguales, del primero en que el\n"
-                     "enunciado admite un par a ",
-                     Statement{2, true, BoundKind::kEach}.largest_map_limit(), " (si falta, ",
-                     kMapDefaultLimit,
-                     ");\n"
-                     "con --estables o --cuentas, la mayor suma (si falta, ",
-                     kUnboundedLimit, ")");
+constexpr auto kLimitHelp = static_text<400>(
+    "el mayor SM del mapa, de ", kConsole.smallest_bound(), " a ", kConsole.largest_map_limit(),
+    " (si falta, ", kMapDefaultLimit,
+    ");\n"
+    "con --cada, --menor 3 o --iguales, del primero en que el\n"
+    "enunciado admite un par a ",
+    Statement{2, true, BoundKind::kEach}.largest_map_limit(), " (si falta, ", kMapDefaultLimit,
+    ");\n"
+    "con --estables o --cuentas, la mayor suma (si falta, ",
+    kUnboundedLimit, ")");
 
 // What the map does, from its first bound on.
 constexpr auto kAbout = static_text<600>(
