@@ -25,7 +25,8 @@ struct StatementPuzzle::Factors {
     for (std::int64_t p = 3; p <= root; p += 2) {
       if (composite[static_cast<std::size_t>(p)]) continue;
       primes.push_back(p);
-      for (std::int64_t m = p * p; m <= root; m += 2 * p) composite[static_cast<std::size_t>(m)] = true;
+      for (std::int64_t m = p * p; m <= root; m += 2 * p)
+        composite[static_cast<std::size_t>(m)] = true;
     }
     // Block by block, so that the marks of every prime land in the cache; the smaller prime
     // marks first, and a mark is never overwritten.
@@ -97,8 +98,8 @@ struct StatementPuzzle::Condition1Table {
       : bits(new std::atomic<std::uint8_t>[static_cast<std::size_t>(largest_sum / 4 + 1)]()) {}
   // -1 when not known yet, else 0 or 1.
   int get(std::int64_t s) const {
-    const unsigned two = bits[static_cast<std::size_t>(s / 4)].load(std::memory_order_relaxed) >>
-                         (2 * (s % 4));
+    const unsigned two =
+        bits[static_cast<std::size_t>(s / 4)].load(std::memory_order_relaxed) >> (2 * (s % 4));
     return (two & 1) == 0 ? -1 : static_cast<int>((two >> 1) & 1);
   }
   void set(std::int64_t s, bool meets) {
@@ -288,9 +289,7 @@ bool StatementPuzzle::condition1(std::int64_t s) {
   return known == 1;
 }
 
-void StatementPuzzle::settle_condition1(std::int64_t s, bool meets) {
-  condition1_->set(s, meets);
-}
+void StatementPuzzle::settle_condition1(std::int64_t s, bool meets) { condition1_->set(s, meets); }
 
 std::unique_ptr<StatementPuzzle> StatementPuzzle::for_another_thread() const {
   return std::unique_ptr<StatementPuzzle>(new StatementPuzzle(*this));
