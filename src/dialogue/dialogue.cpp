@@ -35,17 +35,28 @@ const char* const kStatement[] = {
 
 const char kPrompt[] = "\nIntroduce valor maximo (se sugiere 100) de la suma SM = ";
 
-// Prints the line of the sum w and the block announcing the pair left in X and Y, telling blocks
-// where the block lies. Its two middle lines are flushed, as the console shows them at once.
-bool print_solution(Output& out, int w, SolutionBlocks* blocks) {
+// Prints how many solutions the scan found below the bound, and two line breaks,
+// each flushed, so that everything is on the console before the pause.
+bool print_verdict(Output& out, int bound, std::size_t solutions) {
+  print_verdict_line(out, "SM", bound, solutions);
+  out << "\n";
+  if (!out.flush()) return false;
+  out << "\n";
+  return out.flush();
+}
+
+}  // namespace
+
+bool print_solution(Output& out, std::int64_t w, std::int64_t x, std::int64_t y,
+                    SolutionBlocks* blocks) {
   if (blocks != nullptr) blocks->block_begins(out.position());
   out << "La suma w = " << w << " cumple la condicion 1.\n";
   out << "\n******\nSolucion posible!\n";
-  out << "x= " << X << "\t"
-      << "y= " << Y << "\n";
+  out << "x= " << x << "\t"
+      << "y= " << y << "\n";
   if (!out.flush()) return false;
-  out << "La suma w es = " << X + Y << "\t"
-      << "y el producto v = " << std::int64_t{X} * Y << "\n";
+  out << "La suma w es = " << x + y << "\t"
+      << "y el producto v = " << x * y << "\n";
   if (!out.flush()) return false;
   out << "******\n";
   if (blocks != nullptr) blocks->block_ends(out.position());
@@ -53,13 +64,11 @@ bool print_solution(Output& out, int w, SolutionBlocks* blocks) {
   return true;
 }
 
-// Prints the two lines of a sum that meets condition 1 but not condition 3: nearly all of a long
-// transcript, so they are written straight into the output's buffer where it can take them.
-void print_failed_sum(Output& out, int w) {
+void print_failed_sum(Output& out, std::int64_t w) {
   constexpr std::string_view kSum = "La suma w = ";
   constexpr std::string_view kMeets1 = " cumple la condicion 1.\n";
   constexpr std::string_view kFails3 = " no cumple la condicion 3.\n\n";
-  constexpr std::size_t kDigits = 11;  // any int with its sign
+  constexpr std::size_t kDigits = 20;  // any 64-bit number with its sign
   constexpr std::size_t kMost = 2 * (kSum.size() + kDigits) + kMeets1.size() + kFails3.size();
   char local[kMost];
   char* const room = out.room(kMost);
@@ -79,18 +88,11 @@ void print_failed_sum(Output& out, int w) {
   }
 }
 
-// Prints how many solutions the scan found below the bound, and two line breaks,
-// each flushed, so that everything is on the console before the pause.
-bool print_verdict(Output& out, int bound, std::size_t solutions) {
+void print_verdict_line(Output& out, const char* name, std::int64_t bound, std::size_t solutions) {
   // Past two, the count makes no difference to the words.
   const auto count = static_cast<int>(std::min<std::size_t>(solutions, 2));
-  out << "\nLa solucion w hasta SM = " << bound << " " << verdict_words(count) << ".\n\n";
-  if (!out.flush()) return false;
-  out << "\n";
-  return out.flush();
+  out << "\nLa solucion w hasta " << name << " = " << bound << " " << verdict_words(count) << ".\n";
 }
-
-}  // namespace
 
 void print_tag(const char* tag) { std::cout << tag; }
 
@@ -127,7 +129,7 @@ Conversation converse(std::istream& in, Output& out, Reasoning reasoning, Soluti
           X = f.x;
           Y = f.y;
           found.solutions.push_back(f);
-          if (!print_solution(out, f.w, blocks)) return found;
+          if (!print_solution(out, f.w, X, Y, blocks)) return found;
         } else {
           print_failed_sum(out, f.w);
         }

@@ -1,6 +1,7 @@
 // The console conversation: statement, bound, scan over the sums, verdict.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <istream>
@@ -52,6 +53,16 @@ class SolutionBlocks {
  protected:
   ~SolutionBlocks() = default;
 };
+
+// The lines of the transcript, for every statement's: the sum w and the block announcing the pair
+// (x, y) that is its solution, telling blocks (when given) where the block lies, with its two
+// middle lines flushed as the console shows them at once; the two lines of a sum that meets
+// condition 1 but not condition 3, straight into the output's buffer where it can take them (they
+// are nearly all of a long transcript); and the verdict's line, with the bound by its name.
+bool print_solution(Output& out, std::int64_t w, std::int64_t x, std::int64_t y,
+                    SolutionBlocks* blocks);
+void print_failed_sum(Output& out, std::int64_t w);
+void print_verdict_line(Output& out, const char* name, std::int64_t bound, std::size_t solutions);
 
 // Prints the statement, reads SM from in, scans every sum below it and prints the verdict, all on
 // out, telling blocks (when given) where each solution block lies. Stops at the first failed write.

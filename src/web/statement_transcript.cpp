@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "dialogue.h"
 #include "statement_words.h"
-#include "verdict.h"
 
 StatementTranscript write_statement_transcript(const Statement& statement, std::int64_t bound,
                                                Output& out, SolutionBlocks* blocks,
@@ -29,30 +29,18 @@ StatementTranscript write_statement_transcript(const Statement& statement, std::
       }
       if (!puzzle.condition1(s)) continue;
       ++found.condition1;
-      const std::vector<StatementPair> passing = puzzle.passing(s, 2);
-      if (passing.size() != 1) {
-        out << "La suma w = " << s << " cumple la condicion 1.\n";
-        out << "La suma w = " << s << " no cumple la condicion 3.\n\n";
+      StatementPair pair;
+      if (puzzle.passing_decompositions(s, pair) != 1) {
+        print_failed_sum(out, s);
         continue;
       }
-      const StatementPair& pair = passing.front();
       ++found.solutions;
       solution(pair);
-      if (blocks != nullptr) blocks->block_begins(out.position());
-      out << "La suma w = " << s << " cumple la condicion 1.\n";
-      out << "\n******\nSolucion posible!\n";
-      out << "x= " << pair.x << "\ty= " << pair.y << "\n";
-      out << "La suma w es = " << s << "\ty el producto v = " << pair.x * pair.y << "\n";
-      out << "******\n";
-      if (blocks != nullptr) blocks->block_ends(out.position());
-      out << "\n";
-      if (!out.flush()) return found;
+      if (!print_solution(out, s, pair.x, pair.y, blocks) || !out.flush()) return found;
     }
   }
   progress(1.0, found.condition1);
-  // Past two, the count makes no difference to the words.
-  const auto count = static_cast<int>(std::min<std::int64_t>(found.solutions, 2));
-  out << "\nLa solucion w hasta " << name << " = " << bound << " " << verdict_words(count) << ".\n";
+  print_verdict_line(out, name.c_str(), bound, static_cast<std::size_t>(found.solutions));
   found.written = out.flush();
   return found;
 }
