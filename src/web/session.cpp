@@ -208,16 +208,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* web_verdict_words(int solutions) {
 }
 
 // The explanation at bound of the pair (a, b), or of the sum a when b is 0, every line of every
-// list when full: {"lines":[{"t":"<line>","s":[<sums>]}, ...]}, each line the console program's
-// and "s" the sums it names that can be explained in turn; {"error":"<line>"} for a bad question.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* web_explain(int bound, double a, double b, int full) {
+// list when full, under the statement from lowest (2 or 3), equal or distinct, bounded on each
+// number or on the sum (the console's for 2, 0, 0): {"lines":[{"t":"<line>","s":[<sums>]}, ...]},
+// each line the explaining program's and "s" the sums it names that can be explained in turn;
+// {"error":"<line>"} for a bad question.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* web_explain(int lowest, int equal, int each, int bound,
+                                                        double a, double b, int full) {
+  const Statement statement = page_statement(lowest, equal, each);
   return explanation_json(
       a, b,
-      [bound](const explain::Question& question) {
-        return explanation_question_error(bound, question);
+      [&statement, bound](const explain::Question& question) {
+        return question_error_under(statement, bound, question);
       },
-      [bound, full](const explain::Question& question, const LineVisit& visit) {
-        explanation_lines(bound, question, full != 0, visit);
+      [&statement, bound, full](const explain::Question& question, const LineVisit& visit) {
+        explanation_lines_under(statement, bound, question, full != 0, visit);
       });
 }
 
@@ -256,21 +260,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE void web_statement_map(int lowest, int equal, in
                 static_cast<int>(life.from), static_cast<int>(life.to), life.lasting ? 1 : 0,
                 life.last.is_forever() ? -1.0 : static_cast<double>(life.last.last()));
   }
-}
-
-// The explanation under the statement, as web_explain gives it under the console program's.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* web_statement_explain(int lowest, int equal, int each,
-                                                                  int bound, double a, double b,
-                                                                  int full) {
-  const Statement statement = page_statement(lowest, equal, each);
-  return explanation_json(
-      a, b,
-      [&statement, bound](const explain::Question& question) {
-        return statement_question_error(statement, bound, question);
-      },
-      [&statement, bound, full](const explain::Question& question, const LineVisit& visit) {
-        statement_explanation_lines(statement, bound, question, full != 0, visit);
-      });
 }
 
 namespace {

@@ -90,11 +90,10 @@ function explain(module, { bound, a, b, full, statement }) {
     return withText(module, statement.dialogue, (text) => module.UTF8ToString(
       module._web_dialogue_explain(text, ...flags(statement), bound, a, b)));
   }
-  if (statement) {
-    return module.UTF8ToString(module._web_statement_explain(statement.lowest,
-      statement.equal ? 1 : 0, statement.each ? 1 : 0, bound, a, b, full ? 1 : 0));
-  }
-  return module.UTF8ToString(module._web_explain(bound, a, b, full ? 1 : 0));
+  // The console's statement is 2, 0, 0; the module tells it from the others.
+  const chosen = statement || { lowest: 2, equal: false, each: false };
+  return module.UTF8ToString(module._web_explain(chosen.lowest, chosen.equal ? 1 : 0,
+    chosen.each ? 1 : 0, bound, a, b, full ? 1 : 0));
 }
 
 // The least and the largest bound of every statement, as the module has them, for the page to
