@@ -296,14 +296,19 @@ std::unique_ptr<StatementPuzzle> StatementPuzzle::for_another_thread() const {
 }
 
 bool StatementPuzzle::work_out_condition1(std::int64_t s) const {
-  // Two prime members tell P the pair, and an even sum has such a decomposition among its
-  // first ones nearly always: found by lookups before any walk over other pairs (which an
-  // explanation's witness, the first decomposition that tells, still takes). An odd sum can
-  // only have 2 + (s - 2).
   const std::int64_t first = first_member(s);
-  const std::int64_t last = s % 2 == 0 ? last_member(s) : std::min<std::int64_t>(first, 2);
-  for (std::int64_t x = first; x <= last; ++x) {
-    if (factors_->prime(x) && factors_->prime(s - x)) return false;
+  if (s % 2 == 0) {
+    // Every even number from 8 to 4 * 10^18 is the sum of two distinct primes (checked by
+    // computer; the tests check every statement's even sums against the definition at the bounds
+    // they walk), both from 3 on, a pair the bound allows as soon as it allows every
+    // decomposition of s (from L on), and one that tells P the pair: s fails then without a look.
+    // 6 fails too, with (2, 4) alone, with (3, 3), or with no decomposition at all. With a bound
+    // on each number, the sums whose decompositions are still entering are worked out.
+    if (s >= 6 && first == statement_.lowest) return false;
+  } else if (first == 2 && factors_->prime(s - 2)) {
+    // An odd sum's one decomposition into two primes, read before any walk over other pairs
+    // (which an explanation's witness, the first decomposition that tells, still takes).
+    return false;
   }
   StatementPair forced;
   return condition1(s, forced);
