@@ -230,3 +230,30 @@ TEST(StatementMap, SampledBoundsUpToAMillionAreTheSolutionsThere) {
 }
 
 }  // namespace
+
+namespace {
+
+// At large limits, where the numbers pass 2^31 in products and 10^8 in sums: the pairs still
+// the solution at the limit are the solutions found at the limit alone.
+TEST(StatementMapSlow, LargeMapsEndWithTheSolutionsAtTheirLimit) {
+  for (const Statement& statement :
+       {Statement{2, false, BoundKind::kEach}, Statement{3, true, BoundKind::kSum}}) {
+    SCOPED_TRACE(name(statement));
+    const std::int64_t limit = 50000000;
+    const StatementMap map = statement_map(statement, limit);
+    std::vector<StatementPair> lasting;
+    for (const StatementLife& life : map.lives) {
+      if (life.lasting) lasting.push_back(life.pair);
+    }
+    std::sort(lasting.begin(), lasting.end(), [](const StatementPair& a, const StatementPair& b) {
+      return a.x + a.y != b.x + b.y ? a.x + a.y < b.x + b.y : a.x < b.x;
+    });
+    StatementPuzzle puzzle(statement, limit);
+    const std::vector<StatementPair> found = puzzle.solutions();
+    ASSERT_EQ(lasting.size(), found.size());
+    for (std::size_t k = 0; k < found.size(); ++k) EXPECT_TRUE(lasting[k] == found[k]) << k;
+    EXPECT_EQ(map.stretches.back().solutions, static_cast<int>(found.size()));
+  }
+}
+
+}  // namespace
