@@ -54,6 +54,27 @@ std::vector<StatementLife> cut(const std::vector<StatementLife>& longer, std::in
   return lives;
 }
 
+// The pairs the map says are the solution at the bound, ascending by their sum, as
+// StatementPuzzle::solutions() lists them.
+std::vector<StatementPair> solutions_on(const StatementMap& map, std::int64_t bound) {
+  std::vector<StatementPair> held;
+  for (const StatementLife& life : map.lives) {
+    if (life.from <= bound && bound <= life.to) held.push_back(life.pair);
+  }
+  std::sort(held.begin(), held.end(), [](const StatementPair& a, const StatementPair& b) {
+    return a.x + a.y != b.x + b.y ? a.x + a.y < b.x + b.y : a.x < b.x;
+  });
+  return held;
+}
+
+std::string shown(const std::vector<StatementPair>& pairs) {
+  std::string text;
+  for (const StatementPair& p : pairs) {
+    text += "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
+  }
+  return text;
+}
+
 // At every limit up to 400 and at limits spread up to 2000, the map from thresholds is the map of
 // the same statement worked out bound after bound, cut at that limit, with the end of each life
 // past the limit as the longer map has it; and its stretches of counts are the lives'.
@@ -174,10 +195,6 @@ TEST(StatementMap, EnteringSumsMeetConditionOneOnlyInTheLastPrimeGap) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 // The map is the same however many threads work it out, with sums and bounds dealt in several
 // jobs each.
 TEST(StatementMap, AnyNumberOfThreadsGivesTheSameMap) {
@@ -197,10 +214,6 @@ TEST(StatementMap, AnyNumberOfThreadsGivesTheSameMap) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 // Far past the limits walked bound after bound: at bounds drawn up to 10^6, the map's lives that
 // hold a bound are the solutions the puzzle finds at that bound alone.
 TEST(StatementMap, SampledBoundsUpToAMillionAreTheSolutionsThere) {
@@ -212,26 +225,11 @@ TEST(StatementMap, SampledBoundsUpToAMillionAreTheSolutionsThere) {
     std::uniform_int_distribution<std::int64_t> bound_of(statement.smallest_bound(), limit);
     for (int k = 0; k < 4; ++k) {
       const std::int64_t bound = k == 0 ? limit : bound_of(draw);
-      std::vector<StatementPair> held;
-      for (const StatementLife& life : map.lives) {
-        if (life.from <= bound && bound <= life.to) held.push_back(life.pair);
-      }
-      std::sort(held.begin(), held.end(), [](const StatementPair& a, const StatementPair& b) {
-        return a.x + a.y != b.x + b.y ? a.x + a.y < b.x + b.y : a.x < b.x;
-      });
       StatementPuzzle puzzle(statement, bound);
-      const std::vector<StatementPair> found = puzzle.solutions();
-      ASSERT_EQ(held.size(), found.size()) << "bound " << bound;
-      for (std::size_t i = 0; i < held.size(); ++i) {
-        EXPECT_TRUE(held[i] == found[i]) << "bound " << bound << ", solution " << i;
-      }
+      EXPECT_EQ(shown(solutions_on(map, bound)), shown(puzzle.solutions())) << "bound " << bound;
     }
   }
 }
-
-}  // namespace
-
-namespace {
 
 // At large limits, where the numbers pass 2^31 in products and 10^8 in sums: the pairs still
 // the solution at the limit are the solutions found at the limit alone.
@@ -241,17 +239,9 @@ TEST(StatementMapSlow, LargeMapsEndWithTheSolutionsAtTheirLimit) {
     SCOPED_TRACE(name(statement));
     const std::int64_t limit = 50000000;
     const StatementMap map = statement_map(statement, limit);
-    std::vector<StatementPair> lasting;
-    for (const StatementLife& life : map.lives) {
-      if (life.lasting) lasting.push_back(life.pair);
-    }
-    std::sort(lasting.begin(), lasting.end(), [](const StatementPair& a, const StatementPair& b) {
-      return a.x + a.y != b.x + b.y ? a.x + a.y < b.x + b.y : a.x < b.x;
-    });
     StatementPuzzle puzzle(statement, limit);
     const std::vector<StatementPair> found = puzzle.solutions();
-    ASSERT_EQ(lasting.size(), found.size());
-    for (std::size_t k = 0; k < found.size(); ++k) EXPECT_TRUE(lasting[k] == found[k]) << k;
+    EXPECT_EQ(shown(solutions_on(map, limit)), shown(found));
     EXPECT_EQ(map.stretches.back().solutions, static_cast<int>(found.size()));
   }
 }
