@@ -195,6 +195,27 @@ TEST(StatementMap, EnteringSumsMeetConditionOneOnlyInTheLastPrimeGap) {
   }
 }
 
+// The rule that spares the map the entering sums past a short prime gap: (x, b), b the bound on
+// each number, has no other pair of factors up to b whenever b - x <= 2 sqrt(x), checked against
+// trial division for every such pair up to 2000, with the pairs just past the rule where some have
+// one.
+TEST(StatementMap, APairWithTheBoundTellsPWithinTwiceTheRootOfTheOther) {
+  int beyond_with_pairs = 0;
+  for (std::int64_t b = 3; b <= 2000; ++b) {
+    for (std::int64_t x = 2; x < b; ++x) {
+      const std::int64_t n = x * b;
+      bool other = false;
+      for (std::int64_t d = x + 1; d < b && !other; ++d) other = n % d == 0 && n / d <= b;
+      if ((b - x) * (b - x) <= 4 * x) {
+        ASSERT_FALSE(other) << x << " * " << b;
+      } else {
+        beyond_with_pairs += other ? 1 : 0;
+      }
+    }
+  }
+  EXPECT_GT(beyond_with_pairs, 0);
+}
+
 // The map is the same however many threads work it out, with sums and bounds dealt in several
 // jobs each.
 TEST(StatementMap, AnyNumberOfThreadsGivesTheSameMap) {

@@ -232,7 +232,18 @@ class StatementThresholds {
       }
       if (passing == 1) found.push_back(one);
     };
-    if (2 * q >= entering && 2 * q <= q + b) solve(2 * q);
+    // A decomposition (x, b) with the bound itself as a member tells P the pair whenever
+    // b - x <= 2 sqrt(x): another pair (d, e) of x b within the bound lies strictly between x and
+    // b, and with g = gcd(x, d), x = g a and d = g c (c > a coprime), c divides b = c t with
+    // t > g, so b - x = c t - g a >= (a + 1)(g + 1) - g a > 2 sqrt(a g) = 2 sqrt(x). Every sum
+    // past q + b has such a decomposition, (s - b, b), or (b, b) alone at 2b; and 2q has
+    // (2q - b, b). So past a bound with a short enough gap below it none of them is worked out
+    // (from 64 to 3 * 10^6, all bounds but 124 to 126).
+    const std::int64_t short_of_gap = b - q - 1;  // b - x at most, for x > q
+    const bool past_fail = short_of_gap < 0 || short_of_gap * short_of_gap <= 4 * (q + 1);
+    const bool twice_fails = (b - q) * (b - q) <= 2 * q - b;
+    if (2 * q >= entering && 2 * q <= q + b && !twice_fails) solve(2 * q);
+    if (past_fail) return;
     for (std::int64_t s = std::max(q + b + 1, entering); s <= st_.largest_sum(b); ++s) solve(s);
   }
 
