@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bounds.h"
+#include "least_factors.h"
 #include "numbers.h"
 #include "statement_puzzle.h"
 
@@ -41,13 +42,6 @@
 // sums with at most one at the limit are worked out further. The entering sums that can meet
 // condition 1 are a prime gap's worth at each bound, and are worked out bound by bound; bounds
 // below kThresholdsFrom are worked out whole, one by one.
-
-inline std::int64_t exact_square_root(std::int64_t n) {
-  auto r = static_cast<std::int64_t>(__builtin_sqrt(static_cast<double>(n)));
-  while (r * r > n) --r;
-  while ((r + 1) * (r + 1) <= n) ++r;
-  return r;
-}
 
 // A run of consecutive bounds at which a pair is the solution, as the map finds them.
 struct ThresholdRun {
@@ -307,7 +301,7 @@ class StatementThresholds {
   bool any_other_pair_within(std::int64_t x, std::int64_t y, std::int64_t b, const Visit& visit) {
     const std::int64_t n = x * y;
     const std::int64_t lo = std::max<std::int64_t>(lowest(), (n + b - 1) / b);
-    const std::int64_t hi = exact_square_root(n);
+    const std::int64_t hi = square_root(n);
     const auto tries = [&](std::int64_t d) {
       if (d == x || n % d != 0 || !st_.allows(d, n / d, b)) return false;
       return visit(d, n / d);
