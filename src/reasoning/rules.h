@@ -100,6 +100,8 @@ inline EvenSplit split_even(std::int64_t i, std::int64_t j) {
 // the other odd) passes condition 2 at every bound when its even member is
 // 2^k, k >= 2, and its odd member q is prime: every other factor pair of
 // 2^k q has two even members, hence an even sum, which fails condition 1.
+// The same holds under every statement wherever the even sums of those pairs
+// have all their decompositions allowed: each splits into two primes.
 template <typename Prime>
 bool always_passes_condition2(std::int64_t i, std::int64_t j, const Prime& prime) {
   const EvenSplit s = split_even(i, j);

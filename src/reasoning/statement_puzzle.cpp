@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bounds.h"
+#include "factor_pairs.h"
 #include "numbers.h"
 
 // The least prime factor of every odd number up to the largest member, so that a product's
@@ -16,7 +17,9 @@
 // a prime factor below 2^16: two bytes an odd number, one a number, with 0 for the odd primes.
 struct StatementPuzzle::Factors {
   explicit Factors(std::int64_t largest)
-      : largest_(largest), odd_least(static_cast<std::size_t>(largest / 2 + 1), 0) {
+      : largest_(largest),
+        odd_least(static_cast<std::size_t>(largest / 2 + 1), 0),
+        odd_prime(static_cast<std::size_t>(largest / 128 + 1), 0) {
     // The odd primes up to the square root, from a small sieve of their own.
     std::int64_t root = 1;
     while ((root + 1) * (root + 1) <= largest) ++root;
@@ -42,6 +45,11 @@ struct StatementPuzzle::Factors {
           if (least == 0) least = static_cast<std::uint16_t>(p);
         }
       }
+      // The block's primes (not 1).
+      for (auto k = static_cast<std::size_t>(std::max<std::int64_t>(lo / 2, 1));
+           k <= static_cast<std::size_t>(hi / 2); ++k) {
+        if (odd_least[k] == 0) odd_prime[k / 64] |= std::uint64_t{1} << (k % 64);
+      }
     }
   }
 
@@ -62,9 +70,16 @@ struct StatementPuzzle::Factors {
       f.add(2, twos);
       n >>= twos;
     }
-    while (n > 1) {
-      const std::int64_t p = least_odd(n);
-      f.add(p, divide_out(n, p));
+    // The sieve stops below 2^32: divisions in 32 bits, several times quicker than in 64.
+    auto odd = static_cast<std::uint32_t>(n);
+    while (odd > 1) {
+      const auto p = static_cast<std::uint32_t>(least_odd(odd));
+      int e = 0;
+      do {
+        odd /= p;
+        ++e;
+      } while (odd % p == 0);
+      f.add(p, e);
     }
     return f;
   }
@@ -78,7 +93,8 @@ struct StatementPuzzle::Factors {
   bool prime(std::int64_t n) const {
     if (n > sieved()) return is_prime(n);
     if (n % 2 == 0) return n == 2;
-    return n > 1 && odd_least[static_cast<std::size_t>(n / 2)] == 0;
+    const auto k = static_cast<std::size_t>(n / 2);
+    return (odd_prime[k / 64] >> (k % 64)) & 1;
   }
 
   std::int64_t least_factor(std::int64_t n) const {
@@ -88,6 +104,9 @@ struct StatementPuzzle::Factors {
 
   std::int64_t largest_;
   std::vector<std::uint16_t> odd_least;
+  // One bit an odd number, set for the primes: what the questions ask most, from a table a
+  // sixteenth the size of the one above, which stays in the cache far longer.
+  std::vector<std::uint64_t> odd_prime;
 };
 
 // Condition 1 of every sum up to the largest, shared by the puzzles of several threads, two bits a
@@ -352,17 +371,24 @@ bool StatementPuzzle::condition2(std::int64_t x, std::int64_t y) {
       if (meets(x * fy.prime[k], y / fy.prime[k])) return false;
     }
   }
-  // Then every pair, in no particular order: the second pair met ends the walk.
-  std::vector<std::int64_t>& divisors = scratch_;
-  divisors.clear();
-  list_divisors(merge(fx, fy), divisors);
-  const std::int64_t v = x * y;
-  int meeting = 0;
-  for (const std::int64_t d : divisors) {
-    const std::int64_t e = v / d;
-    if (d > e || !allows(d, e) || !condition1(d + e)) continue;
-    if (++meeting == 2) return false;
+  // Then every pair, in no particular order: the second pair met ends the walk. With a bound on
+  // the sum no even sum meets condition 1 (rules::even_sum_fails), so for an odd x + y only the
+  // pairs with all of the factor 2 in one member, whose sums are odd, are listed.
+  Factorization f = merge(fx, fy);
+  PairFilter filter;
+  filter.lowest = statement_.lowest;
+  filter.equal = statement_.equal;
+  std::int64_t m = x * y;
+  if (statement_.bound == BoundKind::kSum) {
+    filter.below = limit_;
+    if ((x + y) % 2 == 1) m = odd_sums_only(m, f, filter);
   }
+  std::vector<std::int64_t>& divisors = scratch_;
+  list_divisors(f, divisors);
+  int meeting = 0;
+  any_factor_pair(divisors, m, filter, [&](std::int64_t d, std::int64_t e) {
+    return allows(d, e) && condition1(d + e) && ++meeting == 2;
+  });
   return meeting == 1;
 }
 
@@ -377,6 +403,8 @@ std::vector<StatementPair> StatementPuzzle::passing(std::int64_t s, int most) {
 }
 
 bool StatementPuzzle::prime(std::int64_t n) const { return factors_->prime(n); }
+
+Factorization StatementPuzzle::factor(std::int64_t n) const { return factors_->of(n); }
 
 std::int64_t StatementPuzzle::least_factor(std::int64_t n) const {
   return factors_->least_factor(n);
@@ -396,10 +424,18 @@ int StatementPuzzle::passing_decompositions(std::int64_t s, StatementPair& one) 
   };
   // The other pairs of 2^k p, p an odd prime, are (2^a, 2^(k - a) p) for 0 < a < k: condition 2
   // of (2^k, p) reads their sums' condition 1 alone, with no factorisation.
+  // Those even sums fail condition 1 wherever all their decompositions are allowed
+  // (rules::always_passes_condition2): always with a bound on the sum, and up to M + L with a
+  // bound M on each number.
+  const std::int64_t settled_sums_end =
+      statement_.bound == BoundKind::kSum ? limit_ : limit_ + statement_.lowest + 1;
   const auto power_passes = [&](std::int64_t power, std::int64_t p) {
     for (std::int64_t a = 2; a < power; a *= 2) {
       const std::int64_t b = power / a * p;
-      if (allows(std::min(a, b), std::max(a, b)) && condition1(a + b)) return false;
+      if (a + b >= settled_sums_end && allows(std::min(a, b), std::max(a, b)) &&
+          condition1(a + b)) {
+        return false;
+      }
     }
     return true;
   };

@@ -12,6 +12,8 @@
 #include "statement.h"
 #include "threads.h"
 
+struct Factorization;
+
 struct StatementPair {
   std::int64_t x = 0;
   std::int64_t y = 0;
@@ -96,6 +98,8 @@ class StatementPuzzle {
   // member, by trial division and rho past it.
   bool prime(std::int64_t n) const;
   std::int64_t least_factor(std::int64_t n) const;
+  // The factorisation of n >= 1, the same way.
+  Factorization factor(std::int64_t n) const;
 
   // Tells the puzzle condition 1 of s at the current bound, for a walk over the bounds that keeps
   // it up to date itself (the map).

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "bounds.h"
+#include "factor_pairs.h"
 #include "least_factors.h"
 #include "numbers.h"
+#include "rules.h"
 #include "statement_puzzle.h"
 
 // Why the map needs the puzzle at its limit alone. B is the bound (SM or M), L the least number,
@@ -151,13 +153,41 @@ class StatementThresholds {
   // the limit, and limit + 1 otherwise; floor itself whenever the true value is no larger.
   std::int64_t condition2_until(std::int64_t i, std::int64_t j, std::int64_t floor) {
     const std::int64_t past = limit_ + 1;
-    sums_.clear();
+    // Every other pair of 2^k p has two even members; an even sum never meets condition 1 once
+    // it is settled, and the other pairs' sums here are (see above).
+    if (rules::always_passes_condition2(i, j,
+                                        [this](std::int64_t n) { return puzzle_.prime(n); })) {
+      return past;
+    }
     // Only the other pairs whose sums meet condition 1 at the limit, settled there, count:
-    // the others' R lies past it.
-    for_each_other_pair(i, j, [&](std::int64_t d, std::int64_t e) {
+    // the others' R lies past it. So only odd sums (i + j is odd: i j has one even member).
+    const std::int64_t below = limit_ + 1 + (st_.bound == BoundKind::kEach ? lowest() : 0);
+    // Moving one prime factor across finds a pair that settles it most often, before any list
+    // of divisors.
+    const Factorization fi = factors(i);
+    const Factorization fj = factors(j);
+    const auto settles = [&](std::int64_t a, std::int64_t b) {
+      const std::int64_t d = std::min(a, b);
+      const std::int64_t s = a + b;
+      return s % 2 == 1 && d != i && d >= lowest() && s < below && puzzle_.condition1(s) &&
+             condition1_from(s, floor) <= floor;
+    };
+    for (int k = 0; k < fi.count; ++k) {
+      if (settles(i / fi.prime[k], j * fi.prime[k])) return floor;
+    }
+    for (int k = 0; k < fj.count; ++k) {
+      if (settles(i * fj.prime[k], j / fj.prime[k])) return floor;
+    }
+    sums_.clear();
+    std::size_t smallest = 0;
+    for_each_odd_other_pair(i, j, merge(fi, fj), below, [&](std::int64_t d, std::int64_t e) {
       const std::int64_t s = d + e;
-      if (settled_from(s) <= limit_ && puzzle_.condition1(s)) sums_.push_back(s);
+      if (!puzzle_.condition1(s)) return;
+      if (!sums_.empty() && s < sums_[smallest]) smallest = sums_.size();
+      sums_.push_back(s);
     });
+    // The smallest sum alone usually settles it, before any sorting.
+    if (!sums_.empty() && condition1_from(sums_[smallest], floor) <= floor) return floor;
     std::sort(sums_.begin(), sums_.end());
     std::int64_t until = past;
     for (const std::int64_t s : sums_) {
@@ -285,14 +315,26 @@ class StatementThresholds {
     }
   }
 
-  Factorization factors(std::int64_t n) const {
-    Factorization f;
-    while (n > 1) {
-      const std::int64_t p = puzzle_.least_factor(n);
-      f.add(p, divide_out(n, p));
-    }
-    return f;
+  // Calls visit(d, e) for every allowed pair (d, e) of x * y other than (x, y) with an odd sum
+  // below `below`, for an odd x + y whose product factorises as f: all of the factor 2 in one
+  // member (rules::EvenSplit).
+  template <typename Visit>
+  void for_each_odd_other_pair(std::int64_t x, std::int64_t y, Factorization f, std::int64_t below,
+                               const Visit& visit) {
+    PairFilter filter;
+    filter.except = x;
+    filter.below = below;
+    filter.lowest = lowest();
+    filter.equal = st_.equal;
+    const std::int64_t odd = odd_sums_only(x * y, f, filter);
+    list_divisors(f, divisors_);
+    any_factor_pair(divisors_, odd, filter, [&](std::int64_t d, std::int64_t e) {
+      visit(d, e);
+      return false;
+    });
   }
+
+  Factorization factors(std::int64_t n) const { return puzzle_.factor(n); }
 
   // Calls visit(d, e) for every pair (d, e) of x * y other than (x, y) that the bound b on each
   // number allows, until a call answers true; answers whether one did. The products here are of

@@ -1,5 +1,5 @@
-// The walk over the other factor pairs of a product below 2^63 under the console's statement, from
-// the list of its divisors, with the filters each question needs as parameters.
+// The walk over the other factor pairs of a product below 2^63 under any statement, from the list
+// of its divisors, with the filters each question needs as parameters.
 #pragma once
 
 #include <algorithm>
@@ -9,7 +9,8 @@
 #include "bounds.h"
 #include "numbers.h"
 
-// Which factor pairs (d, e), 2 <= d < e, of a product a walk visits.
+// Which factor pairs (d, e), lowest <= d < e (d <= e with equal members allowed), of a product a
+// walk visits. The defaults are the console's statement's numbers.
 struct PairFilter {
   // The smaller member of a pair left out (that of the decomposition whose product it is), or 0.
   std::int64_t except = 0;
@@ -19,7 +20,22 @@ struct PairFilter {
   // pairs with an odd sum, (2^twos a, m / a) for the divisors a of m (see rules::EvenSplit);
   // with 0, every pair of the product m.
   int twos = 0;
+  // The statement's numbers: the least member, and whether the two members may be equal.
+  std::int64_t lowest = 2;
+  bool equal = false;
 };
+
+// Sets the filter to walk only the pairs with an odd sum of the product n = x * y with x + y odd,
+// which factorises as f: answers the odd part of n, and leaves in f its odd primes alone, whose
+// divisors the walk needs.
+inline std::int64_t odd_sums_only(std::int64_t n, Factorization& f, PairFilter& filter) {
+  if (f.count == 0 || f.prime[0] != 2) return n;
+  filter.twos = f.power[0];
+  std::copy(f.prime + 1, f.prime + f.count, f.prime);
+  std::copy(f.power + 1, f.power + f.count, f.power);
+  --f.count;
+  return n >> filter.twos;
+}
 
 // Calls visit(d, e) for each factor pair (d, e) of m * 2^filter.twos that the filter lets
 // through, in the order of `divisors` (the divisors of m, in any order), until a call answers
@@ -28,20 +44,22 @@ struct PairFilter {
 template <typename Visit>
 inline bool any_factor_pair(const std::vector<std::int64_t>& divisors, std::int64_t m,
                             const PairFilter& filter, const Visit& visit) {
+  // The largest square of a smaller member.
+  const std::int64_t top = filter.equal ? m : m - 1;
   for (const std::int64_t a : divisors) {
     std::int64_t d = a;
     std::int64_t e = 0;
     if (filter.twos == 0) {
-      // d * d < m, so d is below 2^31.5 (m is below 2^63): a multiplication rules out the
+      // d * d <= m, so d is below 2^31.5 (m is below 2^63): a multiplication rules out the
       // larger members without dividing.
-      if (a < 2 || a > kRootOfMax || a * a >= m) continue;
+      if (a < filter.lowest || a > kRootOfMax || a * a > top) continue;
       e = m / a;
     } else {
       const std::int64_t even = a << filter.twos;
       const std::int64_t odd = m / a;
       d = std::min(even, odd);
       e = std::max(even, odd);
-      if (d < 2) continue;
+      if (d < filter.lowest) continue;
     }
     if (d == filter.except) continue;
     if (filter.below != bounds::kNever && e >= filter.below - d) continue;
