@@ -116,6 +116,35 @@ TEST(StatementPuzzle, ConditionOneShortcutsAreTheWalk) {
   }
 }
 
+// How many decompositions pass, as the rules decide it (the powers of 2 and a prime, 2^t p and q),
+// against condition 2 of each decomposition by its factor pairs, and that against the model, at
+// every sum of a few larger bounds (entering sums too, with a bound on each number).
+TEST(StatementPuzzle, ConditionTwoRulesAreTheWalk) {
+  for (const Statement& statement : bounded_statements()) {
+    for (const std::int64_t limit : {1000, 2003, 3001}) {
+      SCOPED_TRACE(name(statement, limit));
+      StatementPuzzle puzzle(statement, limit);
+      model::Puzzle plain(as_model(statement, limit));
+      for (std::int64_t s = 0; s <= statement.largest_sum(limit); ++s) {
+        const std::vector<StatementPair> walk = puzzle.passing(s, 2);
+        StatementPair one;
+        ASSERT_EQ(puzzle.passing_decompositions(s, one), static_cast<int>(walk.size()))
+            << "s = " << s;
+        if (walk.size() == 1) {
+          EXPECT_EQ(one, walk[0]) << "s = " << s;
+        }
+        // The walk's condition 2 against the definition, on every decomposition of one sum in
+        // seven that meets condition 1.
+        if (s % 7 != 0 || !puzzle.condition1(s)) continue;
+        for (std::int64_t x = puzzle.first_member(s); x <= puzzle.last_member(s); ++x) {
+          ASSERT_EQ(puzzle.condition2(x, s - x), plain.condition2({x, s - x}))
+              << "(" << x << ", " << s - x << ")";
+        }
+      }
+    }
+  }
+}
+
 // Condition 1 implies condition 01 under every statement: each sum with a single decomposition,
 // at any bound, has a product with no other allowed pair.
 TEST(StatementPuzzle, ASingleDecompositionAlwaysTellsPThePair) {

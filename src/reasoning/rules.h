@@ -108,20 +108,21 @@ bool always_passes_condition2(std::int64_t i, std::int64_t j, const Prime& prime
   return s.k == 1 && s.twos >= 2 && prime(s.odd);
 }
 
-// A decomposition of an odd sum whose even member is 2^t p and whose odd
-// member is q, with t >= 1 and p != q odd primes, passes condition 2 exactly
-// when neither 2^t + p q nor 2^t q + p meets condition 1, as told by meets1
-// (false for a sum past the bound). Proof: a factor pair of 2^t p q with an
-// odd sum has all of 2^t in one member, the other member being a divisor of
-// p q; the divisors are 1, p, q and p q, giving (2^t p q, 1), which has a
-// member below 2, the decomposition itself, (2^t, p q) and (2^t q, p). Every
-// other pair has two even members, so an even sum, which fails condition 1.
-// Deciding it takes two lookups and no factorisation; it settles most of the
-// decompositions that pass and are not of a power of 2 and a prime.
-template <typename Meets1>
+// A decomposition of an odd sum whose even member is 2^t p and whose odd member is q, with t >= 1
+// and p, q odd primes, passes condition 2 exactly when neither (2^t, p q) nor, for p != q,
+// (2^t q, p) is an allowed pair whose sum meets condition 1, as told by meets(a, b) for the
+// members a and b of a pair in either order. Proof: a factor pair of 2^t p q with an odd sum has
+// all of 2^t in one member, the other member being a divisor of p q; the divisors are 1, p, q and
+// p q (1, p and p^2 when p = q), giving (2^t p q, 1), which has a member below 2, the
+// decomposition itself, (2^t, p q) and (2^t q, p). Every other pair has two even members, so an
+// even sum, which fails condition 1 under the console's statement, and under the others wherever
+// it is not still entering (see always_passes_condition2). Deciding it takes two lookups and no
+// factorisation; it settles most of the decompositions that pass and are not of a power of 2 and
+// a prime.
+template <typename Meets>
 bool two_odd_primes_pass_condition2(std::int64_t power, std::int64_t p, std::int64_t q,
-                                    const Meets1& meets1) {
-  return !meets1(power + p * q) && !meets1(power * q + p);
+                                    const Meets& meets) {
+  return !meets(power, p * q) && (p == q || !meets(power * q, p));
 }
 
 }  // namespace rules

@@ -11,6 +11,7 @@
 #include "bounds.h"
 #include "factor_pairs.h"
 #include "numbers.h"
+#include "rules.h"
 
 // The least prime factor of every odd number up to the largest member, so that a product's
 // factorisation is the merge of its members' ones. Members stay below 2^32, so a composite one has
@@ -417,8 +418,8 @@ int StatementPuzzle::passing_decompositions(std::int64_t s, StatementPair& one) 
   const std::int64_t first = first_member(s);
   const std::int64_t end = last_member(s);
   int passing = 0;
-  const auto pass = [&](std::int64_t x) {
-    if (!condition2(x, s - x)) return false;
+  // Counts (x, s - x), x <= s - x, which passes; true at the second.
+  const auto count = [&](std::int64_t x) {
     one = {x, s - x};
     return ++passing == 2;
   };
@@ -445,10 +446,7 @@ int StatementPuzzle::passing_decompositions(std::int64_t s, StatementPair& one) 
   for (std::int64_t power = 4; odd && power < s; power *= 2) {
     const std::int64_t x = std::min(power, s - power);
     if (x < first || x > end || !factors_->prime(s - power)) continue;
-    if (power_passes(power, s - power)) {
-      one = {x, s - x};
-      if (++passing == 2) return passing;
-    }
+    if (power_passes(power, s - power) && count(x)) return passing;
   }
   // Then those of 2^t p and q, p and q odd primes, which pass most often of the rest, and then
   // the rest; each decomposition once, by its kind: 0 tried above, 1 of that second kind, 2 other.
@@ -460,10 +458,35 @@ int StatementPuzzle::passing_decompositions(std::int64_t s, StatementPair& one) 
     if (odd_part == 1) return even >= 4 ? 0 : 2;
     return factors_->prime(odd_part) ? 1 : 2;
   };
-  for (const int stage : {1, 2}) {
-    for (std::int64_t x = first; x <= end; ++x) {
-      if (kind(x) == stage && pass(x)) return passing;
+  // The second kind, (2^t p, q), by rules::two_odd_primes_pass_condition2: two lookups, and with
+  // a bound on each number a look at the pairs of two even members whose sums are still entering.
+  const auto meets = [&](std::int64_t a, std::int64_t b) {
+    return allows(std::min(a, b), std::max(a, b)) && condition1(a + b);
+  };
+  const auto second_kind_passes = [&](std::int64_t x) {
+    const std::int64_t even = x % 2 == 0 ? x : s - x;
+    const std::int64_t q = s - even;
+    const int t = __builtin_ctzll(static_cast<unsigned long long>(even));
+    const std::int64_t power = std::int64_t{1} << t;
+    const std::int64_t p = even >> t;
+    if (!rules::two_odd_primes_pass_condition2(power, p, q, meets)) return false;
+    if (statement_.bound == BoundKind::kEach) {
+      const std::int64_t n = p * q;
+      for (std::int64_t a = 2; a < power; a *= 2) {
+        for (const std::int64_t d : {std::int64_t{1}, p, q, n}) {
+          const std::int64_t u = a * d;
+          const std::int64_t v = power / a * (n / d);
+          if (u + v >= settled_sums_end && meets(u, v)) return false;
+        }
+      }
     }
+    return true;
+  };
+  for (std::int64_t x = first; x <= end; ++x) {
+    if (kind(x) == 1 && second_kind_passes(x) && count(x)) return passing;
+  }
+  for (std::int64_t x = first; x <= end; ++x) {
+    if (kind(x) == 2 && condition2(x, s - x) && count(x)) return passing;
   }
   return passing;
 }

@@ -405,7 +405,8 @@ std::uint64_t Knowledge::fail3_lanes(std::int64_t w0, std::uint64_t meets1) cons
   // condition-1 table counts as meeting it: working it out would cost more
   // than leaving the lane to condition3().
   const std::int64_t covered = condition1_covered_.load(std::memory_order_acquire);
-  const auto may_meet1 = [this, covered](std::int64_t s) {
+  const auto may_meet1 = [this, covered](std::int64_t a, std::int64_t b) {
+    const std::int64_t s = a + b;
     return s < bound_ && s <= last_useful_sum_ && (s >= covered || condition1_.test(s));
   };
   for (const SmallEvenMember& even : small_even_members()) {
@@ -464,8 +465,8 @@ int Knowledge::passing_decompositions(std::int64_t w, int& x, int& y, Scratch& s
   // The one power of 2 past w / 2, with a prime first member.
   if (power < w && w - power >= 3 && prime(w - power) && passes(w - power, power)) return 2;
 
-  const auto meets1 = [this, &scratch](std::int64_t s) {
-    return s < bound_ && condition1(s, scratch);
+  const auto meets1 = [this, &scratch](std::int64_t a, std::int64_t b) {
+    return a + b < bound_ && condition1(a + b, scratch);
   };
   // Whether (i, j) is of the second kind, and if so whether it passes. Those
   // of the first kind are the ones whose even member is a power of 2 (2 itself
