@@ -14,7 +14,10 @@ namespace rules {
 // (2, 4), whose product has no other pair, and every even number from 8 to
 // 4 * 10^18 is the sum of two distinct primes (checked by computer, and again
 // by the tests for every even number the scan can meet), a decomposition that
-// tells P the pair. So only odd sums are ever walked.
+// tells P the pair. So only odd sums are ever walked. Under the other
+// statements the same holds wherever the bound allows every decomposition of
+// the sum: the two primes are from 3 on, and 6 has (2, 4) alone, (3, 3), or
+// no decomposition at all.
 constexpr bool even_sum_fails(std::int64_t s) { return s >= 6 && s % 2 == 0; }
 
 // An odd sum s with s - 2 prime fails condition 1 at every bound: (2, s - 2)
@@ -24,6 +27,12 @@ template <typename Prime>
 bool two_and_a_prime(std::int64_t s, const Prime& prime) {
   return prime(s - 2);
 }
+
+// The least power of 2 a statement allows as a member: 2, or 4 when the numbers start at 3. With
+// e that power and p an odd prime, the product e p has no other allowed pair than (e, p): the
+// others, (1, e p) and (2, 2p) for e = 4, have a member below the least. So an odd sum s with
+// s - e prime fails condition 1 wherever (e, s - e) is allowed; two_and_a_prime is the case e = 2.
+constexpr std::int64_t least_allowed_power(std::int64_t lowest) { return lowest <= 2 ? 2 : 4; }
 
 // The smallest prime p with 2p >= bound.
 template <typename Prime>

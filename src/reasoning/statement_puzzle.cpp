@@ -258,8 +258,21 @@ bool StatementPuzzle::condition1(std::int64_t s, StatementPair& forced) const {
     }
   }
   StatementPair other;
+  // (e, s - e) for an odd s, e the least power of 2 allowed, tells P the pair when s - e is
+  // prime (rules::least_allowed_power); when s - e = a b, a its least factor, (e a, b) is
+  // another pair wherever the bound allows it, found without factorising s - e.
+  const std::int64_t least_power = rules::least_allowed_power(lowest);
+  const auto tells_at_once = [&](std::int64_t x) {
+    if (x != least_power || s % 2 == 0) return -1;
+    const std::int64_t y = s - x;
+    if (factors_->prime(y)) return 1;
+    const std::int64_t a = factors_->least_factor(y);
+    return allows(std::min(x * a, y / a), std::max(x * a, y / a)) ? 0 : -1;
+  };
   const auto tells = [&](std::int64_t x) {
-    if (other_pair(x, s - x, other)) return false;
+    const int at_once = tells_at_once(x);
+    if (at_once == 0) return false;
+    if (at_once < 0 && other_pair(x, s - x, other)) return false;
     forced = {x, s - x};
     return true;
   };
@@ -316,20 +329,10 @@ std::unique_ptr<StatementPuzzle> StatementPuzzle::for_another_thread() const {
 }
 
 bool StatementPuzzle::work_out_condition1(std::int64_t s) const {
-  const std::int64_t first = first_member(s);
-  if (s % 2 == 0) {
-    // Every even number from 8 to 4 * 10^18 is the sum of two distinct primes (checked by
-    // computer; the tests check every statement's even sums against the definition at the bounds
-    // they walk), both from 3 on, a pair the bound allows as soon as it allows every
-    // decomposition of s (from L on), and one that tells P the pair: s fails then without a look.
-    // 6 fails too, with (2, 4) alone, with (3, 3), or with no decomposition at all. With a bound
-    // on each number, the sums whose decompositions are still entering are worked out.
-    if (s >= 6 && first == statement_.lowest) return false;
-  } else if (first == 2 && factors_->prime(s - 2)) {
-    // An odd sum's one decomposition into two primes, read before any walk over other pairs
-    // (which an explanation's witness, the first decomposition that tells, still takes).
-    return false;
-  }
+  // An even sum fails once the bound allows all of its decompositions, from L on
+  // (rules::even_sum_fails); with a bound on each number, the sums whose decompositions are still
+  // entering are worked out.
+  if (rules::even_sum_fails(s) && first_member(s) == statement_.lowest) return false;
   StatementPair forced;
   return condition1(s, forced);
 }
