@@ -84,11 +84,23 @@ std::vector<ThresholdRun> runs_to(const Statement& statement, std::int64_t limit
     const std::unique_ptr<StatementPuzzle> mine = puzzle.for_another_thread();
     StatementThresholds walk(*mine);
     if (!job.bounds) {
-      for (std::int64_t s = job.from; s <= job.to; ++s) {
+      const auto try_sum = [&](std::int64_t s) {
         StatementPair one;
-        if (!mine->condition1(s) || mine->passing_decompositions(s, one) >= 2) continue;
+        if (s > job.to || !mine->condition1(s) || mine->passing_decompositions(s, one) >= 2) {
+          return;
+        }
         ThresholdRun run;
         if (walk.settle(s, run)) job.runs.push_back(run);
+      };
+      // The even sums one by one (they fail condition 1 once settled), the odd ones 64 at a
+      // time, the lanes ruling out most of those with two decompositions that pass.
+      for (std::int64_t s = job.from + job.from % 2; s <= job.to; s += 2) try_sum(s);
+      for (std::int64_t w0 = job.from + 1 - job.from % 2; w0 <= job.to; w0 += 128) {
+        const std::uint64_t meets = mine->condition1_lanes(w0);
+        for (std::uint64_t open = meets & ~mine->two_passing_lanes(w0, meets); open != 0;
+             open &= open - 1) {
+          try_sum(w0 + 2 * __builtin_ctzll(open));
+        }
       }
       return;
     }

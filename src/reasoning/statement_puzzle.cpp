@@ -11,6 +11,7 @@
 #include "bounds.h"
 #include "factor_pairs.h"
 #include "numbers.h"
+#include "passing_lanes.h"
 #include "rules.h"
 
 // The least prime factor of every odd number up to the largest member, so that a product's
@@ -20,7 +21,7 @@ struct StatementPuzzle::Factors {
   explicit Factors(std::int64_t largest)
       : largest_(largest),
         odd_least(static_cast<std::size_t>(largest / 2 + 1), 0),
-        odd_prime(static_cast<std::size_t>(largest / 128 + 1), 0) {
+        odd_prime(static_cast<std::size_t>(largest / 128 + 2), 0) {
     // The odd primes up to the square root, from a small sieve of their own.
     std::int64_t root = 1;
     while ((root + 1) * (root + 1) <= largest) ++root;
@@ -98,6 +99,15 @@ struct StatementPuzzle::Factors {
     return (odd_prime[k / 64] >> (k % 64)) & 1;
   }
 
+  // The primality of the 64 odd numbers from the odd n on, the one of n lowest; every one of
+  // them must be sieved.
+  std::uint64_t prime_lanes(std::int64_t n) const {
+    const auto k = static_cast<std::size_t>(n / 2);
+    const std::uint64_t* at = odd_prime.data() + k / 64;
+    const unsigned shift = k % 64;
+    return shift == 0 ? at[0] : (at[0] >> shift) | (at[1] << (64 - shift));
+  }
+
   std::int64_t least_factor(std::int64_t n) const {
     if (n > sieved()) return factorize(n).prime[0];
     return n % 2 == 0 ? 2 : least_odd(n);
@@ -153,6 +163,7 @@ void StatementPuzzle::set_limit(std::int64_t limit) {
     }
   }
   top_prime_ = 0;
+  entering_floor_ = bounds::kNever;
   if (statement_.bound == BoundKind::kEach) {
     for (std::int64_t q = limit; q > limit / 2 && q >= 2; --q) {
       if (factors_->prime(q)) {
@@ -160,6 +171,11 @@ void StatementPuzzle::set_limit(std::int64_t limit) {
         break;
       }
     }
+    // An entering sum that meets condition 1 has every decomposition's product at least
+    // min(q^2, (2q - M) M), q the largest prime up to M (see statement_thresholds.h).
+    const std::int64_t q = top_prime_;
+    entering_floor_ =
+        q == 0 ? 0 : std::min(q * q, std::max<std::int64_t>(2 * q - limit, 0) * limit);
   }
   // Asked about every sum, the puzzle keeps condition 1 in a table; asked about a few, as an
   // explanation is, in a map of those alone.
@@ -494,12 +510,50 @@ int StatementPuzzle::passing_decompositions(std::int64_t s, StatementPair& one) 
   return passing;
 }
 
+std::uint64_t StatementPuzzle::condition1_lanes(std::int64_t w0) {
+  std::uint64_t meets = 0;
+  for (int b = 0; b < 64; ++b) meets |= std::uint64_t{condition1(w0 + 2 * b)} << b;
+  return meets;
+}
+
+std::uint64_t StatementPuzzle::two_passing_lanes(std::int64_t w0, std::uint64_t meets1) {
+  // Every decomposition the lanes count must be allowed: with a bound on the sum every one of a
+  // sum below it, with a bound on each number those of the sums up to M + 4. The pairs of two
+  // even members of their products (at most w^2 / 4) must fail condition 1: they do once
+  // settled (rules::even_sum_fails), and are never an entering sum that meets it below the
+  // entering floor.
+  const std::int64_t w = w0 + 126;
+  if (factoring_ != Factoring::kSieve || w > factors_->sieved() ||
+      w >= (statement_.bound == BoundKind::kSum ? limit_ : limit_ + 5) ||
+      (statement_.bound == BoundKind::kEach && w * w / 4 >= entering_floor_)) {
+    return 0;
+  }
+  return ::two_passing_lanes(
+      w0, meets1, [this](std::int64_t n) { return factors_->prime_lanes(n); },
+      [this](std::int64_t a, std::int64_t b) {
+        return allows(std::min(a, b), std::max(a, b)) && condition1(a + b);
+      });
+}
+
 std::vector<StatementPair> StatementPuzzle::solutions() {
   std::vector<StatementPair> found;
-  for (std::int64_t s = 2 * statement_.lowest, last = statement_.largest_sum(limit_); s <= last;
-       ++s) {
+  const std::int64_t last = statement_.largest_sum(limit_);
+  // The even sums one by one (they fail condition 1 but where they are still entering), the odd
+  // ones 64 at a time, so that the lanes rule out most of those with two decompositions that
+  // pass; ascending by sum at the end.
+  for (std::int64_t s = 2 * statement_.lowest; s <= last; s += 2) {
     StatementPair one;
     if (passing_decompositions(s, one) == 1) found.push_back(one);
   }
+  for (std::int64_t w0 = 2 * statement_.lowest + 1; w0 <= last; w0 += 128) {
+    const std::uint64_t meets = condition1_lanes(w0);
+    for (std::uint64_t open = meets & ~two_passing_lanes(w0, meets); open != 0; open &= open - 1) {
+      const std::int64_t s = w0 + 2 * __builtin_ctzll(open);
+      StatementPair one;
+      if (s <= last && passing_decompositions(s, one) == 1) found.push_back(one);
+    }
+  }
+  std::sort(found.begin(), found.end(),
+            [](const StatementPair& a, const StatementPair& b) { return a.x + a.y < b.x + b.y; });
   return found;
 }

@@ -91,6 +91,13 @@ class StatementPuzzle {
   // counting no further than 2; with one, that one into one.
   int passing_decompositions(std::int64_t s, StatementPair& one);
 
+  // Condition 1 of the 64 odd sums from the odd w0 on, as the bits b of w0 + 2b.
+  std::uint64_t condition1_lanes(std::int64_t w0);
+  // Of the sums among the bits of meets1, some of those with two decompositions that pass (so
+  // that condition 3 fails), as bits: nearly all of them where the sieve reaches, none elsewhere.
+  // The others are left to passing_decompositions().
+  std::uint64_t two_passing_lanes(std::int64_t w0, std::uint64_t meets1);
+
   // Every solution at the bound, ascending by its sum.
   std::vector<StatementPair> solutions();
 
@@ -126,6 +133,9 @@ class StatementPuzzle {
   // With a bound M on each number, the largest prime up to M (0 when none): the same holds of
   // (s - q, q) for every prime q in (M / 2, M].
   std::int64_t top_prime_ = 0;
+  // With a bound on each number, products below this have no pair whose sum is still entering
+  // and meets condition 1; kNever with a bound on the sum.
+  std::int64_t entering_floor_ = 0;
 };
 
 // A stretch of consecutive bounds at which the pair is the solution.

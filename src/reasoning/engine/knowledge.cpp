@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "factor_pairs.h"
+#include "passing_lanes.h"
 #include "rules.h"
 
 namespace {
@@ -281,15 +282,8 @@ const std::vector<std::uint16_t>& small_least_odd_factors() {
   return table;
 }
 
-// The even first members i below 2^16 of the decompositions (2^t p, q) with
-// odd primes p and q and t >= 1, ascending: the numbers 2^t p. With the odd
-// primes of small_primes(), the first members (q, 2^t p) of the others, about
-// one number in four near 2^10, so the walks over such decompositions skip the
-// rest without looking.
-struct SmallEvenMember {
-  std::uint16_t value;
-  std::uint8_t twos;  // t
-};
+}  // namespace
+
 const std::vector<SmallEvenMember>& small_even_members() {
   static const std::vector<SmallEvenMember> table = [] {
     const std::vector<std::uint16_t>& least = small_least_odd_factors();
@@ -305,7 +299,6 @@ const std::vector<SmallEvenMember>& small_even_members() {
   }();
   return table;
 }
-}  // namespace
 
 std::int64_t Knowledge::least_odd_factor(std::int64_t n, const FactorWindow* window) const {
   if (n < (1 << 16)) return small_least_odd_factors()[static_cast<std::size_t>(n)];
@@ -387,46 +380,15 @@ std::uint64_t Knowledge::condition1_lanes(std::int64_t w0, int lanes, Scratch& s
 
 std::uint64_t Knowledge::fail3_lanes(std::int64_t w0, std::uint64_t meets1) const {
   if (meets1 == 0 || w0 + 128 > primes_covered_.load(std::memory_order_acquire)) return 0;
-  // Counting to two in every lane at once: a lane enters `twice` when it
-  // finds a passing decomposition while `once` already holds it. The
-  // decompositions counted are all distinct, and each is counted only where
-  // it is one of every lane's sum (w - 2^k >= 3; 2^t p below w / 2).
-  std::uint64_t once = 0;
-  std::uint64_t twice = 0;
-  // (2^k, w - 2^k) with w - 2^k prime: rules::always_passes_condition2.
-  for (std::int64_t power = 4; power + 3 <= w0; power *= 2) {
-    const std::uint64_t prime = primes_.lanes(w0 - power);
-    twice |= once & prime;
-    once |= prime;
-  }
-  std::uint64_t open = meets1 & ~twice;
-  // (2^t p, q) with q = w - 2^t p prime: rules::two_odd_primes_pass_condition2,
-  // two lookups each, for the few lanes where q is prime. A sum past the
-  // condition-1 table counts as meeting it: working it out would cost more
-  // than leaving the lane to condition3().
+  // A sum past the condition-1 table counts as meeting it: working it out would cost more than
+  // leaving the lane to condition3().
   const std::int64_t covered = condition1_covered_.load(std::memory_order_acquire);
   const auto may_meet1 = [this, covered](std::int64_t a, std::int64_t b) {
     const std::int64_t s = a + b;
     return s < bound_ && s <= last_useful_sum_ && (s >= covered || condition1_.test(s));
   };
-  for (const SmallEvenMember& even : small_even_members()) {
-    const std::int64_t i = even.value;
-    if (open == 0 || 2 * i >= w0) break;
-    const std::int64_t power = std::int64_t{1} << even.twos;
-    const std::int64_t p = i >> even.twos;
-    for (std::uint64_t prime = open & primes_.lanes(w0 - i); prime != 0; prime &= prime - 1) {
-      const int b = __builtin_ctzll(prime);
-      const std::int64_t q = w0 + 2 * b - i;
-      if (!rules::two_odd_primes_pass_condition2(power, p, q, may_meet1)) continue;
-      const std::uint64_t lane = std::uint64_t{1} << b;
-      if (once & lane) {
-        twice |= lane;
-        open &= ~lane;
-      }
-      once |= lane;
-    }
-  }
-  return meets1 & twice;
+  return two_passing_lanes(
+      w0, meets1, [this](std::int64_t n) { return primes_.lanes(n); }, may_meet1);
 }
 
 bool Knowledge::condition3(std::int64_t w, int& x, int& y, Scratch& scratch) const {
