@@ -38,10 +38,9 @@ bool condition2_by_trial(const Knowledge& k, std::int64_t i, std::int64_t j) {
 
 // The rule's verdict on (2^t p, q), with condition 1 read from k.
 bool by_the_rule(const Knowledge& k, std::int64_t power, std::int64_t p, std::int64_t q) {
-  return rules::two_odd_primes_pass_condition2(
-      power, p, q, [&k](std::int64_t a, std::int64_t b) {
-        return a + b < k.bound() && k.condition1(a + b);
-      });
+  return rules::two_odd_primes_pass_condition2(power, p, q, [&k](std::int64_t a, std::int64_t b) {
+    return a + b < k.bound() && k.condition1(a + b);
+  });
 }
 
 // Splits the even member into 2^t and its odd part.
