@@ -32,6 +32,11 @@ bool two_and_a_prime(std::int64_t s, const Prime& prime) {
 // e that power and p an odd prime, the product e p has no other allowed pair than (e, p): the
 // others, (1, e p) and (2, 2p) for e = 4, have a member below the least. So an odd sum s with
 // s - e prime fails condition 1 wherever (e, s - e) is allowed; two_and_a_prime is the case e = 2.
+// When s - e = a b is composite, 3 <= a <= b, (e a, b) is another pair of its product, and one
+// the bound allows wherever it allows (e, s - e): its sum e a + b is at most e + a b = s when
+// b >= e (all but 9 = 3 * 3 for e = 4), and with a bound M >= s - e on each number
+// e a <= e sqrt(M) <= M, for e = 2 always and for e = 4 from M = 16 on. So there (e, s - e)
+// tells P the pair exactly when s - e is prime.
 constexpr std::int64_t least_allowed_power(std::int64_t lowest) { return lowest <= 2 ? 2 : 4; }
 
 // The smallest prime p with 2p >= bound.

@@ -14,83 +14,25 @@
 #include "passing_lanes.h"
 #include "rules.h"
 
-// The least prime factor of every odd number up to the largest member, so that a product's
-// factorisation is the merge of its members' ones. Members stay below 2^32, so a composite one has
-// a prime factor below 2^16: two bytes an odd number, one a number, with 0 for the odd primes.
+// One bit an odd number up to the largest member, set for the primes, sieved block by block: a
+// sixteenth of a byte a number. A member's factors come by trial division that stops as soon as
+// what is left is prime, which the table tells at a glance, so that a product's factorisation is
+// the merge of its members' ones. Members stay below 2^32: a composite one has a prime factor
+// below 2^16.
 struct StatementPuzzle::Factors {
   explicit Factors(std::int64_t largest)
-      : largest_(largest),
-        odd_least(static_cast<std::size_t>(largest / 2 + 1), 0),
-        odd_prime(static_cast<std::size_t>(largest / 128 + 2), 0) {
-    // The odd primes up to the square root, from a small sieve of their own.
-    std::int64_t root = 1;
-    while ((root + 1) * (root + 1) <= largest) ++root;
-    std::vector<bool> composite(static_cast<std::size_t>(root + 1), false);
-    std::vector<std::int64_t> primes;
-    for (std::int64_t p = 3; p <= root; p += 2) {
-      if (composite[static_cast<std::size_t>(p)]) continue;
-      primes.push_back(p);
-      for (std::int64_t m = p * p; m <= root; m += 2 * p)
-        composite[static_cast<std::size_t>(m)] = true;
+      : largest_(largest), odd_prime(static_cast<std::size_t>(largest / 128 + 2), 0) {
+    constexpr std::int64_t kBlock = std::int64_t{1} << 20;  // numbers, a multiple of 128
+    for (std::int64_t lo = 0; lo <= largest; lo += kBlock) {
+      const std::int64_t hi = std::min(lo + kBlock, largest + 1);
+      std::uint64_t* words = odd_prime.data() + lo / 128;
+      std::fill(words, words + (hi - lo + 127) / 128, ~std::uint64_t{0});
+      strike_odd_composites(lo, hi, words);
     }
-    // Block by block, so that the marks of every prime land in the cache; the smaller prime
-    // marks first, and a mark is never overwritten.
-    constexpr std::int64_t kBlock = std::int64_t{1} << 18;  // odd numbers
-    for (std::int64_t lo = 0; lo <= largest; lo += 2 * kBlock) {
-      const std::int64_t hi = std::min(lo + 2 * kBlock - 1, largest);
-      for (const std::int64_t p : primes) {
-        if (p * p > hi) break;
-        std::int64_t m = std::max(p * p, (lo + p - 1) / p * p);
-        if (m % 2 == 0) m += p;
-        for (; m <= hi; m += 2 * p) {
-          std::uint16_t& least = odd_least[static_cast<std::size_t>(m / 2)];
-          if (least == 0) least = static_cast<std::uint16_t>(p);
-        }
-      }
-      // The block's primes (not 1).
-      for (auto k = static_cast<std::size_t>(std::max<std::int64_t>(lo / 2, 1));
-           k <= static_cast<std::size_t>(hi / 2); ++k) {
-        if (odd_least[k] == 0) odd_prime[k / 64] |= std::uint64_t{1} << (k % 64);
-      }
-    }
+    odd_prime[0] &= ~std::uint64_t{1};  // 1 is not prime
   }
 
   std::int64_t sieved() const { return largest_; }
-
-  // The least prime factor of the odd n > 1 the sieve holds.
-  std::int64_t least_odd(std::int64_t n) const {
-    const std::int64_t least = odd_least[static_cast<std::size_t>(n / 2)];
-    return least == 0 ? n : least;
-  }
-
-  // Past the sieve (the lives the map follows past its limit), by trial division and rho.
-  Factorization of(std::int64_t n) const {
-    if (n > sieved()) return factorize(n);
-    Factorization f;
-    if (n % 2 == 0) {
-      const int twos = __builtin_ctzll(static_cast<unsigned long long>(n));
-      f.add(2, twos);
-      n >>= twos;
-    }
-    // The sieve stops below 2^32: divisions in 32 bits, several times quicker than in 64.
-    auto odd = static_cast<std::uint32_t>(n);
-    while (odd > 1) {
-      const auto p = static_cast<std::uint32_t>(least_odd(odd));
-      int e = 0;
-      do {
-        odd /= p;
-        ++e;
-      } while (odd % p == 0);
-      f.add(p, e);
-    }
-    return f;
-  }
-
-  // Every divisor of x * y, into out.
-  void divisors(std::int64_t x, std::int64_t y, std::vector<std::int64_t>& out) const {
-    out.clear();
-    list_divisors(merge(of(x), of(y)), out);
-  }
 
   bool prime(std::int64_t n) const {
     if (n > sieved()) return is_prime(n);
@@ -108,33 +50,56 @@ struct StatementPuzzle::Factors {
     return shift == 0 ? at[0] : (at[0] >> shift) | (at[1] << (64 - shift));
   }
 
+  // Past the sieve (the lives the map follows past its limit), by trial division and rho.
+  Factorization of(std::int64_t n) const {
+    if (n > sieved()) return factorize(n);
+    Factorization f;
+    if (n % 2 == 0) {
+      const int twos = __builtin_ctzll(static_cast<unsigned long long>(n));
+      f.add(2, twos);
+      n >>= twos;
+    }
+    return trial_factor_from(n, 1, f, [this](std::int64_t m) { return prime(m); });
+  }
+
+  // Every divisor of x * y, into out.
+  void divisors(std::int64_t x, std::int64_t y, std::vector<std::int64_t>& out) const {
+    out.clear();
+    list_divisors(merge(of(x), of(y)), out);
+  }
+
   std::int64_t least_factor(std::int64_t n) const {
     if (n > sieved()) return factorize(n).prime[0];
-    return n % 2 == 0 ? 2 : least_odd(n);
+    if (n % 2 == 0) return 2;
+    if (prime(n)) return n;
+    const std::vector<std::int32_t>& primes = small_primes();
+    const std::vector<SmallDivisor>& divisors = small_divisors();
+    std::size_t at = 1;
+    while (!divisors[at].divides(static_cast<std::uint32_t>(n))) ++at;
+    return primes[at];
   }
 
   std::int64_t largest_;
-  std::vector<std::uint16_t> odd_least;
-  // One bit an odd number, set for the primes: what the questions ask most, from a table a
-  // sixteenth the size of the one above, which stays in the cache far longer.
   std::vector<std::uint64_t> odd_prime;
 };
 
-// Condition 1 of every sum up to the largest, shared by the puzzles of several threads, two bits a
+// Condition 1 of the odd sums below an end, shared by the puzzles of several threads, two bits a
 // sum (whether it is known, and its value): an entry is written by whichever thread works it out
 // first, and any other that works it out too writes the same bits.
 struct StatementPuzzle::Condition1Table {
-  explicit Condition1Table(std::int64_t largest_sum)
-      : bits(new std::atomic<std::uint8_t>[static_cast<std::size_t>(largest_sum / 4 + 1)]()) {}
+  explicit Condition1Table(std::int64_t end)
+      : bits(new std::atomic<std::uint8_t>[static_cast<std::size_t>(end / 8 + 1)]()) {}
   // -1 when not known yet, else 0 or 1.
   int get(std::int64_t s) const {
+    const std::int64_t k = s / 2;
     const unsigned two =
-        bits[static_cast<std::size_t>(s / 4)].load(std::memory_order_relaxed) >> (2 * (s % 4));
+        bits[static_cast<std::size_t>(k / 4)].load(std::memory_order_relaxed) >> (2 * (k % 4));
     return (two & 1) == 0 ? -1 : static_cast<int>((two >> 1) & 1);
   }
   void set(std::int64_t s, bool meets) {
-    bits[static_cast<std::size_t>(s / 4)].fetch_or(
-        static_cast<std::uint8_t>((meets ? 3U : 1U) << (2 * (s % 4))), std::memory_order_relaxed);
+    const std::int64_t k = s / 2;
+    bits[static_cast<std::size_t>(k / 4)].fetch_or(
+        static_cast<std::uint8_t>((meets ? 3U : 1U) << (2 * (k % 4))), std::memory_order_relaxed);
   }
   std::unique_ptr<std::atomic<std::uint8_t>[]> bits;
 };
@@ -178,11 +143,14 @@ void StatementPuzzle::set_limit(std::int64_t limit) {
         q == 0 ? 0 : std::min(q * q, std::max<std::int64_t>(2 * q - limit, 0) * limit);
   }
   // Asked about every sum, the puzzle keeps condition 1 in a table; asked about a few, as an
-  // explanation is, in a map of those alone.
+  // explanation is, in a map of those alone. The table holds the odd sums below p + L alone:
+  // an even sum fails at once wherever it is settled (rules::even_sum_fails), and so does every
+  // sum from p + L on but the entering ones, which the map holds.
   largest_sum_ = std::max<std::int64_t>(statement_.largest_sum(limit), 0);
+  table_end_ = past_half_ == 0 ? largest_sum_ + 1
+                               : std::min(largest_sum_ + 1, past_half_ + statement_.lowest);
   asked_condition1_.clear();
-  if (factoring_ == Factoring::kSieve)
-    condition1_ = std::make_shared<Condition1Table>(largest_sum_);
+  if (factoring_ == Factoring::kSieve) condition1_ = std::make_shared<Condition1Table>(table_end_);
 }
 
 std::int64_t StatementPuzzle::first_member(std::int64_t s) const {
@@ -274,16 +242,15 @@ bool StatementPuzzle::condition1(std::int64_t s, StatementPair& forced) const {
     }
   }
   StatementPair other;
-  // (e, s - e) for an odd s, e the least power of 2 allowed, tells P the pair when s - e is
-  // prime (rules::least_allowed_power); when s - e = a b, a its least factor, (e a, b) is
-  // another pair wherever the bound allows it, found without factorising s - e.
+  // (e, s - e) for an odd s, e the least power of 2 allowed, tells P the pair exactly when
+  // s - e is prime, with no factorisation (rules::least_allowed_power); but for (4, 9) and the
+  // few bounds M < 16 on each number from 3, which take the walk.
   const std::int64_t least_power = rules::least_allowed_power(lowest);
+  const bool composite_has_other = lowest == 2 || (s != 13 && (!each || limit_ >= 16));
   const auto tells_at_once = [&](std::int64_t x) {
     if (x != least_power || s % 2 == 0) return -1;
-    const std::int64_t y = s - x;
-    if (factors_->prime(y)) return 1;
-    const std::int64_t a = factors_->least_factor(y);
-    return allows(std::min(x * a, y / a), std::max(x * a, y / a)) ? 0 : -1;
+    if (factors_->prime(s - x)) return 1;
+    return composite_has_other ? 0 : -1;
   };
   const auto tells = [&](std::int64_t x) {
     const int at_once = tells_at_once(x);
@@ -326,19 +293,29 @@ bool StatementPuzzle::condition1(std::int64_t s, StatementPair& forced) const {
 bool StatementPuzzle::condition1(std::int64_t s) {
   if (s < 0 || s > largest_sum_) return false;
   if (factoring_ == Factoring::kSieve) {
-    int value = condition1_->get(s);
-    if (value < 0) {
-      value = work_out_condition1(s) ? 1 : 0;
-      condition1_->set(s, value == 1);
+    if (s % 2 == 1 && s < table_end_) {
+      int value = condition1_->get(s);
+      if (value < 0) {
+        value = work_out_condition1(s) ? 1 : 0;
+        condition1_->set(s, value == 1);
+      }
+      return value == 1;
     }
-    return value == 1;
+    const bool entering = statement_.bound == BoundKind::kEach && s > limit_ + statement_.lowest;
+    if (!entering && asked_condition1_.empty()) return work_out_condition1(s);
   }
   signed char& known = asked_condition1_.try_emplace(s, -1).first->second;
   if (known < 0) known = work_out_condition1(s) ? 1 : 0;
   return known == 1;
 }
 
-void StatementPuzzle::settle_condition1(std::int64_t s, bool meets) { condition1_->set(s, meets); }
+void StatementPuzzle::settle_condition1(std::int64_t s, bool meets) {
+  if (factoring_ == Factoring::kSieve && s % 2 == 1 && s < table_end_) {
+    condition1_->set(s, meets);
+  } else {
+    asked_condition1_[s] = meets ? 1 : 0;
+  }
+}
 
 std::unique_ptr<StatementPuzzle> StatementPuzzle::for_another_thread() const {
   return std::unique_ptr<StatementPuzzle>(new StatementPuzzle(*this));

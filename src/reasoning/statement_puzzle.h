@@ -98,6 +98,10 @@ class StatementPuzzle {
   // The others are left to passing_decompositions().
   std::uint64_t two_passing_lanes(std::int64_t w0, std::uint64_t meets1);
 
+  // Tells the puzzle condition 1 of s at the current bound, for a walk over the bounds that keeps
+  // it up to date itself (the plain map the tests hold).
+  void settle_condition1(std::int64_t s, bool meets);
+
   // Every solution at the bound, ascending by its sum.
   std::vector<StatementPair> solutions();
 
@@ -107,10 +111,6 @@ class StatementPuzzle {
   std::int64_t least_factor(std::int64_t n) const;
   // The factorisation of n >= 1, the same way.
   Factorization factor(std::int64_t n) const;
-
-  // Tells the puzzle condition 1 of s at the current bound, for a walk over the bounds that keeps
-  // it up to date itself (the map).
-  void settle_condition1(std::int64_t s, bool meets);
 
  private:
   struct Factors;
@@ -124,8 +124,11 @@ class StatementPuzzle {
   Factoring factoring_;
   std::shared_ptr<const Factors> factors_;
   std::int64_t largest_sum_ = 0;
-  std::shared_ptr<Condition1Table> condition1_;                     // sieved
-  std::unordered_map<std::int64_t, signed char> asked_condition1_;  // on demand: -1, 0 or 1
+  // Sieved, the odd sums below table_end_ in a table (shared), the entering ones in the map of
+  // each puzzle (its own); on demand, every sum asked in the map.
+  std::int64_t table_end_ = 0;
+  std::shared_ptr<Condition1Table> condition1_;
+  std::unordered_map<std::int64_t, signed char> asked_condition1_;  // -1, 0 or 1
   mutable std::vector<std::int64_t> scratch_;  // the divisors of the product at hand
   // The least prime p with 2p past the largest member's reach (2p > M, or 2p >= SM), or 0 when
   // the sieve holds none: every sum from p + L on has a decomposition that tells P the pair.

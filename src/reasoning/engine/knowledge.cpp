@@ -65,18 +65,7 @@ void Knowledge::sieve_chunk(std::int64_t c) {
   std::uint64_t* words = primes_.words() + lo / 128;
   std::fill(words, words + (hi - lo) / 128, ~std::uint64_t{0});
   if (c == 0) words[0] &= ~std::uint64_t{1};  // 1 is not prime
-  // Strike the odd multiples of every odd prime up to the square root of hi.
-  for (std::int32_t q : small_primes()) {
-    if (q == 2) continue;
-    const std::int64_t p = q;
-    if (p * p >= hi) break;
-    std::int64_t m = std::max(p * p, (lo + p - 1) / p * p);
-    if ((m & 1) == 0) m += p;
-    for (; m < hi; m += 2 * p) {
-      const auto k = static_cast<std::uint32_t>((m - lo) >> 1);  // below kChunk / 2
-      words[k >> 6] &= ~(std::uint64_t{1} << (k & 63));
-    }
-  }
+  strike_odd_composites(lo, hi, words);
 }
 
 void Knowledge::condition1_chunk(std::int64_t c) {
@@ -246,26 +235,9 @@ Factorization Knowledge::factor(std::int64_t n, const FactorWindow* window) cons
 
 Factorization Knowledge::factor_from(std::int64_t n, std::size_t from, Factorization f) const {
   if (n == 1) return f;
+  // The table stops below 2^31 + 128.
   if (n >= primes_covered_.load(std::memory_order_acquire)) return merge(f, factorize(n));
-  // Trial division that stops as soon as what is left is prime, which the
-  // table tells at a glance.
-  if (!prime(n)) {
-    const std::vector<std::int32_t>& primes = small_primes();
-    const std::vector<SmallDivisor>& divisors = small_divisors();
-    for (std::size_t at = from; at < primes.size(); ++at) {
-      const std::int64_t p = primes[at];
-      if (p * p > n) break;
-      // Below 2^32 an odd prime is tried by a multiplication.
-      const bool divides = p > 2 && n <= UINT32_MAX
-                               ? divisors[at].divides(static_cast<std::uint32_t>(n))
-                               : n % p == 0;
-      if (!divides) continue;
-      f.add(p, divide_out(n, p));
-      if (n == 1 || prime(n)) break;
-    }
-  }
-  if (n > 1) f.add(n, 1);
-  return f;
+  return trial_factor_from(n, from, f, [this](std::int64_t m) { return prime(m); });
 }
 
 namespace {

@@ -158,6 +158,20 @@ const std::vector<SmallDivisor>& small_divisors() {
   return divisors;
 }
 
+void strike_odd_composites(std::int64_t lo, std::int64_t hi, std::uint64_t* words) {
+  for (const std::int32_t q : small_primes()) {
+    if (q == 2) continue;
+    const std::int64_t p = q;
+    if (p * p >= hi) break;
+    std::int64_t m = std::max(p * p, (lo + p - 1) / p * p);
+    if ((m & 1) == 0) m += p;
+    for (; m < hi; m += 2 * p) {
+      const auto k = static_cast<std::uint64_t>((m - lo) >> 1);
+      words[k >> 6] &= ~(std::uint64_t{1} << (k & 63));
+    }
+  }
+}
+
 bool has_small_odd_factor(std::int64_t n) {
   // For odd p, p divides n exactly when n * (1 / p mod 2^64) is at most
   // (2^64 - 1) / p: a multiplication instead of a division.

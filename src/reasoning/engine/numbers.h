@@ -49,6 +49,34 @@ struct SmallDivisor {
 };
 const std::vector<SmallDivisor>& small_divisors();
 
+// Strikes the odd composites of [lo, hi), lo even and hi <= 2^32, from a table of one bit an odd
+// number, set beforehand: bit k of words stands for lo + 2k + 1. What is left set are the odd
+// primes (and 1, when lo is 0).
+void strike_odd_composites(std::int64_t lo, std::int64_t hi, std::uint64_t* words);
+
+// f completed with the prime factors of 1 <= n < 2^32, which has none below small_primes()[from]:
+// trial division that stops as soon as what is left is prime, as prime(m) tells (at a glance
+// from a table, where one holds m).
+template <typename Prime>
+Factorization trial_factor_from(std::int64_t n, std::size_t from, Factorization f,
+                                const Prime& prime) {
+  if (n > 1 && !prime(n)) {
+    const std::vector<std::int32_t>& primes = small_primes();
+    const std::vector<SmallDivisor>& divisors = small_divisors();
+    for (std::size_t at = from; at < primes.size(); ++at) {
+      const std::int64_t p = primes[at];
+      if (p * p > n) break;
+      // An odd prime is tried by a multiplication.
+      const bool divides = p > 2 ? divisors[at].divides(static_cast<std::uint32_t>(n)) : n % 2 == 0;
+      if (!divides) continue;
+      f.add(p, divide_out(n, p));
+      if (n == 1 || prime(n)) break;
+    }
+  }
+  if (n > 1) f.add(n, 1);
+  return f;
+}
+
 // Whether the odd n > 59 has an odd prime factor below 60: a quick proof that
 // it is composite, which holds for about three odd numbers in four.
 bool has_small_odd_factor(std::int64_t n);
