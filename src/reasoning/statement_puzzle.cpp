@@ -182,24 +182,27 @@ bool StatementPuzzle::other_pair(std::int64_t x, std::int64_t y, StatementPair& 
   if ((x % 2 == 0 && try_pair(x / 2, y * 2)) || (y % 2 == 0 && try_pair(x * 2, y / 2))) {
     return true;
   }
-  // Then moving any one prime factor settles most of the rest.
+  // Then moving any one prime factor settles most of the rest. (s / 3, 2s / 3) and
+  // (s / 5, 4s / 5), which no move of a 2 settles, have y a multiple of x: y is factorised from
+  // x.
   const Factorization fx = factors_->of(x);
-  const Factorization fy = factors_->of(y);
+  const Factorization fy = y % x == 0 ? merge(factors_->of(y / x), fx) : factors_->of(y);
   for (int k = 0; k < fx.count; ++k) {
     if (try_pair(x / fx.prime[k], y * fx.prime[k])) return true;
   }
   for (int k = 0; k < fy.count; ++k) {
     if (try_pair(x * fy.prime[k], y / fy.prime[k])) return true;
   }
-  std::vector<std::int64_t> divisors;
+  // Then the allowed pair with the least first member, from the divisors in any order.
+  std::vector<std::int64_t>& divisors = pair_divisors_;
   list_divisors(merge(fx, fy), divisors);
-  std::sort(divisors.begin(), divisors.end());
   const std::int64_t v = x * y;
+  std::int64_t least = 0;
   for (const std::int64_t d : divisors) {
-    if (d * d > v) break;
-    if (try_pair(d, v / d)) return true;
+    if (d > kRootOfMax || d * d > v || (least != 0 && d >= least)) continue;
+    if (d != x && allows(d, v / d)) least = d;
   }
-  return false;
+  return least != 0 && try_pair(least, v / least);
 }
 
 std::int64_t StatementPuzzle::other_pair_bound(std::int64_t x, std::int64_t y) const {

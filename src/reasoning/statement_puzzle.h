@@ -130,6 +130,8 @@ class StatementPuzzle {
   std::shared_ptr<Condition1Table> condition1_;
   std::unordered_map<std::int64_t, signed char> asked_condition1_;  // -1, 0 or 1
   mutable std::vector<std::int64_t> scratch_;  // the divisors of the product at hand
+  // Those of other_pair(), which condition 1 asks while a walk over scratch_ goes on.
+  mutable std::vector<std::int64_t> pair_divisors_;
   // The least prime p with 2p past the largest member's reach (2p > M, or 2p >= SM), or 0 when
   // the sieve holds none: every sum from p + L on has a decomposition that tells P the pair.
   std::int64_t past_half_ = 0;

@@ -69,7 +69,16 @@ Factorization trial_factor_from(std::int64_t n, std::size_t from, Factorization 
       // An odd prime is tried by a multiplication.
       const bool divides = p > 2 ? divisors[at].divides(static_cast<std::uint32_t>(n)) : n % 2 == 0;
       if (!divides) continue;
-      f.add(p, divide_out(n, p));
+      // Divisions in 32 bits, several times quicker than in 64.
+      auto m = static_cast<std::uint32_t>(n);
+      const auto q = static_cast<std::uint32_t>(p);
+      int e = 0;
+      do {
+        m /= q;
+        ++e;
+      } while (m % q == 0);
+      n = m;
+      f.add(p, e);
       if (n == 1 || prime(n)) break;
     }
   }
