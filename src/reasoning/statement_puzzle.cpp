@@ -10,6 +10,7 @@
 
 #include "bounds.h"
 #include "factor_pairs.h"
+#include "least_factors.h"
 #include "numbers.h"
 #include "passing_lanes.h"
 #include "rules.h"
@@ -19,9 +20,18 @@
 // what is left is prime, which the table tells at a glance, so that a product's factorisation is
 // the merge of its members' ones. Members stay below 2^32: a composite one has a prime factor
 // below 2^16.
+//
+// Below 2^21 (the members of the small sums, which the map's thresholds and condition 3 walk
+// whole), the least factor of each number is kept as well, in 4 MB at most: a lookup instead of
+// a division.
 struct StatementPuzzle::Factors {
+  static constexpr std::int64_t kSmallEnd = std::int64_t{1} << 21;
+
   explicit Factors(std::int64_t largest)
-      : largest_(largest), odd_prime(static_cast<std::size_t>(largest / 128 + 2), 0) {
+      : largest_(largest),
+        odd_prime(static_cast<std::size_t>(largest / 128 + 2), 0),
+        small_end_(std::min(largest + 1, kSmallEnd)),
+        small_(0, small_end_, square_root(small_end_ - 1), LeastFactors::kOdd) {
     constexpr std::int64_t kBlock = std::int64_t{1} << 20;  // numbers, a multiple of 128
     for (std::int64_t lo = 0; lo <= largest; lo += kBlock) {
       const std::int64_t hi = std::min(lo + kBlock, largest + 1);
@@ -59,7 +69,27 @@ struct StatementPuzzle::Factors {
       f.add(2, twos);
       n >>= twos;
     }
+    if (n < small_end_) {
+      // Divisions in 32 bits, several times quicker than in 64.
+      auto odd = static_cast<std::uint32_t>(n);
+      while (odd > 1) {
+        const std::uint32_t p = small_least_odd(odd);
+        int e = 0;
+        do {
+          odd /= p;
+          ++e;
+        } while (odd % p == 0);
+        f.add(p, e);
+      }
+      return f;
+    }
     return trial_factor_from(n, 1, f, [this](std::int64_t m) { return prime(m); });
+  }
+
+  // The least prime factor of the odd 1 < n < small_end_.
+  std::uint32_t small_least_odd(std::uint32_t n) const {
+    const std::uint32_t least = small_.least(n);
+    return least == 0 ? n : least;
   }
 
   // Every divisor of x * y, into out.
@@ -71,6 +101,7 @@ struct StatementPuzzle::Factors {
   std::int64_t least_factor(std::int64_t n) const {
     if (n > sieved()) return factorize(n).prime[0];
     if (n % 2 == 0) return 2;
+    if (n < small_end_) return small_least_odd(static_cast<std::uint32_t>(n));
     if (prime(n)) return n;
     const std::vector<std::int32_t>& primes = small_primes();
     const std::vector<SmallDivisor>& divisors = small_divisors();
@@ -81,6 +112,8 @@ struct StatementPuzzle::Factors {
 
   std::int64_t largest_;
   std::vector<std::uint64_t> odd_prime;
+  std::int64_t small_end_;
+  LeastFactors small_;  // the least odd prime factor below small_end_, 0 for the odd primes
 };
 
 // Condition 1 of the odd sums below an end, shared by the puzzles of several threads, two bits a
@@ -150,6 +183,7 @@ void StatementPuzzle::set_limit(std::int64_t limit) {
   table_end_ = past_half_ == 0 ? largest_sum_ + 1
                                : std::min(largest_sum_ + 1, past_half_ + statement_.lowest);
   asked_condition1_.clear();
+  told_condition1_ = false;
   if (factoring_ == Factoring::kSieve) condition1_ = std::make_shared<Condition1Table>(table_end_);
 }
 
@@ -304,8 +338,11 @@ bool StatementPuzzle::condition1(std::int64_t s) {
       }
       return value == 1;
     }
-    const bool entering = statement_.bound == BoundKind::kEach && s > limit_ + statement_.lowest;
-    if (!entering && asked_condition1_.empty()) return work_out_condition1(s);
+    // The entering sums that may take a walk, past q + M and 2q (the others fail at once
+    // through (s - q, q)), are kept in the map.
+    const bool walked = statement_.bound == BoundKind::kEach && s > limit_ + statement_.lowest &&
+                        (s > top_prime_ + limit_ || s == 2 * top_prime_);
+    if (!walked && !told_condition1_) return work_out_condition1(s);
   }
   signed char& known = asked_condition1_.try_emplace(s, -1).first->second;
   if (known < 0) known = work_out_condition1(s) ? 1 : 0;
@@ -317,6 +354,7 @@ void StatementPuzzle::settle_condition1(std::int64_t s, bool meets) {
     condition1_->set(s, meets);
   } else {
     asked_condition1_[s] = meets ? 1 : 0;
+    told_condition1_ = true;
   }
 }
 

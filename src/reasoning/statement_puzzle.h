@@ -129,6 +129,7 @@ class StatementPuzzle {
   std::int64_t table_end_ = 0;
   std::shared_ptr<Condition1Table> condition1_;
   std::unordered_map<std::int64_t, signed char> asked_condition1_;  // -1, 0 or 1
+  bool told_condition1_ = false;  // settle_condition1() wrote to the map: read it first
   mutable std::vector<std::int64_t> scratch_;  // the divisors of the product at hand
   // Those of other_pair(), which condition 1 asks while a walk over scratch_ goes on.
   mutable std::vector<std::int64_t> pair_divisors_;
