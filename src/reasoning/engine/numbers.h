@@ -13,10 +13,12 @@ constexpr std::int64_t kRootOfMax = 3037000499;
 // it takes the first sixteen (about 3.3 * 10^19) to pass it. So a number
 // below 2^63 has at most fifteen distinct prime factors, and sixteen places
 // leave one to spare.
+// Only the first `count` places are ever read, so the others are left as they come: the walks
+// make and merge millions of these, and clearing 200 bytes each time showed.
 struct Factorization {
   int count = 0;
-  std::int64_t prime[16] = {};
-  int power[16] = {};
+  std::int64_t prime[16];
+  int power[16];
 
   // Appends the prime p with exponent e; p must exceed every prime held.
   void add(std::int64_t p, int e) {
