@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bounds.h"
+#include "least_factors.h"
 #include "numbers.h"
 #include "statement_puzzle.h"
 #include "statement_thresholds.h"
@@ -58,7 +59,9 @@ std::vector<ThresholdRun> runs_to(const Statement& statement, std::int64_t limit
     }
   }
 
-  StatementPuzzle puzzle(statement, limit);
+  // The sieve reaches the members of the sums that can meet condition 1 at the limit; the
+  // bounds' largest primes come from windows of their own.
+  StatementPuzzle puzzle(statement, limit, StatementPuzzle::Factoring::kHalfSieve);
   // Each job's findings, kept apart so that no job waits on another; a job's puzzle shares the
   // sieve and the table of condition 1 and has its own lists.
   struct Job {
@@ -75,12 +78,12 @@ std::vector<ThresholdRun> runs_to(const Statement& statement, std::int64_t limit
   for (std::int64_t s = statement.smallest_sum(); s <= last_settled; s += kJob) {
     jobs.push_back(Job{s, std::min(s + kJob - 1, last_settled), false, {}, {}});
   }
-  // The entering sums, bound by bound (with a bound on the sum, the check of the thresholds
-  // alone).
-  for (std::int64_t b = kThresholdsFrom; b <= limit; b += kJob) {
+  // The entering sums, bound by bound (with a bound on the sum there are none).
+  for (std::int64_t b = kThresholdsFrom; statement.bound == BoundKind::kEach && b <= limit;
+       b += kJob) {
     jobs.push_back(Job{b, std::min(b + kJob - 1, limit), true, {}, {}});
   }
-  const auto work = [&statement, &puzzle](Job& job) {
+  const auto work = [&puzzle](Job& job) {
     const std::unique_ptr<StatementPuzzle> mine = puzzle.for_another_thread();
     StatementThresholds walk(*mine);
     if (!job.bounds) {
@@ -104,14 +107,22 @@ std::vector<ThresholdRun> runs_to(const Statement& statement, std::int64_t limit
       }
       return;
     }
+    // The primes of the job's bounds and of a prime gap below them (under 400 below 2^32).
+    const std::int64_t lo = std::max<std::int64_t>(job.from - 1024, 0);
+    const LeastFactors window(lo, job.to + 1, square_root(job.to), LeastFactors::kOdd);
+    const auto prime = [&window](std::int64_t n) {
+      if (n % 2 == 0 || n < 3) return n == 2;
+      const std::int64_t least = window.least(n);  // n itself for the primes that sieve
+      return least == 0 || least == n;
+    };
     std::int64_t q = job.from;
-    while (!mine->prime(q)) --q;
+    while (q >= lo && !prime(q)) --q;
+    if (q < lo) q = 0;
     for (std::int64_t b = job.from; b <= job.to; ++b) {
-      if (mine->prime(b)) q = b;
+      if (prime(b)) q = b;
       if (!walk.thresholds_hold(b, q)) {
         throw std::logic_error("no prime close enough below a bound of the map");
       }
-      if (statement.bound != BoundKind::kEach) continue;
       std::vector<StatementPair> found;
       walk.entering_solutions(b, q, found);
       for (const StatementPair& p : found) job.points.emplace_back(b, p);

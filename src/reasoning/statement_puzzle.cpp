@@ -137,14 +137,32 @@ struct StatementPuzzle::Condition1Table {
   std::unique_ptr<std::atomic<std::uint8_t>[]> bits;
 };
 
+namespace {
+
+// The largest number a puzzle sieves (1 for none).
+std::int64_t sieve_end(const Statement& statement, std::int64_t largest_limit,
+                       StatementPuzzle::Factoring factoring) {
+  const std::int64_t largest = std::max<std::int64_t>(statement.largest_member(largest_limit), 1);
+  switch (factoring) {
+    case StatementPuzzle::Factoring::kSieve:
+      return largest;
+    case StatementPuzzle::Factoring::kHalfSieve:
+      // The prime past half the limit is within a prime gap of it: below 2^32 gaps stay under
+      // 400.
+      return std::min(largest, largest_limit / 2 + statement.lowest + 4096);
+    case StatementPuzzle::Factoring::kOnDemand:
+      break;
+  }
+  return 1;
+}
+
+}  // namespace
+
 StatementPuzzle::StatementPuzzle(const Statement& statement, std::int64_t largest_limit,
                                  Factoring factoring)
     : statement_(statement),
       factoring_(factoring),
-      factors_(std::make_shared<const Factors>(
-          factoring == Factoring::kSieve
-              ? std::max<std::int64_t>(statement.largest_member(largest_limit), 1)
-              : 1)) {
+      factors_(std::make_shared<const Factors>(sieve_end(statement, largest_limit, factoring))) {
   set_limit(largest_limit);
 }
 
@@ -184,7 +202,9 @@ void StatementPuzzle::set_limit(std::int64_t limit) {
                                : std::min(largest_sum_ + 1, past_half_ + statement_.lowest);
   asked_condition1_.clear();
   told_condition1_ = false;
-  if (factoring_ == Factoring::kSieve) condition1_ = std::make_shared<Condition1Table>(table_end_);
+  if (factoring_ != Factoring::kOnDemand) {
+    condition1_ = std::make_shared<Condition1Table>(table_end_);
+  }
 }
 
 std::int64_t StatementPuzzle::first_member(std::int64_t s) const {
@@ -329,7 +349,7 @@ bool StatementPuzzle::condition1(std::int64_t s, StatementPair& forced) const {
 
 bool StatementPuzzle::condition1(std::int64_t s) {
   if (s < 0 || s > largest_sum_) return false;
-  if (factoring_ == Factoring::kSieve) {
+  if (factoring_ != Factoring::kOnDemand) {
     if (s % 2 == 1 && s < table_end_) {
       int value = condition1_->get(s);
       if (value < 0) {
@@ -350,7 +370,7 @@ bool StatementPuzzle::condition1(std::int64_t s) {
 }
 
 void StatementPuzzle::settle_condition1(std::int64_t s, bool meets) {
-  if (factoring_ == Factoring::kSieve && s % 2 == 1 && s < table_end_) {
+  if (factoring_ != Factoring::kOnDemand && s % 2 == 1 && s < table_end_) {
     condition1_->set(s, meets);
   } else {
     asked_condition1_[s] = meets ? 1 : 0;
@@ -541,7 +561,7 @@ std::uint64_t StatementPuzzle::two_passing_lanes(std::int64_t w0, std::uint64_t 
   // settled (rules::even_sum_fails), and are never an entering sum that meets it below the
   // entering floor.
   const std::int64_t w = w0 + 126;
-  if (factoring_ != Factoring::kSieve || w > factors_->sieved() ||
+  if (factoring_ == Factoring::kOnDemand || w > factors_->sieved() ||
       w >= (statement_.bound == BoundKind::kSum ? limit_ : limit_ + 5) ||
       (statement_.bound == BoundKind::kEach && w * w / 4 >= entering_floor_)) {
     return 0;

@@ -33,14 +33,17 @@ struct StatementPair {
 // number, where the largest sums are the ones with a single decomposition.
 //
 // Condition 1 of each sum is worked out once and remembered; everything else is worked out when
-// asked. The least prime factors up to the largest member are sieved once, for every bound up to
-// the one given at construction, unless the puzzle factorises on demand.
+// asked. The primes up to the largest member are sieved once, for every bound up to the one given
+// at construction, unless the puzzle factorises on demand.
 class StatementPuzzle {
  public:
   // How members are factorised: from a sieve of every member up to the largest limit's largest,
-  // for the questions about every sum (the solutions, the map); or each on its own, by trial
-  // division and rho, for the few an explanation asks (no time and no memory up front).
-  enum class Factoring { kSieve, kOnDemand };
+  // for the questions about every sum at one bound (the solutions); from a sieve of half as many,
+  // the members of the sums below the prime past half the largest limit (with L), for the map,
+  // which asks about the others seldom; or each on its own, by trial division and rho, for the
+  // few an explanation asks (no time and no memory up front). Past its sieve a puzzle factorises
+  // on demand.
+  enum class Factoring { kSieve, kHalfSieve, kOnDemand };
 
   StatementPuzzle(const Statement& statement, std::int64_t largest_limit,
                   Factoring factoring = Factoring::kSieve);
