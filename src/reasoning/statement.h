@@ -45,8 +45,8 @@ struct Statement {
     return first_bound(lowest, equal ? lowest : lowest + 1);
   }
   // The largest limit of the map, the same under every statement. Another statement's map sieves
-  // every member up to the limit and answers the puzzle there: on two cores, some 0.7 s and 21 MB
-  // at 10^7, 8 s and 150 MB at 10^8, 86 s and 1.5 GB at 10^9 with a bound on each number.
+  // half the members up to the limit and answers the puzzle there: on two cores, some 0.15 s at
+  // 10^7 and 19 s and 106 MB at 10^9 with a bound on each number.
   constexpr std::int64_t largest_map_limit() const { return bounds::kLargestBound; }
   // The largest bound of an explanation, the same under every statement: an explanation
   // factorises the few numbers it meets as it meets them.
