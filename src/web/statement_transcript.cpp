@@ -1,6 +1,8 @@
+// The page's text for another statement than the console's at one bound, sum after sum.
 #include "statement_transcript.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "dialogue.h"
@@ -18,25 +20,32 @@ StatementTranscript write_statement_transcript(const Statement& statement, std::
 
   if (bound >= statement.smallest_bound()) {
     StatementPuzzle puzzle(statement, bound);
-    const std::int64_t first = 2 * statement.lowest + (statement.equal ? 0 : 1);
+    const std::int64_t first = statement.smallest_sum();
     const std::int64_t last = statement.largest_sum(bound);
     // About a hundred reports of progress, whatever the bound.
-    const std::int64_t step = std::max<std::int64_t>(1, (last - first + 1) / 100);
-    for (std::int64_t s = first; s <= last; ++s) {
-      if ((s - first) % step == 0 && s > first) {
-        progress(static_cast<double>(s - first) / static_cast<double>(last - first + 1),
+    const std::int64_t step = std::max<std::int64_t>(128, (last - first + 1) / 100 / 128 * 128);
+    // The sums in windows of 128 from an even one, whose odd sums are asked 64 at a time: the
+    // lanes rule out most of those with two decompositions that pass before any is walked.
+    for (std::int64_t w = first - first % 2; w <= last; w += 128) {
+      if (w > first && (w - first) % step < 128) {
+        progress(static_cast<double>(w - first) / static_cast<double>(last - first + 1),
                  found.condition1);
       }
-      if (!puzzle.condition1(s)) continue;
-      ++found.condition1;
-      StatementPair pair;
-      if (puzzle.passing_decompositions(s, pair) != 1) {
-        print_failed_sum(out, s);
-        continue;
+      const std::uint64_t meets = puzzle.condition1_lanes(w + 1);
+      const std::uint64_t two = puzzle.two_passing_lanes(w + 1, meets);
+      for (std::int64_t s = std::max(w, first); s < w + 128 && s <= last; ++s) {
+        const std::uint64_t lane = std::uint64_t{1} << ((s - w) / 2);
+        if (s % 2 == 1 ? (meets & lane) == 0 : !puzzle.condition1(s)) continue;
+        ++found.condition1;
+        StatementPair pair;
+        if ((s % 2 == 1 && (two & lane) != 0) || puzzle.passing_decompositions(s, pair) != 1) {
+          print_failed_sum(out, s);
+          continue;
+        }
+        ++found.solutions;
+        solution(pair);
+        if (!print_solution(out, s, pair.x, pair.y, blocks) || !out.flush()) return found;
       }
-      ++found.solutions;
-      solution(pair);
-      if (!print_solution(out, s, pair.x, pair.y, blocks) || !out.flush()) return found;
     }
   }
   progress(1.0, found.condition1);
