@@ -52,8 +52,8 @@ struct Statement {
   // factorises the few numbers it meets as it meets them.
   constexpr std::int64_t largest_explained_bound() const { return bounds::kLargestBound; }
   // The largest bound at which the page answers the whole puzzle: another statement's reasoning
-  // takes under a second there in a browser (0.9 s on this 2-core machine).
-  static constexpr std::int64_t kOtherSolvedBound = 1000000;
+  // takes a second or two there in a browser.
+  static constexpr std::int64_t kOtherSolvedBound = 10000000;
   constexpr std::int64_t largest_solved_bound() const {
     return is_console() ? bounds::kLargestBound : kOtherSolvedBound;
   }

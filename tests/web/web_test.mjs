@@ -800,9 +800,9 @@ groups.statement = async ({ page }) => {
   assert.equal(await verdictText(), 'Hasta M = 200, la solución es única: x = 13, y = 16.');
 
   // Past the largest bound of the other statements the page says so, and writes nothing.
-  await startSearch(page, '1000001');
+  await startSearch(page, '10000001');
   await finished(page);
-  assert.match(await verdictText(), /^Con este enunciado, M llega como mucho a 1\.000\.000: /);
+  assert.match(await verdictText(), /^Con este enunciado, M llega como mucho a 10\.000\.000: /);
   assert.equal(await transcriptText(), '');
 
   // Back on the console's statement, the console's text and map.
@@ -897,7 +897,7 @@ groups.terms = async ({ page }) => {
       flags.join(' '));
     // The least bound with a pair, as the explaining program refuses the one below it.
     const [, least] = refusal([...flags, 1, 4, 13]).match(/ debe estar entre (\d+) y /);
-    assert.ok(shown.help.includes(`${bound} = 1.000.000`) &&
+    assert.ok(shown.help.includes(`${bound} = 10.000.000`) &&
       shown.help.includes(`${bound} menor que ${least}`), `${flags.join(' ')}: ${shown.help}`);
     assert.ok(shown.map.includes(`${bound} = 1.000.000`) && !shown.map.includes('10.000.000'),
       `${flags.join(' ')}: ${shown.map}`);
@@ -907,7 +907,7 @@ groups.terms = async ({ page }) => {
       `hacen con el ${bound} de la última búsqueda.`, flags.join(' '));
     const huge = await fieldError('99999999999');
     assert.ok(huge.startsWith('«99999999999» es demasiado grande: ') &&
-      new RegExp(`\\b${bound}\\b.* 1\\.000\\.000`).test(huge), `${flags.join(' ')}: ${huge}`);
+      new RegExp(`\\b${bound}\\b.* 10\\.000\\.000`).test(huge), `${flags.join(' ')}: ${huge}`);
   }
   await toggle('cota');
   assert.deepEqual(await page.$$eval('#statement-choice input:checked',
