@@ -84,6 +84,27 @@ BENCHMARK(BM_SumMapToTwiceM)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// The largest maps side by side in one run, once each (some 20 s apiece on two cores, more from 3
+// with equal numbers): select them with --benchmark_filter=Largest.
+void BM_LargestEachNumberMap(benchmark::State& state) { BM_EachNumberMap(state); }
+BENCHMARK(BM_LargestEachNumberMap)
+    ->Arg(1000000000)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+void BM_LargestSumMapToTwiceM(benchmark::State& state) { BM_SumMapToTwiceM(state); }
+BENCHMARK(BM_LargestSumMapToTwiceM)
+    ->Arg(1000000000)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+void BM_LargestSumFromThreeEqualMap(benchmark::State& state) { BM_SumFromThreeEqualMap(state); }
+BENCHMARK(BM_LargestSumFromThreeEqualMap)
+    ->Arg(1000000000)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+
 // A pair whose sum meets condition 1 and which fails condition 2, explained with a bound on each
 // number.
 void BM_EachNumberExplanation(benchmark::State& state) {
@@ -95,7 +116,11 @@ void BM_EachNumberExplanation(benchmark::State& state) {
     benchmark::DoNotOptimize(lines);
   }
 }
-BENCHMARK(BM_EachNumberExplanation)->Arg(99)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EachNumberExplanation)
+    ->Arg(99)
+    ->Arg(1000000)
+    ->Arg(2147483647)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
