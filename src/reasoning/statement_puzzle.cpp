@@ -60,7 +60,8 @@ struct StatementPuzzle::Factors {
     return shift == 0 ? at[0] : (at[0] >> shift) | (at[1] << (64 - shift));
   }
 
-  // Past the sieve (the lives the map follows past its limit), by trial division and rho.
+  // Past the sieve (the entering sums' members past the map's half, the lives it follows past
+  // its limit), by trial division and rho.
   Factorization of(std::int64_t n) const {
     if (n > sieved()) return factorize(n);
     Factorization f;
