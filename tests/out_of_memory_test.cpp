@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "knowledge.h"
+#include "knowledge_puzzle.h"
 #include "stable.h"
 #include "thresholds.h"
 #include "unbounded_walk.h"
@@ -69,8 +70,9 @@ TEST(OutOfMemory, EveryQuestionThrowsInsteadOfAborting) {
       {"condition 2 of a decomposition", [&k] { k.condition2_of_decomposition(30030, 969969); }},
       {"condition 2 until",
        [&k] {
-         thresholds::Scratch scratch;
-         thresholds::condition2_until_exact(k, 30030, 969969, scratch);
+         Knowledge::Scratch scratch;
+         KnowledgePuzzle puzzle(k, scratch);
+         Thresholds<KnowledgePuzzle>(puzzle).condition2_until_exact(30030, 969969);
        }},
       {"condition 2 without a bound", [] { unbounded_condition2(30030, 969969, Numbers{}); }},
       {"decompositions that pass without a bound",

@@ -14,7 +14,7 @@
 #include "statement_map_plain.h"
 #include "statement_model.h"
 #include "statement_puzzle.h"
-#include "statement_thresholds.h"
+#include "thresholds.h"
 
 namespace {
 

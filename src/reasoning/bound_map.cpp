@@ -1,5 +1,6 @@
 // The map of every bound, from the thresholds of each sum worked out with the tables of the limit
-// (thresholds.h), and the stretches of bounds with the same count of solutions.
+// (thresholds.h, through the console's own engine), and the stretches of bounds with the same
+// count of solutions.
 #include "bound_map.h"
 
 #include <algorithm>
@@ -10,18 +11,18 @@
 #include <vector>
 
 #include "knowledge.h"
+#include "knowledge_puzzle.h"
 #include "sum_blocks.h"
-#include "thresholds.h"
 
 namespace {
 
-// The pair settled for the odd sum w, which meets condition 1 at the limit, when
-// it is a solution at some bound. One that fails condition 3 at the limit is a
-// solution at no bound (see thresholds::settle).
+// The pair settled for the odd sum w, which meets condition 1 at the limit, when it is a solution
+// at some bound; one known to fail condition 3 at the limit is a solution at no bound (see
+// settle).
 std::optional<MapPair> pair_at(const Knowledge& k, std::int64_t w, bool fails3,
-                               thresholds::Scratch& scratch) {
+                               Knowledge::Scratch& scratch) {
   MapPair pair;
-  if (fails3 || !thresholds::settle(k, w, pair, scratch)) return std::nullopt;
+  if (fails3 || !settle(k, w, pair, scratch)) return std::nullopt;
   return pair;
 }
 
@@ -30,7 +31,7 @@ std::optional<MapPair> pair_at(const Knowledge& k, std::int64_t w, bool fails3,
 // The scan's blocks at the limit, each settling its own sums.
 struct BoundMap::State {
   State(int limit, unsigned threads) : blocks(limit, threads) {}
-  SumBlocks<MapPair, thresholds::Scratch, pair_at> blocks;
+  SumBlocks<MapPair, Knowledge::Scratch, pair_at> blocks;
 };
 
 BoundMap::BoundMap(int limit, unsigned threads) : state_(std::make_unique<State>(limit, threads)) {}

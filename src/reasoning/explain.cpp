@@ -8,6 +8,7 @@
 #include "bound_map.h"
 #include "factor_pairs.h"
 #include "knowledge.h"
+#include "knowledge_puzzle.h"
 #include "least_factors.h"
 #include "numbers.h"
 #include "thresholds.h"
@@ -295,13 +296,15 @@ void explain_sum(int bound, std::int64_t w, const Options& options, const Visit&
 
 void explain_life(int limit, std::int64_t x, std::int64_t y, const Visit& visit) {
   const Knowledge k(limit);
-  thresholds::Scratch scratch;
+  Knowledge::Scratch scratch;
+  KnowledgePuzzle puzzle(k, scratch);
+  Thresholds<KnowledgePuzzle> walk(puzzle);
   const std::int64_t w = x + y;
   MapPair life;
   Step verdict;
   verdict.pair = {x, y};
   verdict.sum = w;
-  if (w >= limit || !thresholds::settle(k, w, life, scratch) || life.x != x || life.y != y) {
+  if (w >= limit || !settle(k, w, life, scratch) || life.x != x || life.y != y) {
     verdict.kind = Kind::kLifeNever;
     verdict.to = limit;
     visit(verdict);
@@ -314,7 +317,7 @@ void explain_life(int limit, std::int64_t x, std::int64_t y, const Visit& visit)
 
   // The first bound: either w starts to meet condition 1 there, or there the last other
   // decomposition still passing condition 2 stops passing.
-  const std::int64_t first1 = thresholds::condition1_from(k, w, scratch);
+  const std::int64_t first1 = walk.condition1_from(w);
   Step start;
   start.pair = {x, y};
   start.sum = w;
@@ -332,10 +335,10 @@ void explain_life(int limit, std::int64_t x, std::int64_t y, const Visit& visit)
   } else {
     start.kind = Kind::kStartCondition2;
     for (std::int64_t i = 2; i < w - i; ++i) {
-      if (i == x || thresholds::condition2_until_exact(k, i, w - i, scratch) != life.from) continue;
+      if (i == x || walk.condition2_until_exact(i, w - i) != life.from) continue;
       start.decisive = {i, w - i};
       for (const Pair& p : other_pairs(k, i, w - i)) {
-        if (thresholds::condition1_from(k, p.a + p.b, scratch) == life.from) {
+        if (walk.condition1_from(p.a + p.b) == life.from) {
           start.other = p;
           start.linked = p.a + p.b;
           break;
@@ -370,7 +373,7 @@ void explain_life(int limit, std::int64_t x, std::int64_t y, const Visit& visit)
     return;
   }
   for (const Pair& p : other_pairs(k, x, y)) {
-    if (thresholds::condition1_from(k, p.a + p.b, scratch) == life.last.last() + 1) {
+    if (walk.condition1_from(p.a + p.b) == life.last.last() + 1) {
       end.other = p;
       end.linked = p.a + p.b;
       break;

@@ -12,8 +12,8 @@
 #include "least_factors.h"
 #include "numbers.h"
 #include "statement_puzzle.h"
-#include "statement_thresholds.h"
 #include "threads.h"
+#include "thresholds.h"
 #include "workers.h"
 
 namespace {
@@ -50,10 +50,11 @@ std::vector<ThresholdRun> runs_to(const Statement& statement, std::int64_t limit
   std::vector<ThresholdRun> runs;
   std::vector<std::pair<std::int64_t, StatementPair>> points;
 
-  // The bounds below kThresholdsFrom, whole.
-  {
-    StatementPuzzle small(statement, kThresholdsFrom - 1);
-    for (std::int64_t b = statement.smallest_bound(); b < kThresholdsFrom; ++b) {
+  // The bounds below those the thresholds hold from, whole.
+  const std::int64_t whole_below = StatementThresholds::thresholds_from(statement);
+  if (whole_below > statement.smallest_bound()) {
+    StatementPuzzle small(statement, whole_below - 1);
+    for (std::int64_t b = statement.smallest_bound(); b < whole_below; ++b) {
       small.set_limit(b);
       for (const StatementPair& p : small.solutions()) points.emplace_back(b, p);
     }

@@ -189,7 +189,7 @@ void StatementPuzzle::set_limit(std::int64_t limit) {
       }
     }
     // An entering sum that meets condition 1 has every decomposition's product at least
-    // min(q^2, (2q - M) M), q the largest prime up to M (see statement_thresholds.h).
+    // min(q^2, (2q - M) M), q the largest prime up to M (see engine/thresholds.h).
     const std::int64_t q = top_prime_;
     entering_floor_ =
         q == 0 ? 0 : std::min(q * q, std::max<std::int64_t>(2 * q - limit, 0) * limit);

@@ -212,6 +212,12 @@ class Knowledge {
 
   // The factorisation of n >= 1.
   Factorization factor(std::int64_t n) const;
+  // The least prime factor of n >= 2.
+  std::int64_t least_factor(std::int64_t n) const {
+    if (n % 2 == 0) return 2;
+    const std::int64_t least = least_odd_factor(n, nullptr);
+    return least == 0 ? n : least;  // the small table holds no factor for a small odd prime
+  }
 
  private:
   // least_other_pair_sum for a product past 2^63, worked out in 128 bits.

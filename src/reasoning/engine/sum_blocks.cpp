@@ -19,7 +19,7 @@ namespace {
 // about 0.8 of the model at 10^7 and 0.66 at 10^8, and the blocks far less:
 // the scan's a twenty-fifth to a thirtieth, the map's a fifth to a seventh,
 // about four fifths of which settle the few sums that at most one
-// decomposition passes (thresholds::settle), all within the first blocks. So
+// decomposition passes (settle, knowledge_puzzle.h), all within the first blocks. So
 // the tables are about 78 % of a scan's reasoning at 10^7 and 10^8, not the
 // 15 % the model gives, and both runs report less progress early on than they
 // have made. The map's cost, bunched in its first blocks, follows no power of

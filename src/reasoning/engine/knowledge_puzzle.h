@@ -1,0 +1,67 @@
+// The console's statement as the map's thresholds ask any statement, answered from its Knowledge.
+#pragma once
+
+#include <cstdint>
+
+#include "bound_map.h"
+#include "bounds.h"
+#include "knowledge.h"
+#include "numbers.h"
+#include "statement.h"
+#include "thresholds.h"
+
+// A view of a Knowledge at the map's limit, for one thread: the questions of Thresholds, each one
+// call into the console's tables and shortcuts. Its lists are the caller's.
+class KnowledgePuzzle {
+ public:
+  KnowledgePuzzle(const Knowledge& k, Knowledge::Scratch& scratch) : k_(k), scratch_(scratch) {}
+
+  static constexpr Statement statement() { return Statement{}; }
+  std::int64_t limit() const { return k_.bound(); }
+  const Knowledge& knowledge() const { return k_; }
+
+  bool prime(std::int64_t n) const { return k_.prime(n); }
+  std::int64_t least_factor(std::int64_t n) const { return k_.least_factor(n); }
+  Factorization factor(std::int64_t n) const { return k_.factor(n); }
+
+  // The sums from the limit on have no decomposition there.
+  bool condition1(std::int64_t s) {
+    return s >= bounds::kSmallestSum && s < k_.bound() && k_.condition1(s, scratch_);
+  }
+
+  // With a bound on the sum, (d, e) is allowed from d + e + 1 on: one past m(x, y).
+  std::int64_t other_pair_bound(std::int64_t x, std::int64_t y) {
+    const std::int64_t m = k_.least_other_pair_sum(x, y, 0, scratch_);
+    return m >= bounds::kPast64Bits ? m : m + 1;
+  }
+
+ private:
+  const Knowledge& k_;
+  Knowledge::Scratch& scratch_;
+};
+
+// The pair that the sum w is the solution for, and the bounds from which to which it is, when
+// there are such bounds up to the limit; its last bound too, even past the limit. The number of
+// decompositions that pass never grows with the bound, so a sum with two of them at the limit is a
+// solution at no bound.
+inline bool settle(const Knowledge& k, std::int64_t w, MapPair& pair, Knowledge::Scratch& scratch) {
+  int x = 0;
+  int y = 0;
+  if (w >= k.bound() || !k.condition1(w, scratch) ||
+      k.passing_decompositions(w, x, y, scratch) >= 2) {
+    return false;
+  }
+  KnowledgePuzzle puzzle(k, scratch);
+  Thresholds<KnowledgePuzzle> walk(puzzle);
+  ThresholdRun run;
+  if (!walk.settle(w, run)) return false;
+  pair.x = static_cast<int>(run.pair.x);
+  pair.y = static_cast<int>(run.pair.y);
+  pair.w = static_cast<int>(w);
+  pair.v = run.pair.x * run.pair.y;
+  pair.from = static_cast<int>(run.from);
+  pair.to = static_cast<int>(run.to);
+  pair.lasting = run.open;
+  pair.last = run.open ? run.last : LifeEnd::at(run.to);
+  return true;
+}
