@@ -13,6 +13,7 @@
 #include "bound_map.h"
 #include "bounded_statements.h"
 #include "bounds.h"
+#include "numbers.h"
 #include "statement_model.h"
 
 namespace {
@@ -210,6 +211,15 @@ TEST(StatementPuzzle, OtherPairsAreTheDivisorsOfTheProduct) {
       StatementPair other;
       ASSERT_EQ(wide.other_pair(x, y, other), expected.other) << x << " " << y;
     }
+    // Products past 2^63, which the sums far past the limit that a life meets decompose into:
+    // 94 q = 47 * 2q, and 6 p, whose other pairs all lie past every 64-bit bound.
+    std::int64_t q = (std::int64_t{1} << 60) + 1;
+    while (!is_prime(q)) q += 2;
+    std::int64_t p = (std::int64_t{1} << 62) + 1;
+    while (!is_prime(p)) p += 2;
+    const bool sum = statement.bound == BoundKind::kSum;
+    EXPECT_EQ(wide.other_pair_bound(94, q), sum ? 47 + 2 * q + 1 : 2 * q);
+    EXPECT_EQ(wide.other_pair_bound(6, p), bounds::kPast64Bits);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -261,6 +262,15 @@ bool StatementPuzzle::other_pair(std::int64_t x, std::int64_t y, StatementPair& 
 }
 
 std::int64_t StatementPuzzle::other_pair_bound(std::int64_t x, std::int64_t y) const {
+  if (x > INT64_MAX / y) {
+    // The decompositions of the sums far past any bound that a life past the limit meets.
+    PairFilter allowed;
+    allowed.lowest = statement_.lowest;
+    allowed.equal = statement_.equal;
+    const bool sum = statement_.bound == BoundKind::kSum;
+    return least_over_wide_pairs(x, y, merge(factors_->of(x), factors_->of(y)), allowed,
+                                 [sum](auto d, auto e) { return sum ? d + e + 1 : e; });
+  }
   std::vector<std::int64_t>& divisors = scratch_;
   factors_->divisors(x, y, divisors);
   const std::int64_t v = x * y;

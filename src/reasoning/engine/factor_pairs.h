@@ -67,3 +67,36 @@ inline bool any_factor_pair(const std::vector<std::int64_t>& divisors, std::int6
   }
   return false;
 }
+
+// For a product x * y past 2^63 that factorises as f: the least of value(d, e), a 128-bit number,
+// over its factor pairs (d, e) other than (x, y) that the filter's least member and equal members
+// allow, bounds::kPast64Bits for one past every 64-bit number, and bounds::kNever when there is no
+// such pair. The map follows a pair's life past its limit through sums far larger than any bound,
+// and some of their decompositions have such products; the divisors are walked in 128 bits.
+template <typename Value>
+std::int64_t least_over_wide_pairs(std::int64_t x, std::int64_t y, const Factorization& f,
+                                   const PairFilter& filter, const Value& value) {
+  __extension__ typedef unsigned __int128 Wide;
+  std::vector<Wide> divisors(1, 1);
+  for (int k = 0; k < f.count; ++k) {
+    const std::size_t before = divisors.size();
+    Wide power = 1;
+    for (int e = 0; e < f.power[k]; ++e) {
+      power *= static_cast<Wide>(f.prime[k]);
+      for (std::size_t d = 0; d < before; ++d) divisors.push_back(divisors[d] * power);
+    }
+  }
+  const Wide n = static_cast<Wide>(x) * static_cast<Wide>(y);
+  std::int64_t least = bounds::kNever;
+  for (const Wide d : divisors) {
+    const Wide e = n / d;
+    if (d < static_cast<Wide>(filter.lowest) || d > e || (d == e && !filter.equal) ||
+        d == static_cast<Wide>(x)) {
+      continue;
+    }
+    const Wide v = value(d, e);
+    least = std::min(least,
+                     v < bounds::kPast64Bits ? static_cast<std::int64_t>(v) : bounds::kPast64Bits);
+  }
+  return least;
+}

@@ -152,29 +152,10 @@ std::int64_t Knowledge::least_other_pair_sum(std::int64_t i, std::int64_t j, std
 }
 
 std::int64_t Knowledge::least_other_pair_sum_wide(std::int64_t i, std::int64_t j) const {
-  // The map follows a pair's life past its limit through sums far larger than
-  // any bound, and the decompositions (s/3, 2s/3) and (s/5, 4s/5) of those
-  // have products past 2^63: their divisors are walked in 128 bits.
-  __extension__ typedef unsigned __int128 Wide;
-  const Factorization f = merge(factor(i), factor(j));
-  std::vector<Wide> divisors(1, 1);
-  for (int k = 0; k < f.count; ++k) {
-    const std::size_t before = divisors.size();
-    Wide power = 1;
-    for (int e = 0; e < f.power[k]; ++e) {
-      power *= static_cast<Wide>(f.prime[k]);
-      for (std::size_t d = 0; d < before; ++d) divisors.push_back(divisors[d] * power);
-    }
-  }
-  const Wide n = static_cast<Wide>(i) * static_cast<Wide>(j);
-  std::int64_t least = bounds::kNever;
-  for (const Wide d : divisors) {
-    if (d < 2 || d >= n / d || d == static_cast<Wide>(i)) continue;
-    const Wide sum = d + n / d;
-    least = std::min(
-        least, sum < bounds::kPast64Bits ? static_cast<std::int64_t>(sum) : bounds::kPast64Bits);
-  }
-  return least;
+  // The decompositions (s/3, 2s/3) and (s/5, 4s/5) of the sums far past any bound that a life
+  // past the limit meets.
+  return least_over_wide_pairs(i, j, merge(factor(i), factor(j)), PairFilter(),
+                               [](auto d, auto e) { return d + e; });
 }
 
 std::int64_t Knowledge::first_forced(std::int64_t s, Scratch& scratch) const {
