@@ -1,14 +1,12 @@
-// The library's face over the reasoning: each call chooses the engine for its statement here.
+// The library's face over the reasoning, which chooses the engine for each statement itself.
 #include "sumprod.h"
 
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "bound_map.h"
 #include "bounds.h"
 #include "explanation.h"
-#include "scan.h"
 #include "stable.h"
 #include "statement.h"
 #include "statement_puzzle.h"
@@ -74,38 +72,17 @@ std::int64_t largest_bound(const Statement& statement) {
 
 std::vector<Pair> solutions(const Statement& statement, std::int64_t bound) {
   check(statement, bound);
-  const ::Statement s = inner(statement);
   std::vector<Pair> found;
-  if (s.is_console()) {
-    Scan scan(static_cast<int>(bound));
-    std::vector<Finding> block;
-    while (scan.next(block)) {
-      for (const Finding& f : block) {
-        if (f.condition3) found.push_back({f.x, f.y});
-      }
-    }
-    return found;
+  for (const StatementPair& p : statement_solutions(inner(statement), bound)) {
+    found.push_back({p.x, p.y});
   }
-  StatementPuzzle puzzle(s, bound);
-  for (const StatementPair& p : puzzle.solutions()) found.push_back({p.x, p.y});
   return found;
 }
 
 Map map(const Statement& statement, std::int64_t limit) {
   check(statement, limit);
-  const ::Statement s = inner(statement);
   Map out;
-  if (s.is_console()) {
-    const std::vector<MapPair> pairs = bound_map(static_cast<int>(limit));
-    for (const MapPair& p : pairs) {
-      out.lives.push_back(life_of({p.x, p.y}, p.from, p.to, p.lasting, p.last));
-    }
-    for (const ::Stretch& st : stretches(pairs, static_cast<int>(limit))) {
-      out.stretches.push_back({st.from, st.to, st.solutions});
-    }
-    return out;
-  }
-  const StatementMap inner_map = statement_map(s, limit);
+  const StatementMap inner_map = statement_map(inner(statement), limit);
   for (const StatementLife& l : inner_map.lives) {
     out.lives.push_back(life_of({l.pair.x, l.pair.y}, l.from, l.to, l.lasting, l.last));
   }

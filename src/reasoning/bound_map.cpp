@@ -30,11 +30,12 @@ std::optional<MapPair> pair_at(const Knowledge& k, std::int64_t w, bool fails3,
 
 // The scan's blocks at the limit, each settling its own sums.
 struct BoundMap::State {
-  State(int limit, unsigned threads) : blocks(limit, threads) {}
+  State(int limit, unsigned threads, Numbers numbers) : blocks(limit, threads, numbers) {}
   SumBlocks<MapPair, Knowledge::Scratch, pair_at> blocks;
 };
 
-BoundMap::BoundMap(int limit, unsigned threads) : state_(std::make_unique<State>(limit, threads)) {}
+BoundMap::BoundMap(int limit, unsigned threads, Numbers numbers)
+    : state_(std::make_unique<State>(limit, threads, numbers)) {}
 
 BoundMap::~BoundMap() = default;
 

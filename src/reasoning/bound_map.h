@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bounds.h"
+#include "stable.h"
 #include "threads.h"
 
 // A pair that is the puzzle's solution for every bound SM from `from` to `to`
@@ -27,8 +28,10 @@ struct MapPair {
 // of the reader; destroying the map stops them.
 class BoundMap {
  public:
-  // threads: how many worker threads; 0 works inside next(), one block at a time.
-  explicit BoundMap(int limit, unsigned threads = available_processors());
+  // threads: how many worker threads; 0 works inside next(), one block at a time. numbers: which
+  // pairs, the console's (from 2, distinct) by default.
+  explicit BoundMap(int limit, unsigned threads = available_processors(),
+                    Numbers numbers = Numbers());
   ~BoundMap();
   BoundMap(const BoundMap&) = delete;
   BoundMap& operator=(const BoundMap&) = delete;

@@ -47,10 +47,20 @@ std::int64_t prime_past_half(std::int64_t bound, const Prime& prime) {
   return p;
 }
 
-// With p = prime_past_half(B), every sum from p + 2 on fails condition 1 at B:
-// for k = s - p the product k * p has no factor pair but (k, p) below B, since
-// any other is (e, (k / e) p) with sum past 2p >= B.
-constexpr std::int64_t last_useful_sum(std::int64_t prime_past_half) { return prime_past_half + 1; }
+// With p = prime_past_half(B), every sum from p + L on (L the least number) fails condition 1 at
+// B: for k = s - p the product k * p has no factor pair but (k, p) below B, since any other is
+// (e, (k / e) p) with sum past 2p >= B.
+constexpr std::int64_t last_useful_sum(std::int64_t prime_past_half, std::int64_t lowest = 2) {
+  return prime_past_half + lowest - 1;
+}
+
+// An odd sum s with s - e prime, e = least_allowed_power(lowest), fails condition 1 wherever
+// (e, s - e) is allowed: two_and_a_prime under any statement.
+template <typename Prime>
+bool least_power_and_a_prime(std::int64_t s, std::int64_t lowest, const Prime& prime) {
+  const std::int64_t e = least_allowed_power(lowest);
+  return s - e >= lowest && prime(s - e);
+}
 
 // Moving a factor 2 from the first member to the second: for even i >= 4,
 // (i / 2, 2j) is another factor pair of i * j.

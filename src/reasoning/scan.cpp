@@ -22,11 +22,12 @@ std::optional<Finding> finding_at(const Knowledge& k, std::int64_t w, bool fails
 
 // The blocks of the bound, each finding its own sums.
 struct Scan::State {
-  State(int bound, unsigned threads) : blocks(bound, threads) {}
+  State(int bound, unsigned threads, Numbers numbers) : blocks(bound, threads, numbers) {}
   SumBlocks<Finding, Knowledge::Scratch, finding_at> blocks;
 };
 
-Scan::Scan(int bound, unsigned threads) : state_(std::make_unique<State>(bound, threads)) {}
+Scan::Scan(int bound, unsigned threads, Numbers numbers)
+    : state_(std::make_unique<State>(bound, threads, numbers)) {}
 
 Scan::~Scan() = default;
 

@@ -6,16 +6,18 @@
 #include <vector>
 
 #include "finding.h"
+#include "stable.h"
 #include "threads.h"
 
-// Every sum 5 <= w < bound that meets condition 1, with its answer to
+// Every sum w < bound that meets condition 1, with its answer to
 // condition 3, block after block in ascending order. Worker threads run a few
 // blocks ahead of the reader; the tables of the knowledge grow ahead of the
 // blocks. Destroying the scan stops the work at once.
 class Scan {
  public:
   // threads: how many worker threads; 0 works inside next(), one block at a time.
-  explicit Scan(int bound, unsigned threads = available_processors());
+  // numbers: which pairs, the console's (from 2, distinct) by default.
+  explicit Scan(int bound, unsigned threads = available_processors(), Numbers numbers = Numbers());
   ~Scan();
   Scan(const Scan&) = delete;
   Scan& operator=(const Scan&) = delete;

@@ -51,11 +51,12 @@ struct Statement {
   // The largest bound of an explanation, the same under every statement: an explanation
   // factorises the few numbers it meets as it meets them.
   constexpr std::int64_t largest_explained_bound() const { return bounds::kLargestBound; }
-  // The largest bound at which the page answers the whole puzzle: another statement's reasoning
-  // takes a second or two there in a browser.
+  // The largest bound at which the page answers the whole puzzle: with a bound on the sum the
+  // console's, as the console's engine answers it; with a bound on each number, where that
+  // statement's reasoning takes a second or two in a browser.
   static constexpr std::int64_t kOtherSolvedBound = 10000000;
   constexpr std::int64_t largest_solved_bound() const {
-    return is_console() ? bounds::kLargestBound : kOtherSolvedBound;
+    return bound == BoundKind::kSum ? bounds::kLargestBound : kOtherSolvedBound;
   }
 
   // The largest member and the largest sum at a bound.

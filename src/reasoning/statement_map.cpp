@@ -1,4 +1,5 @@
-// The map of every bound under a statement with a bound, from thresholds worked out at the limit.
+// Every statement with a bound, at one bound and over every bound: the map from thresholds worked
+// out at the limit, and the solutions, each with a bound on the sum through the console's engine.
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -8,9 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include "bound_map.h"
 #include "bounds.h"
 #include "least_factors.h"
 #include "numbers.h"
+#include "scan.h"
 #include "statement_puzzle.h"
 #include "threads.h"
 #include "thresholds.h"
@@ -37,6 +40,23 @@ void add_runs(std::vector<std::pair<std::int64_t, StatementPair>> points,
       runs.push_back(ThresholdRun{pair, bound, bound, LifeEnd(), false});
     }
   }
+}
+
+// The runs of the map up to limit with a bound on the sum: the console's map, of the statement's
+// numbers, whose runs are one a pair.
+std::vector<ThresholdRun> sum_runs(const Statement& statement, std::int64_t limit,
+                                   const std::function<void(double share)>& progress,
+                                   unsigned threads) {
+  std::vector<ThresholdRun> runs;
+  BoundMap map(static_cast<int>(limit), threads, statement.numbers());
+  std::vector<MapPair> block;
+  while (map.next(block)) {
+    for (const MapPair& p : block) {
+      runs.push_back(ThresholdRun{{p.x, p.y}, p.from, p.to, p.last, p.lasting});
+    }
+    if (progress) progress(map.progress());
+  }
+  return runs;
 }
 
 // Sums or bounds from..to in jobs of about this many, so that the threads share them evenly.
@@ -185,12 +205,29 @@ std::vector<ThresholdRun> runs_to(const Statement& statement, std::int64_t limit
 
 }  // namespace
 
+std::vector<StatementPair> statement_solutions(const Statement& statement, std::int64_t bound,
+                                               unsigned threads) {
+  std::vector<StatementPair> found;
+  if (bound < statement.smallest_bound()) return found;
+  if (statement.bound != BoundKind::kSum) return StatementPuzzle(statement, bound).solutions();
+  Scan scan(static_cast<int>(bound), threads, statement.numbers());
+  std::vector<Finding> block;
+  while (scan.next(block)) {
+    for (const Finding& f : block) {
+      if (f.condition3) found.push_back({std::min(f.x, f.y), std::max(f.x, f.y)});
+    }
+  }
+  return found;
+}
+
 StatementMap statement_map(const Statement& statement, std::int64_t limit,
                            const std::function<void(double share)>& progress, unsigned threads) {
   StatementMap map;
   if (limit < statement.smallest_bound()) return map;
   std::vector<ThresholdRun> runs =
-      runs_to(statement, std::max(limit, kThresholdsFrom), progress, threads);
+      statement.bound == BoundKind::kSum
+          ? sum_runs(statement, limit, progress, threads)
+          : runs_to(statement, std::max(limit, kThresholdsFrom), progress, threads);
   std::sort(runs.begin(), runs.end(), [](const ThresholdRun& a, const ThresholdRun& b) {
     const std::int64_t sa = a.pair.x + a.pair.y;
     const std::int64_t sb = b.pair.x + b.pair.y;

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "dialogue.h"
+#include "finding.h"
+#include "scan.h"
 #include "statement_words.h"
 
 StatementTranscript write_statement_transcript(const Statement& statement, std::int64_t bound,
@@ -18,7 +20,32 @@ StatementTranscript write_statement_transcript(const Statement& statement, std::
       << ".\n\n";
   if (!out.flush()) return found;
 
-  if (bound >= statement.smallest_bound()) {
+  if (bound >= statement.smallest_bound() && statement.bound == BoundKind::kSum) {
+    // With a bound on the sum, the console's scan of the statement's numbers, as the console's
+    // own dialogue reads it.
+    Scan scan(static_cast<int>(bound), 0, statement.numbers());
+    std::vector<Finding> block;
+    double told = 0;
+    while (scan.next(block)) {
+      for (const Finding& f : block) {
+        ++found.condition1;
+        if (!f.condition3) {
+          print_failed_sum(out, f.w);
+          continue;
+        }
+        ++found.solutions;
+        const StatementPair pair{std::min(f.x, f.y), std::max(f.x, f.y)};
+        solution(pair);
+        if (!print_solution(out, f.w, pair.x, pair.y, blocks) || !out.flush()) return found;
+      }
+      // About a hundred reports of progress, whatever the bound.
+      const double share = scan.progress();
+      if (share < 1.0 && share >= told + 0.01) {
+        told = share;
+        progress(share, found.condition1);
+      }
+    }
+  } else if (bound >= statement.smallest_bound()) {
     StatementPuzzle puzzle(statement, bound);
     const std::int64_t first = statement.smallest_sum();
     const std::int64_t last = statement.largest_sum(bound);

@@ -287,11 +287,10 @@ window.addEventListener('popstate', (event) => {
 // Why a number of the question is too large for every bound of the statement, in its terms.
 function tooLarge(number, statement, largest) {
   const most = formatNumber(largest);
+  // With a bound on the sum every statement reaches the console's largest bound.
   let why = `x, y y w son menores que SM, que llega como mucho a ${most}`;
   if (statement && statement.each) {
     why = `x e y no pasan de M, ni w de 2M, y con este enunciado M llega como mucho a ${most}`;
-  } else if (statement) {
-    why = `x, y y w son menores que SM, que con este enunciado llega como mucho a ${most}`;
   }
   return `«${number}» es demasiado grande: ${why}.`;
 }

@@ -897,7 +897,9 @@ groups.terms = async ({ page }) => {
       flags.join(' '));
     // The least bound with a pair, as the explaining program refuses the one below it.
     const [, least] = refusal([...flags, 1, 4, 13]).match(/ debe estar entre (\d+) y /);
+    // With a bound on the sum the console's largest bound, which the console's reasoning reaches.
     assert.ok(shown.help.includes(`${bound} = 10.000.000`) &&
+      shown.help.includes(each ? 'en un segundo' : 'el máximo, 2.147.483.647') &&
       shown.help.includes(`${bound} menor que ${least}`), `${flags.join(' ')}: ${shown.help}`);
     assert.ok(shown.map.includes(`${bound} = 1.000.000`) && !shown.map.includes('10.000.000'),
       `${flags.join(' ')}: ${shown.map}`);
@@ -907,7 +909,8 @@ groups.terms = async ({ page }) => {
       `hacen con el ${bound} de la última búsqueda.`, flags.join(' '));
     const huge = await fieldError('99999999999');
     assert.ok(huge.startsWith('«99999999999» es demasiado grande: ') &&
-      new RegExp(`\\b${bound}\\b.* 10\\.000\\.000`).test(huge), `${flags.join(' ')}: ${huge}`);
+      new RegExp(`\\b${bound}\\b.* ${each ? '10\\.000\\.000' : '2\\.147\\.483\\.647'}`)
+        .test(huge), `${flags.join(' ')}: ${huge}`);
   }
   await toggle('cota');
   assert.deepEqual(await page.$$eval('#statement-choice input:checked',

@@ -31,9 +31,13 @@ void one_after_another(std::vector<std::function<void()>>& jobs) {
   for (std::function<void()>& job : jobs) job();
 }
 
-Knowledge::Knowledge(int bound)
+Knowledge::Knowledge(int bound, Numbers numbers)
     : bound_(bound),
-      last_useful_sum_(rules::last_useful_sum(rules::prime_past_half(bound, is_prime))),
+      numbers_(numbers),
+      console_(numbers.lowest == 2 && !numbers.equal),
+      smallest_sum_(2 * numbers.lowest + (numbers.equal ? 0 : 1)),
+      last_useful_sum_(
+          rules::last_useful_sum(rules::prime_past_half(bound, is_prime), numbers.lowest)),
       table_end_((std::clamp<std::int64_t>(bound, 0, last_useful_sum_ + 1) / 128 + 1) * 128),
       chunks_((table_end_ - 1) / kChunk + 1) {}
 
@@ -87,11 +91,12 @@ void Knowledge::condition1_chunk(std::int64_t c) {
       const std::int64_t first = from + 128 * w + 1;
       for (int b = 0; b < 64; ++b) {
         const std::int64_t s = first + 2 * b;
-        // Sums past the bound are never asked about; sums from p + 2 on fail.
-        if (s < bounds::kSmallestSum || s >= bound_ || s > last_useful_sum_) continue;
-        // An odd sum splits into two primes only as 2 + (s - 2), read straight
-        // from the primality table, which covers this chunk.
-        if (rules::two_and_a_prime(s, [this](std::int64_t n) { return primes_.test(n); })) {
+        // Sums past the bound are never asked about; sums from p + L on fail.
+        if (s < smallest_sum_ || s >= bound_ || s > last_useful_sum_) continue;
+        // An odd sum splits into two primes only as 2 + (s - 2) (4 + (s - 4) is the like of it
+        // from 3), read straight from the primality table, which covers this chunk.
+        if (rules::least_power_and_a_prime(s, numbers_.lowest,
+                                           [this](std::int64_t n) { return primes_.test(n); })) {
           continue;
         }
         if (work_out_condition1(s, scratch, &thirds, &fifths)) bits |= std::uint64_t{1} << b;
@@ -105,18 +110,26 @@ std::int64_t Knowledge::least_other_pair_sum(std::int64_t i, std::int64_t j, std
                                              Scratch& scratch, const FactorWindow* window) const {
   // When any sum below `enough` will do, moving a factor 2 across usually
   // gives one at once.
+  // (From 3, the halves must be 3 or more.)
+  const std::int64_t lowest = numbers_.lowest;
   if (enough > 0) {
-    if (rules::can_halve_second(i, j) && rules::halve_second_sum(i, j) < enough) {
+    if (rules::can_halve_second(i, j) && j >= 2 * lowest &&
+        rules::halve_second_sum(i, j) < enough) {
       return rules::halve_second_sum(i, j);
     }
-    if (rules::can_halve_first(i) && rules::halve_first_sum(i, j) < enough) {
+    if (rules::can_halve_first(i) && i >= 2 * lowest && rules::halve_first_sum(i, j) < enough) {
       return rules::halve_first_sum(i, j);
     }
     // For j = 2i and j = 4i with i odd (the sums 3i and 5i), trading the least
     // factor q of i for the factor 2 or 4 of j.
     if (i % 2 == 1 && (j == 2 * i || j == 4 * i)) {
       const std::int64_t q = least_odd_factor(i, window);
-      if (q == i) return rules::unhalvable_prime_least_sum(i, j);
+      if (q == i) {
+        // 4i^2 has (2i, 2i) where equal numbers are allowed; 2i^2 has only (2, i^2) from 2.
+        if (numbers_.equal && j == 4 * i) return 4 * i;
+        if (lowest > 2 && j == 2 * i) return bounds::kNever;
+        return rules::unhalvable_prime_least_sum(i, j);
+      }
       for (std::int64_t f = 2; f <= 4 && j % f == 0; f *= 2) {
         if (rules::trade_sum(i, j, q, f) < enough) return rules::trade_sum(i, j, q, f);
       }
@@ -137,6 +150,8 @@ std::int64_t Knowledge::least_other_pair_sum(std::int64_t i, std::int64_t j, std
   std::int64_t below_enough = 0;
   PairFilter others;
   others.except = i;
+  others.lowest = lowest;
+  others.equal = numbers_.equal;
   if (any_factor_pair(divisors, n, others, [&](std::int64_t d, std::int64_t) {
         if (small_enough && d < enough && n < d * (enough - d)) {
           below_enough = d;
@@ -154,12 +169,15 @@ std::int64_t Knowledge::least_other_pair_sum(std::int64_t i, std::int64_t j, std
 std::int64_t Knowledge::least_other_pair_sum_wide(std::int64_t i, std::int64_t j) const {
   // The decompositions (s/3, 2s/3) and (s/5, 4s/5) of the sums far past any bound that a life
   // past the limit meets.
-  return least_over_wide_pairs(i, j, merge(factor(i), factor(j)), PairFilter(),
+  PairFilter allowed;
+  allowed.lowest = numbers_.lowest;
+  allowed.equal = numbers_.equal;
+  return least_over_wide_pairs(i, j, merge(factor(i), factor(j)), allowed,
                                [](auto d, auto e) { return d + e; });
 }
 
 std::int64_t Knowledge::first_forced(std::int64_t s, Scratch& scratch) const {
-  for (std::int64_t i = 2; i < s - i; ++i) {
+  for (std::int64_t i = numbers_.lowest; i < s - i || (numbers_.equal && i == s - i); ++i) {
     if (forced(i, s - i, scratch)) return i;
   }
   return 0;
@@ -173,37 +191,100 @@ bool Knowledge::work_out_condition1(std::int64_t s, Scratch& scratch, const Fact
 std::int64_t Knowledge::forced_first_member(std::int64_t s, Scratch& scratch,
                                             const FactorWindow* thirds,
                                             const FactorWindow* fifths) const {
+  const std::int64_t lowest = numbers_.lowest;
   if (s % 2 == 0) {
     // rules::even_sum_fails; the five tests of puzzle.h still find the split
     // into two distinct primes by an exact walk.
-    for (std::int64_t p = 3; p < s - p; p += 2) {
+    for (std::int64_t p = 3; p < s - p || (numbers_.equal && p == s - p); p += 2) {
       if (prime(p) && prime(s - p)) return p;
     }
     return first_forced(s, scratch);
   }
-  if (rules::two_and_a_prime(s, [this](std::int64_t n) { return prime(n); })) return 2;
+  // Under the other numbers the small sums take the walk: the moves of a factor 2 below need
+  // members of 2L and more, and from 3, (4, s - 4) with s - 4 composite has another pair with a
+  // sum up to s but for (4, 9) (rules::least_allowed_power).
+  if (!console_ && s < 8 * lowest) return first_forced(s, scratch);
+  const std::int64_t power = rules::least_allowed_power(lowest);
+  if (rules::least_power_and_a_prime(s, lowest, [this](std::int64_t n) { return prime(n); })) {
+    return power;
+  }
   // rules::last_useful_sum: (s - p, p) with p the prime past half the bound.
-  if (s > last_useful_sum_) return s - (last_useful_sum_ - 1);
-  // Every other decomposition (i, j) has one even member. For even i >= 4 the
+  if (s > last_useful_sum_) return s - (last_useful_sum_ - lowest + 1);
+  // Every other decomposition (i, j) has one even member. For even i >= 2L the
   // pair (i/2, 2j) is below the bound unless i is small and s is past half
   // the bound: those few i are tried one by one.
-  for (std::int64_t i = 4; i < s - i && rules::halve_first_sum(i, s - i) >= bound_; i += 2) {
+  for (std::int64_t i = 2 * lowest; i < s - i && rules::halve_first_sum(i, s - i) >= bound_;
+       i += 2) {
     if (forced(i, s - i, scratch)) return i;
   }
   // For even j the pair (2i, j/2) is another pair below the bound, unless
-  // j = 2i or j = 4i, when the largest such sum is below it.
+  // j = 2i or j = 4i (but for two equal members, which may be allowed), when the largest such
+  // sum is below it.
   std::int64_t found = 0;
-  if (rules::any_unhalvable(s, [this, s, &scratch, thirds, fifths, &found](std::int64_t i) {
-        found = i;
-        return forced(i, s - i, scratch, thirds != nullptr && thirds->holds(i) ? thirds : fifths);
-      })) {
+  const auto unhalvable = [this, s, &scratch, thirds, fifths, &found](std::int64_t i) {
+    found = i;
+    return forced(i, s - i, scratch, thirds != nullptr && thirds->holds(i) ? thirds : fifths);
+  };
+  if (numbers_.equal ? s % 3 == 0 && unhalvable(s / 3) : rules::any_unhalvable(s, unhalvable)) {
     return found;
   }
   // Beyond that (only at tiny bounds), every decomposition is tried.
   return rules::largest_halve_second_sum(s) >= bound_ ? first_forced(s, scratch) : 0;
 }
 
-Factorization Knowledge::factor(std::int64_t n) const { return factor_from(n, 0, Factorization()); }
+namespace {
+
+// Odd numbers below this have their least odd prime factor in a table of two bytes each (4 MiB,
+// built the first time a number past 2^16 is factorised): the members of the sums the map
+// settles and of the sums their products' other pairs make, whose trial division was most of
+// the map's time under equal numbers.
+constexpr std::int64_t kLookedUpEnd = std::int64_t{1} << 22;
+
+// For the odd n < kLookedUpEnd, at n / 2: its least prime factor, or 0 when n is prime (or 1).
+const std::vector<std::uint16_t>& odd_least_factors() {
+  static const std::vector<std::uint16_t> table = [] {
+    std::vector<std::uint16_t> least(static_cast<std::size_t>(kLookedUpEnd / 2), 0);
+    for (std::int64_t p = 3; p * p < kLookedUpEnd; p += 2) {
+      if (least[static_cast<std::size_t>(p / 2)] != 0) continue;
+      for (std::int64_t m = p * p; m < kLookedUpEnd; m += 2 * p) {
+        std::uint16_t& at = least[static_cast<std::size_t>(m / 2)];
+        if (at == 0) at = static_cast<std::uint16_t>(p);
+      }
+    }
+    return least;
+  }();
+  return table;
+}
+
+// The factorisation of 1 <= n < kLookedUpEnd, by lookups.
+Factorization looked_up_factors(std::int64_t n) {
+  Factorization f;
+  const int twos = __builtin_ctzll(static_cast<unsigned long long>(n));
+  if (twos > 0) f.add(2, twos);
+  auto m = static_cast<std::uint32_t>(n >> twos);
+  const std::vector<std::uint16_t>& least = odd_least_factors();
+  while (m > 1) {
+    const std::uint32_t q = least[m / 2];
+    if (q == 0) {
+      f.add(m, 1);
+      break;
+    }
+    int e = 0;
+    do {
+      m /= q;
+      ++e;
+    } while (m % q == 0);
+    f.add(q, e);
+  }
+  return f;
+}
+
+}  // namespace
+
+Factorization Knowledge::factor(std::int64_t n) const {
+  if (n < kLookedUpEnd) return looked_up_factors(n);
+  return factor_from(n, 0, Factorization());
+}
 
 Factorization Knowledge::factor(std::int64_t n, const FactorWindow* window) const {
   // The window gives the least odd factor of an odd number it holds, or 0
@@ -260,6 +341,10 @@ std::int64_t Knowledge::least_odd_factor(std::int64_t n, const FactorWindow* win
     if (least != 0) return least;
   }
   while (n % 2 == 0) n /= 2;
+  if (n < kLookedUpEnd) {
+    const std::uint16_t least = odd_least_factors()[static_cast<std::size_t>(n / 2)];
+    return least == 0 ? n : least;
+  }
   if (n == 1 || prime(n)) return n;
   const std::vector<std::int32_t>& primes = small_primes();
   const std::vector<SmallDivisor>& divisors = small_divisors();
@@ -305,7 +390,7 @@ bool Knowledge::condition2_of_decomposition(std::int64_t i, std::int64_t j,
   }
   // The least odd factor r of the even member moves to the odd one: (even / r, r odd).
   const std::int64_t r = k > 1 ? least_odd_factor(even, nullptr) : 1;
-  if (r > 1) {
+  if (r > 1 && narrow_quotient(even, r) >= numbers_.lowest) {
     const std::int64_t s = narrow_quotient(even, r) + odd * r;
     if (s < bound_ && condition1(s, scratch)) return false;
   }
@@ -316,6 +401,8 @@ bool Knowledge::condition2_of_decomposition(std::int64_t i, std::int64_t j,
   odd_sums.except = std::min(i, j);
   odd_sums.below = bound_;
   odd_sums.twos = t;
+  odd_sums.lowest = numbers_.lowest;
+  odd_sums.equal = numbers_.equal;
   return !any_factor_pair(
       divisors, k * odd, odd_sums,
       [this, &scratch](std::int64_t d, std::int64_t e) { return condition1(d + e, scratch); });
@@ -338,7 +425,8 @@ std::uint64_t Knowledge::fail3_lanes(std::int64_t w0, std::uint64_t meets1) cons
   const std::int64_t covered = condition1_covered_.load(std::memory_order_acquire);
   const auto may_meet1 = [this, covered](std::int64_t a, std::int64_t b) {
     const std::int64_t s = a + b;
-    return s < bound_ && s <= last_useful_sum_ && (s >= covered || condition1_.test(s));
+    return std::min(a, b) >= numbers_.lowest && s < bound_ && s <= last_useful_sum_ &&
+           (s >= covered || condition1_.test(s));
   };
   return two_passing_lanes(
       w0, meets1, [this](std::int64_t n) { return primes_.lanes(n); }, may_meet1);
@@ -381,7 +469,7 @@ int Knowledge::passing_decompositions(std::int64_t w, int& x, int& y, Scratch& s
   if (power < w && w - power >= 3 && prime(w - power) && passes(w - power, power)) return 2;
 
   const auto meets1 = [this, &scratch](std::int64_t a, std::int64_t b) {
-    return a + b < bound_ && condition1(a + b, scratch);
+    return std::min(a, b) >= numbers_.lowest && a + b < bound_ && condition1(a + b, scratch);
   };
   // Whether (i, j) is of the second kind, and if so whether it passes. Those
   // of the first kind are the ones whose even member is a power of 2 (2 itself
@@ -411,7 +499,7 @@ int Knowledge::passing_decompositions(std::int64_t w, int& x, int& y, Scratch& s
   }
   tally.second = Stages::kFactors;
   const auto is_prime_here = [this](std::int64_t n) { return prime(n); };
-  for (std::int64_t i = 2; i < w - i; ++i) {
+  for (std::int64_t i = numbers_.lowest; i < w - i; ++i) {
     const std::int64_t j = w - i;
     if (rules::always_passes_condition2(i, j, is_prime_here) || two_odd_primes(i, j, passes_2)) {
       continue;

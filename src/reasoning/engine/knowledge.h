@@ -12,6 +12,7 @@
 #include "bounds.h"
 #include "least_factors.h"
 #include "numbers.h"
+#include "stable.h"
 
 // One bit for each odd number below a limit, written chunk by chunk. Holds
 // no memory until allocate().
@@ -56,15 +57,18 @@ class FactorWindow : public LeastFactors {
       : LeastFactors(lo, hi, square_root(hi - 1), LeastFactors::kOdd) {}
 };
 
-// The answers of the three conditions for one value of the bound B, through
-// the arithmetic of decompositions and factor pairs (the facts of rules.h).
+// The answers of the three conditions for one value of the bound B on the sum,
+// through the arithmetic of decompositions and factor pairs (the facts of
+// rules.h), for the pairs of its numbers: the console's (from L = 2, distinct),
+// or from 3, or with equal numbers allowed, with each shortcut asking the
+// least number and the equal members where it needs them.
 // The five tests of puzzle.h are answered through this class too; the
 // exhaustive walks over candidate pairs that define them live on in the tests
 // (tests/plain.cpp), which compare every answer with them.
 //
-// Every sum past p + 1, with p the smallest prime from B / 2 on, fails
+// Every sum past p + L - 1, with p the smallest prime from B / 2 on, fails
 // condition 1 (rules::last_useful_sum), so the scan only meets numbers below
-// p + 2. Below a limit that fill_tables() raises chunk by chunk, primality and
+// p + L. Below a limit that fill_tables() raises chunk by chunk, primality and
 // condition 1 of odd numbers are read from two bit tables; past it they are
 // worked out afresh.
 // The tables take no memory until the first fill, so a knowledge that only
@@ -82,12 +86,17 @@ class Knowledge {
     std::vector<std::int64_t> product_divisors;
   };
 
-  explicit Knowledge(int bound);
+  // For the pairs of `numbers` whose sum is below bound: the console's, from 2 and distinct, by
+  // default.
+  explicit Knowledge(int bound, Numbers numbers = Numbers());
   Knowledge(const Knowledge&) = delete;
   Knowledge& operator=(const Knowledge&) = delete;
 
   int bound() const { return bound_; }
-  // p + 1: every sum past it fails condition 1.
+  const Numbers& numbers() const { return numbers_; }
+  // The least sum with a decomposition: 2L + 1, or 2L with equal numbers.
+  std::int64_t smallest_sum() const { return smallest_sum_; }
+  // p + L - 1: every sum past it fails condition 1.
   std::int64_t last_useful_sum() const { return last_useful_sum_; }
 
   // The tables: numbers in chunk c are [c * kChunk, (c + 1) * kChunk).
@@ -111,8 +120,8 @@ class Knowledge {
     return is_prime(n);
   }
 
-  // Whether the candidate pair (i, j) (2 <= i < j, i + j < B) would tell P
-  // the pair at once: both members prime, or i * j has no other factor pair
+  // Whether the candidate pair (i, j) (L <= i < j, or i <= j with equal numbers, i + j < B)
+  // would tell P the pair at once: both members prime, or i * j has no other allowed factor pair
   // with a sum below B.
   // window, when given, may hold i or j.
   bool forced(std::int64_t i, std::int64_t j, Scratch& scratch,
@@ -121,7 +130,7 @@ class Knowledge {
     return least_other_pair_sum(i, j, bound_, scratch, window) >= bound_;
   }
 
-  // m(i, j): the least sum of a factor pair of i * j other than (i, j), or
+  // m(i, j): the least sum of an allowed factor pair of i * j other than (i, j), or
   // bounds::kNever when there is none; (i, j) is forced at a bound B exactly
   // when both members are prime or B <= m(i, j). Any other pair's sum found
   // below `enough` is answered at once instead; with 0, the exact least is
@@ -135,11 +144,11 @@ class Knowledge {
     return least_other_pair_sum(i, j, enough, scratch);
   }
 
-  // Condition 1 for a sum 5 <= s < B: no decomposition of s is forced. Every
-  // even sum fails (rules::even_sum_fails), and so does every sum past p + 1
-  // (rules::last_useful_sum).
+  // Condition 1 for a sum s < B: s has a decomposition and none is forced (a sum with only one
+  // has it forced). Every even sum fails (rules::even_sum_fails), and so does every sum past
+  // p + L - 1 (rules::last_useful_sum).
   bool condition1(std::int64_t s, Scratch& scratch) const {
-    if (s > last_useful_sum_) return false;
+    if (s > last_useful_sum_ || s < smallest_sum_) return false;
     if ((s & 1) && s < condition1_covered_.load(std::memory_order_acquire)) {
       return condition1_.test(s);
     }
@@ -252,9 +261,13 @@ class Knowledge {
   Factorization factor_from(std::int64_t n, std::size_t from, Factorization f) const;
 
   int bound_;
-  // p + 1, with p the smallest prime such that 2p >= B.
+  Numbers numbers_;
+  // Whether the numbers are the console's, whose shortcuts need no look at the least number.
+  bool console_;
+  std::int64_t smallest_sum_;
+  // p + L - 1, with p the smallest prime such that 2p >= B.
   std::int64_t last_useful_sum_;
-  // The tables hold the numbers below this multiple of 128 (past p + 1, or
+  // The tables hold the numbers below this multiple of 128 (past p + L - 1, or
   // the bound when smaller); the last chunk stops there.
   std::int64_t table_end_;
   std::int64_t chunks_;

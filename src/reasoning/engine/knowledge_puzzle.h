@@ -1,4 +1,5 @@
-// The console's statement as the map's thresholds ask any statement, answered from its Knowledge.
+// A statement with a bound on the sum as the map's thresholds ask any statement, answered from the
+// console's engine.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +17,9 @@ class KnowledgePuzzle {
  public:
   KnowledgePuzzle(const Knowledge& k, Knowledge::Scratch& scratch) : k_(k), scratch_(scratch) {}
 
-  static constexpr Statement statement() { return Statement{}; }
+  Statement statement() const {
+    return Statement{k_.numbers().lowest, k_.numbers().equal, BoundKind::kSum};
+  }
   std::int64_t limit() const { return k_.bound(); }
   const Knowledge& knowledge() const { return k_; }
 
@@ -25,9 +28,7 @@ class KnowledgePuzzle {
   Factorization factor(std::int64_t n) const { return k_.factor(n); }
 
   // The sums from the limit on have no decomposition there.
-  bool condition1(std::int64_t s) {
-    return s >= bounds::kSmallestSum && s < k_.bound() && k_.condition1(s, scratch_);
-  }
+  bool condition1(std::int64_t s) { return s < k_.bound() && k_.condition1(s, scratch_); }
 
   // With a bound on the sum, (d, e) is allowed from d + e + 1 on: one past m(x, y).
   std::int64_t other_pair_bound(std::int64_t x, std::int64_t y) {

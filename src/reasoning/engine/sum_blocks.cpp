@@ -41,9 +41,10 @@ double block_work(std::int64_t sum) {
 
 }  // namespace
 
-BlockPlan::BlockPlan(int bound)
-    : knowledge_(std::make_unique<Knowledge>(bound)),
+BlockPlan::BlockPlan(int bound, Numbers numbers)
+    : knowledge_(std::make_unique<Knowledge>(bound, numbers)),
       end_(std::min<std::int64_t>(bound, knowledge_->last_useful_sum() + 1)),
+      next_sum_(knowledge_->smallest_sum()),
       whole_work_(table_work(knowledge_->table_end()) + block_work(end_)) {}
 
 bool BlockPlan::next_block(std::int64_t& lo, std::int64_t& hi, const SideBySide& side_by_side) {

@@ -19,7 +19,7 @@
 // stop there.
 class BlockPlan {
  public:
-  explicit BlockPlan(int bound);
+  explicit BlockPlan(int bound, Numbers numbers = Numbers());
 
   // The sums lo <= w < hi of the next block, with the tables grown ahead of
   // them through side_by_side; false when no sum is left.
@@ -36,9 +36,9 @@ class BlockPlan {
   static constexpr std::int64_t kFirstChunks = 4;
 
   std::unique_ptr<Knowledge> knowledge_;
-  std::int64_t end_;           // no sum from here on meets condition 1
-  std::int64_t next_sum_ = 5;  // the first sum of the next block
-  double whole_work_;          // the cost model's work for the whole run
+  std::int64_t end_;       // no sum from here on meets condition 1
+  std::int64_t next_sum_;  // the first sum of the next block
+  double whole_work_;      // the cost model's work for the whole run
 };
 
 // The items of every block in ascending order of the sums, each worked out by
@@ -57,8 +57,10 @@ class SumBlocks {
 
  public:
   // threads: how many worker threads; 0 works inside next(), one block at a time.
-  SumBlocks(int bound, unsigned threads)
-      : plan_(bound), ahead_(threads > 0 ? std::size_t{threads} + 1 : 1), workers_(threads) {}
+  SumBlocks(int bound, unsigned threads, Numbers numbers = Numbers())
+      : plan_(bound, numbers),
+        ahead_(threads > 0 ? std::size_t{threads} + 1 : 1),
+        workers_(threads) {}
 
   ~SumBlocks() {
     stop_ = true;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "bounds.h"
@@ -102,6 +103,7 @@ class Thresholds {
     const std::int64_t last = last_member(s);
     if (last - L + 1 < 2) return kNever;  // condition 01 fails for ever
     std::int64_t most = settled_from(s);
+    if (most > cap) return most;
     // Raises most to max(fb, ob) of (x, s - x); false when that never comes (or passes cap).
     const auto take = [&](std::int64_t x) {
       const std::int64_t y = s - x;
@@ -191,11 +193,15 @@ class Thresholds {
       return s % 2 == 1 && d != i && d >= lowest() && s < below && puzzle_.condition1(s) &&
              condition1_from(s, floor) <= floor;
     };
-    for (int k = 0; k < fi.count; ++k) {
-      if (settles(i / fi.prime[k], j * fi.prime[k])) return floor;
-    }
-    for (int k = 0; k < fj.count; ++k) {
-      if (settles(i * fj.prime[k], j / fj.prime[k])) return floor;
+    // The smaller sums first: R never falls below the sum, and mostly grows with it.
+    std::pair<std::int64_t, std::int64_t> moves[32];
+    int count = 0;
+    for (int k = 0; k < fi.count; ++k) moves[count++] = {i / fi.prime[k], j * fi.prime[k]};
+    for (int k = 0; k < fj.count; ++k) moves[count++] = {i * fj.prime[k], j / fj.prime[k]};
+    std::sort(moves, moves + count,
+              [](const auto& a, const auto& b) { return a.first + a.second < b.first + b.second; });
+    for (int k = 0; k < count; ++k) {
+      if (settles(moves[k].first, moves[k].second)) return floor;
     }
     sums_.clear();
     std::size_t smallest = 0;

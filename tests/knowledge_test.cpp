@@ -1,0 +1,101 @@
+// The console's engine under every statement with a bound on the sum (from 2 or 3, equal numbers
+// or not) against the model of the definition, and at larger bounds against the other
+// statements' engine.
+#include "knowledge.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bounded_statements.h"
+#include "statement_model.h"
+#include "statement_puzzle.h"
+
+namespace {
+
+std::vector<Statement> on_the_sum() {
+  std::vector<Statement> all;
+  for (const Statement& s : bounded_statements()) {
+    if (s.bound == BoundKind::kSum) all.push_back(s);
+  }
+  return all;
+}
+
+std::string name(const Statement& s, std::int64_t bound) {
+  return "x + y < " + std::to_string(bound) + ", from " + std::to_string(s.lowest) +
+         (s.equal ? ", equal" : ", distinct");
+}
+
+// Condition 1 of every sum below the bound, and of each that meets it how many decompositions
+// pass condition 2 (up to two) and which one when only one does, with the tables filled as the
+// scan fills them and without them, as an explanation asks.
+template <typename Expected>
+void expect_every_sum(const Statement& statement, int bound, Expected& expected) {
+  SCOPED_TRACE(name(statement, bound));
+  const Knowledge bare(bound, statement.numbers());
+  Knowledge filled(bound, statement.numbers());
+  filled.fill_tables(filled.chunks());
+  for (const Knowledge* k : std::vector<const Knowledge*>{&bare, &filled}) {
+    for (std::int64_t s = 0; s < bound; ++s) {
+      const bool meets = expected.condition1(s);
+      ASSERT_EQ(k->condition1(s), meets) << "s = " << s << (k == &filled ? ", tables" : "");
+      if (!meets) continue;
+      ASSERT_EQ(s % 2, 1) << "s = " << s;
+      int x = 0;
+      int y = 0;
+      const std::vector<std::pair<std::int64_t, std::int64_t>> passing = expected.passing(s);
+      const int count = k->passing_decompositions(s, x, y);
+      ASSERT_EQ(count, std::min<int>(2, static_cast<int>(passing.size()))) << "s = " << s;
+      if (count == 1) {
+        EXPECT_EQ(std::min(x, y), passing[0].first) << "s = " << s;
+      }
+    }
+  }
+}
+
+struct FromModel {
+  model::Puzzle plain;
+  bool condition1(std::int64_t s) { return plain.condition1(s); }
+  std::vector<std::pair<std::int64_t, std::int64_t>> passing(std::int64_t s) {
+    std::vector<std::pair<std::int64_t, std::int64_t>> out;
+    for (const model::Pair& p : plain.passing(s)) out.emplace_back(p.x, p.y);
+    return out;
+  }
+};
+
+struct FromStatementPuzzle {
+  FromStatementPuzzle(const Statement& statement, int bound) : puzzle(statement, bound) {}
+  StatementPuzzle puzzle;
+  bool condition1(std::int64_t s) { return puzzle.condition1(s); }
+  std::vector<std::pair<std::int64_t, std::int64_t>> passing(std::int64_t s) {
+    std::vector<std::pair<std::int64_t, std::int64_t>> out;
+    for (const StatementPair& p : puzzle.passing(s)) out.emplace_back(p.x, p.y);
+    return out;
+  }
+};
+
+TEST(Knowledge, EveryStatementOnTheSumAtEveryBoundIsTheDefinitions) {
+  for (const Statement& statement : on_the_sum()) {
+    for (int bound = 2; bound <= 260; ++bound) {
+      FromModel expected{
+          model::Puzzle({statement.lowest, statement.equal, model::Bound::kSum, bound})};
+      expect_every_sum(statement, bound, expected);
+    }
+  }
+}
+
+// Past the model's reach, against the other statements' engine, itself held to the model.
+TEST(Knowledge, EveryStatementOnTheSumAtLargerBoundsIsTheOtherEngine) {
+  for (const Statement& statement : on_the_sum()) {
+    for (const int bound : {1000, 2311, 4096, 10007}) {
+      FromStatementPuzzle expected(statement, bound);
+      expect_every_sum(statement, bound, expected);
+    }
+  }
+}
+
+}  // namespace
