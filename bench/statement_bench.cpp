@@ -84,6 +84,35 @@ BENCHMARK(BM_SumMapToTwiceM)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// Each statement with a bound on the sum, all answered by the console's engine: the console's (0),
+// from 3 (1), equal numbers allowed (2), both (3).
+Statement on_the_sum(std::int64_t which) {
+  return Statement{which % 2 == 1 ? 3 : 2, which >= 2, BoundKind::kSum};
+}
+
+// The solutions at one bound SM, on one thread.
+void BM_SumStatementSolutions(benchmark::State& state) {
+  const Statement statement = on_the_sum(state.range(0));
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(statement_solutions(statement, state.range(1), 0).size());
+  }
+}
+BENCHMARK(BM_SumStatementSolutions)
+    ->ArgsProduct({{0, 1, 2, 3}, {1000000, 10000000}})
+    ->Unit(benchmark::kMillisecond);
+
+// The map up to SM, on two threads.
+void BM_SumStatementMap(benchmark::State& state) {
+  const Statement statement = on_the_sum(state.range(0));
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(statement_map(statement, state.range(1), {}, 2).lives.size());
+  }
+}
+BENCHMARK(BM_SumStatementMap)
+    ->ArgsProduct({{0, 1, 2, 3}, {1000000, 10000000}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 // The largest maps side by side in one run, once each (some 20 s apiece on two cores, more from 3
 // with equal numbers): select them with --benchmark_filter=Largest.
 void BM_LargestEachNumberMap(benchmark::State& state) { BM_EachNumberMap(state); }

@@ -13,16 +13,22 @@
 #include "knowledge.h"
 #include "knowledge_puzzle.h"
 #include "sum_blocks.h"
+#include "thresholds.h"
 
 namespace {
 
 // The pair settled for the odd sum w, which meets condition 1 at the limit, when it is a solution
 // at some bound; one known to fail condition 3 at the limit is a solution at no bound (see
 // settle).
+// A block's lists, and what its sums have learnt of R.
+struct MapScratch : Knowledge::Scratch {
+  RMemo memo;
+};
+
 std::optional<MapPair> pair_at(const Knowledge& k, std::int64_t w, bool fails3,
-                               Knowledge::Scratch& scratch) {
+                               MapScratch& scratch) {
   MapPair pair;
-  if (fails3 || !settle(k, w, pair, scratch)) return std::nullopt;
+  if (fails3 || !settle(k, w, pair, scratch, &scratch.memo)) return std::nullopt;
   return pair;
 }
 
@@ -31,7 +37,7 @@ std::optional<MapPair> pair_at(const Knowledge& k, std::int64_t w, bool fails3,
 // The scan's blocks at the limit, each settling its own sums.
 struct BoundMap::State {
   State(int limit, unsigned threads, Numbers numbers) : blocks(limit, threads, numbers) {}
-  SumBlocks<MapPair, Knowledge::Scratch, pair_at> blocks;
+  SumBlocks<MapPair, MapScratch, pair_at> blocks;
 };
 
 BoundMap::BoundMap(int limit, unsigned threads, Numbers numbers)

@@ -44,8 +44,9 @@ class KnowledgePuzzle {
 // The pair that the sum w is the solution for, and the bounds from which to which it is, when
 // there are such bounds up to the limit; its last bound too, even past the limit. The number of
 // decompositions that pass never grows with the bound, so a sum with two of them at the limit is a
-// solution at no bound.
-inline bool settle(const Knowledge& k, std::int64_t w, MapPair& pair, Knowledge::Scratch& scratch) {
+// solution at no bound. memo, when given, keeps what is learnt of R for the next sums.
+inline bool settle(const Knowledge& k, std::int64_t w, MapPair& pair, Knowledge::Scratch& scratch,
+                   RMemo* memo = nullptr) {
   int x = 0;
   int y = 0;
   if (w >= k.bound() || !k.condition1(w, scratch) ||
@@ -53,7 +54,7 @@ inline bool settle(const Knowledge& k, std::int64_t w, MapPair& pair, Knowledge:
     return false;
   }
   KnowledgePuzzle puzzle(k, scratch);
-  Thresholds<KnowledgePuzzle> walk(puzzle);
+  Thresholds<KnowledgePuzzle> walk(puzzle, memo);
   ThresholdRun run;
   if (!walk.settle(w, run)) return false;
   pair.x = static_cast<int>(run.pair.x);

@@ -49,6 +49,27 @@
 // condition 1 are a prime gap's worth at each bound, and are worked out bound by bound; with a
 // bound on each number, bounds below kThresholdsFrom are worked out whole, one by one.
 
+// What is known of R(s) for some of the sums the thresholds asked about, in a table of fixed size
+// (3 MiB, taken at the first question), where a later sum takes the slot of an earlier one: R(s)
+// itself, or a value R(s) reaches that passed the cap of the question.
+class RMemo {
+ public:
+  struct Entry {
+    std::int64_t s = -1;
+    std::int64_t least = 0;
+    bool exact = false;
+  };
+  Entry& slot(std::int64_t s) {
+    if (slots_.empty()) slots_.resize(std::size_t{1} << kBits);
+    // Fibonacci hashing: nearby sums, which the walks ask together, fall far apart.
+    return slots_[(static_cast<std::uint64_t>(s) * 0x9E3779B97F4A7C15ULL) >> (64 - kBits)];
+  }
+
+ private:
+  static constexpr int kBits = 17;
+  std::vector<Entry> slots_;
+};
+
 // A run of consecutive bounds at which a pair is the solution, as the map finds them.
 struct ThresholdRun {
   StatementPair pair;
@@ -74,9 +95,15 @@ class Thresholds {
   static constexpr std::int64_t kThresholdsFrom = 64;
   static constexpr std::int64_t kNever = bounds::kNever;
 
-  // With the puzzle at the map's limit, which one thread asks through these thresholds alone.
-  explicit Thresholds(Puzzle& puzzle)
-      : st_(puzzle.statement()), limit_(puzzle.limit()), puzzle_(puzzle) {}
+  // With the puzzle at the map's limit, which one thread asks through these thresholds alone;
+  // memo, when given, keeps what they learn of R for the next thresholds of the same statement.
+  explicit Thresholds(Puzzle& puzzle, RMemo* memo = nullptr)
+      : st_(puzzle.statement()),
+        limit_(puzzle.limit()),
+        puzzle_(puzzle),
+        memo_(memo != nullptr ? memo : &own_memo_) {}
+  Thresholds(const Thresholds&) = delete;
+  Thresholds& operator=(const Thresholds&) = delete;
 
   const Statement& statement() const { return st_; }
   std::int64_t limit() const { return limit_; }
@@ -99,6 +126,24 @@ class Thresholds {
   // R(s): the bound from which the settled sum s meets condition 1 for good, kNever when it never
   // does; any value past cap stands for every value past it.
   std::int64_t condition1_from(std::int64_t s, std::int64_t cap = kNever) const {
+    // R(s) depends on s and the statement alone, and the walks of the map ask it of the same sums
+    // again and again (some seventeen times each under equal numbers at SM = 2 * 10^7), with caps
+    // that grow: a sum asked again past the cap of its first walk is walked whole.
+    RMemo::Entry& known = memo_->slot(s);
+    if (known.s == s) {
+      if (!known.exact && known.least <= cap) {
+        known.least = walk_condition1_from(s, kNever);
+        known.exact = true;
+      }
+      return known.least;
+    }
+    const std::int64_t most = walk_condition1_from(s, cap);
+    known = {s, most, most == kNever || most <= cap};
+    return most;
+  }
+
+  // R(s) or, as soon as it is known to pass cap, the value passing it found so far.
+  std::int64_t walk_condition1_from(std::int64_t s, std::int64_t cap) const {
     const std::int64_t L = lowest();
     const std::int64_t last = last_member(s);
     if (last - L + 1 < 2) return kNever;  // condition 01 fails for ever
@@ -417,6 +462,8 @@ class Thresholds {
   Statement st_;
   std::int64_t limit_;
   Puzzle& puzzle_;
+  RMemo own_memo_;
+  RMemo* memo_;
   std::vector<std::int64_t> divisors_;
   std::vector<std::int64_t> sums_;
 };
