@@ -202,6 +202,27 @@ std::vector<std::int64_t> numbers_across_chunks(const Knowledge& k) {
   return numbers;
 }
 
+// The factorisation by lookups, every number below 2^16 and a sample up to its end, with the
+// squares of the largest primes it holds and the numbers at its end.
+TEST(Tables, LookedUpFactorsMatchTrialDivision) {
+  std::vector<std::int64_t> numbers;
+  for (std::int64_t n = 1; n < (1 << 16); ++n) numbers.push_back(n);
+  std::mt19937_64 random(20270102);
+  for (int k = 0; k < 20000; ++k) {
+    numbers.push_back(std::uniform_int_distribution<std::int64_t>(1, kLookedUpEnd - 1)(random));
+  }
+  for (const std::int64_t p : {2029, 2039}) numbers.push_back(p * p);
+  for (std::int64_t n = kLookedUpEnd - 64; n < kLookedUpEnd; ++n) numbers.push_back(n);
+  for (const std::int64_t n : numbers) {
+    ASSERT_EQ(as_list(looked_up_factors(n)), trial::factors(n)) << n;
+    if (n % 2 == 1 && n > 1) {
+      ASSERT_EQ(looked_up_least_odd_factor(static_cast<std::uint32_t>(n)),
+                trial::factors(n)[0].first)
+          << n;
+    }
+  }
+}
+
 TEST(Tables, PrimesAndFactorsOfAKnowledgeMatchTrialDivision) {
   Knowledge k(10000000);
   ASSERT_GE(k.chunks(), 2);

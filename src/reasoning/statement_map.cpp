@@ -62,8 +62,8 @@ std::vector<ThresholdRun> sum_runs(const Statement& statement, std::int64_t limi
 // Sums or bounds from..to in jobs of about this many, so that the threads share them evenly.
 constexpr std::int64_t kJob = std::int64_t{1} << 16;
 
-// The runs of the map up to its own limit, at least kThresholdsFrom, worked out on `threads`
-// threads beside the calling one.
+// The runs of the map with a bound on each number up to its own limit, at least kThresholdsFrom,
+// worked out on `threads` threads beside the calling one.
 std::vector<ThresholdRun> runs_to(const Statement& statement, std::int64_t limit,
                                   const std::function<void(double share)>& progress,
                                   unsigned threads) {
@@ -94,14 +94,12 @@ std::vector<ThresholdRun> runs_to(const Statement& statement, std::int64_t limit
   };
   std::vector<Job> jobs;
   // The settled sums at the limit with at most one decomposition that passes there.
-  const std::int64_t last_settled =
-      statement.bound == BoundKind::kSum ? limit - 1 : limit + statement.lowest;
+  const std::int64_t last_settled = limit + statement.lowest;
   for (std::int64_t s = statement.smallest_sum(); s <= last_settled; s += kJob) {
     jobs.push_back(Job{s, std::min(s + kJob - 1, last_settled), false, {}, {}});
   }
-  // The entering sums, bound by bound (with a bound on the sum there are none).
-  for (std::int64_t b = kThresholdsFrom; statement.bound == BoundKind::kEach && b <= limit;
-       b += kJob) {
+  // The entering sums, bound by bound.
+  for (std::int64_t b = kThresholdsFrom; b <= limit; b += kJob) {
     jobs.push_back(Job{b, std::min(b + kJob - 1, limit), true, {}, {}});
   }
   const auto work = [&puzzle](Job& job) {

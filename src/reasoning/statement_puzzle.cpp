@@ -11,7 +11,6 @@
 
 #include "bounds.h"
 #include "factor_pairs.h"
-#include "least_factors.h"
 #include "numbers.h"
 #include "passing_lanes.h"
 #include "rules.h"
@@ -22,17 +21,11 @@
 // the merge of its members' ones. Members stay below 2^32: a composite one has a prime factor
 // below 2^16.
 //
-// Below 2^21 (the members of the small sums, which the map's thresholds and condition 3 walk
-// whole), the least factor of each number is kept as well, in 4 MB at most: a lookup instead of
-// a division.
+// Below kLookedUpEnd (the members of the small sums, which the map's thresholds and condition 3
+// walk whole), the factors come by lookups instead (numbers.h).
 struct StatementPuzzle::Factors {
-  static constexpr std::int64_t kSmallEnd = std::int64_t{1} << 21;
-
   explicit Factors(std::int64_t largest)
-      : largest_(largest),
-        odd_prime(static_cast<std::size_t>(largest / 128 + 2), 0),
-        small_end_(std::min(largest + 1, kSmallEnd)),
-        small_(0, small_end_, square_root(small_end_ - 1), LeastFactors::kOdd) {
+      : largest_(largest), odd_prime(static_cast<std::size_t>(largest / 128 + 2), 0) {
     constexpr std::int64_t kBlock = std::int64_t{1} << 20;  // numbers, a multiple of 128
     for (std::int64_t lo = 0; lo <= largest; lo += kBlock) {
       const std::int64_t hi = std::min(lo + kBlock, largest + 1);
@@ -64,6 +57,7 @@ struct StatementPuzzle::Factors {
   // Past the sieve (the entering sums' members past the map's half, the lives it follows past
   // its limit), by trial division and rho.
   Factorization of(std::int64_t n) const {
+    if (n < kLookedUpEnd) return looked_up_factors(n);
     if (n > sieved()) return factorize(n);
     Factorization f;
     if (n % 2 == 0) {
@@ -71,27 +65,7 @@ struct StatementPuzzle::Factors {
       f.add(2, twos);
       n >>= twos;
     }
-    if (n < small_end_) {
-      // Divisions in 32 bits, several times quicker than in 64.
-      auto odd = static_cast<std::uint32_t>(n);
-      while (odd > 1) {
-        const std::uint32_t p = small_least_odd(odd);
-        int e = 0;
-        do {
-          odd /= p;
-          ++e;
-        } while (odd % p == 0);
-        f.add(p, e);
-      }
-      return f;
-    }
     return trial_factor_from(n, 1, f, [this](std::int64_t m) { return prime(m); });
-  }
-
-  // The least prime factor of the odd 1 < n < small_end_.
-  std::uint32_t small_least_odd(std::uint32_t n) const {
-    const std::uint32_t least = small_.least(n);
-    return least == 0 ? n : least;
   }
 
   // Every divisor of x * y, into out.
@@ -101,9 +75,9 @@ struct StatementPuzzle::Factors {
   }
 
   std::int64_t least_factor(std::int64_t n) const {
-    if (n > sieved()) return factorize(n).prime[0];
     if (n % 2 == 0) return 2;
-    if (n < small_end_) return small_least_odd(static_cast<std::uint32_t>(n));
+    if (n < kLookedUpEnd) return looked_up_least_odd_factor(static_cast<std::uint32_t>(n));
+    if (n > sieved()) return factorize(n).prime[0];
     if (prime(n)) return n;
     const std::vector<std::int32_t>& primes = small_primes();
     const std::vector<SmallDivisor>& divisors = small_divisors();
@@ -114,8 +88,6 @@ struct StatementPuzzle::Factors {
 
   std::int64_t largest_;
   std::vector<std::uint64_t> odd_prime;
-  std::int64_t small_end_;
-  LeastFactors small_;  // the least odd prime factor below small_end_, 0 for the odd primes
 };
 
 // Condition 1 of the odd sums below an end, shared by the puzzles of several threads, two bits a

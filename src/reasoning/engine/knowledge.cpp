@@ -232,55 +232,6 @@ std::int64_t Knowledge::forced_first_member(std::int64_t s, Scratch& scratch,
   return rules::largest_halve_second_sum(s) >= bound_ ? first_forced(s, scratch) : 0;
 }
 
-namespace {
-
-// Odd numbers below this have their least odd prime factor in a table of two bytes each (4 MiB,
-// built the first time a number past 2^16 is factorised): the members of the sums the map
-// settles and of the sums their products' other pairs make, whose trial division was most of
-// the map's time under equal numbers.
-constexpr std::int64_t kLookedUpEnd = std::int64_t{1} << 22;
-
-// For the odd n < kLookedUpEnd, at n / 2: its least prime factor, or 0 when n is prime (or 1).
-const std::vector<std::uint16_t>& odd_least_factors() {
-  static const std::vector<std::uint16_t> table = [] {
-    std::vector<std::uint16_t> least(static_cast<std::size_t>(kLookedUpEnd / 2), 0);
-    for (std::int64_t p = 3; p * p < kLookedUpEnd; p += 2) {
-      if (least[static_cast<std::size_t>(p / 2)] != 0) continue;
-      for (std::int64_t m = p * p; m < kLookedUpEnd; m += 2 * p) {
-        std::uint16_t& at = least[static_cast<std::size_t>(m / 2)];
-        if (at == 0) at = static_cast<std::uint16_t>(p);
-      }
-    }
-    return least;
-  }();
-  return table;
-}
-
-// The factorisation of 1 <= n < kLookedUpEnd, by lookups.
-Factorization looked_up_factors(std::int64_t n) {
-  Factorization f;
-  const int twos = __builtin_ctzll(static_cast<unsigned long long>(n));
-  if (twos > 0) f.add(2, twos);
-  auto m = static_cast<std::uint32_t>(n >> twos);
-  const std::vector<std::uint16_t>& least = odd_least_factors();
-  while (m > 1) {
-    const std::uint32_t q = least[m / 2];
-    if (q == 0) {
-      f.add(m, 1);
-      break;
-    }
-    int e = 0;
-    do {
-      m /= q;
-      ++e;
-    } while (m % q == 0);
-    f.add(q, e);
-  }
-  return f;
-}
-
-}  // namespace
-
 Factorization Knowledge::factor(std::int64_t n) const {
   if (n < kLookedUpEnd) return looked_up_factors(n);
   return factor_from(n, 0, Factorization());
@@ -341,10 +292,8 @@ std::int64_t Knowledge::least_odd_factor(std::int64_t n, const FactorWindow* win
     if (least != 0) return least;
   }
   while (n % 2 == 0) n /= 2;
-  if (n < kLookedUpEnd) {
-    const std::uint16_t least = odd_least_factors()[static_cast<std::size_t>(n / 2)];
-    return least == 0 ? n : least;
-  }
+  if (n < kLookedUpEnd)
+    return n == 1 ? 1 : looked_up_least_odd_factor(static_cast<std::uint32_t>(n));
   if (n == 1 || prime(n)) return n;
   const std::vector<std::int32_t>& primes = small_primes();
   const std::vector<SmallDivisor>& divisors = small_divisors();

@@ -172,6 +172,49 @@ void strike_odd_composites(std::int64_t lo, std::int64_t hi, std::uint64_t* word
   }
 }
 
+namespace {
+
+// For the odd n < kLookedUpEnd, at n / 2: its least prime factor, or 0 when n is prime (or 1).
+const std::vector<std::uint16_t>& odd_least_factors() {
+  static const std::vector<std::uint16_t> table = [] {
+    std::vector<std::uint16_t> least(static_cast<std::size_t>(kLookedUpEnd / 2), 0);
+    for (std::int64_t p = 3; p * p < kLookedUpEnd; p += 2) {
+      if (least[static_cast<std::size_t>(p / 2)] != 0) continue;
+      for (std::int64_t m = p * p; m < kLookedUpEnd; m += 2 * p) {
+        std::uint16_t& at = least[static_cast<std::size_t>(m / 2)];
+        if (at == 0) at = static_cast<std::uint16_t>(p);
+      }
+    }
+    return least;
+  }();
+  return table;
+}
+
+}  // namespace
+
+std::uint32_t looked_up_least_odd_factor(std::uint32_t n) {
+  const std::uint32_t least = odd_least_factors()[n / 2];
+  return least == 0 ? n : least;
+}
+
+Factorization looked_up_factors(std::int64_t n) {
+  Factorization f;
+  const int twos = __builtin_ctzll(static_cast<unsigned long long>(n));
+  if (twos > 0) f.add(2, twos);
+  // Divisions in 32 bits, several times quicker than in 64.
+  auto m = static_cast<std::uint32_t>(n >> twos);
+  while (m > 1) {
+    const std::uint32_t q = looked_up_least_odd_factor(m);
+    int e = 0;
+    do {
+      m /= q;
+      ++e;
+    } while (m % q == 0);
+    f.add(q, e);
+  }
+  return f;
+}
+
 bool has_small_odd_factor(std::int64_t n) {
   // For odd p, p divides n exactly when n * (1 / p mod 2^64) is at most
   // (2^64 - 1) / p: a multiplication instead of a division.

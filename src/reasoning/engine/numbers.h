@@ -88,6 +88,18 @@ Factorization trial_factor_from(std::int64_t n, std::size_t from, Factorization 
   return f;
 }
 
+// Numbers below this are factorised by lookups, in a table of the least prime factor of every odd
+// number below it, two bytes each (4 MiB, built the first time it is asked): the members of the
+// small sums, which the map's thresholds walk whole, and of the sums their products' other pairs
+// make, whose trial division was most of the map's time under equal numbers.
+constexpr std::int64_t kLookedUpEnd = std::int64_t{1} << 22;
+
+// The least prime factor of the odd 1 < n < kLookedUpEnd: n itself for a prime.
+std::uint32_t looked_up_least_odd_factor(std::uint32_t n);
+
+// The factorisation of 1 <= n < kLookedUpEnd, by lookups.
+Factorization looked_up_factors(std::int64_t n);
+
 // Whether the odd n > 59 has an odd prime factor below 60: a quick proof that
 // it is composite, which holds for about three odd numbers in four.
 bool has_small_odd_factor(std::int64_t n);
