@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 #include "bounds.h"
@@ -239,14 +238,19 @@ class Thresholds {
              condition1_from(s, floor) <= floor;
     };
     // The smaller sums first: R never falls below the sum, and mostly grows with it.
-    std::pair<std::int64_t, std::int64_t> moves[32];
+    // (Left uninitialised: clearing the places every time showed.)
+    struct Move {
+      std::int64_t a;
+      std::int64_t b;
+    };
+    Move moves[32];
     int count = 0;
     for (int k = 0; k < fi.count; ++k) moves[count++] = {i / fi.prime[k], j * fi.prime[k]};
     for (int k = 0; k < fj.count; ++k) moves[count++] = {i * fj.prime[k], j / fj.prime[k]};
     std::sort(moves, moves + count,
-              [](const auto& a, const auto& b) { return a.first + a.second < b.first + b.second; });
+              [](const Move& x, const Move& y) { return x.a + x.b < y.a + y.b; });
     for (int k = 0; k < count; ++k) {
-      if (settles(moves[k].first, moves[k].second)) return floor;
+      if (settles(moves[k].a, moves[k].b)) return floor;
     }
     sums_.clear();
     std::size_t smallest = 0;
