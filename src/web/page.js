@@ -222,13 +222,9 @@ function statementHelpWords(statement) {
   let words = `Se lee como en la consola: un número entero; si no se puede leer, ${name} = 200.`;
   const limits = statementBounds(statement);
   if (limits) {
-    // With a bound on the sum the console's reasoning answers, as fast as for its own statement.
-    words += statement.each
-      ? ` Con este enunciado, el programa resuelve hasta ${name}${NBSP}=${NBSP}` +
-        `${formatNumber(limits.largest)}, en un segundo más o menos`
-      : ` Con este enunciado, como con el de la consola, hasta ${name}${NBSP}=${NBSP}` +
-        `${formatNumber(10000000)} tarda unos segundos; el máximo, ` +
-        `${formatNumber(limits.largest)}, unos minutos`;
+    words += ` Con este enunciado, como con el de la consola, hasta ${name}${NBSP}=${NBSP}` +
+      `${formatNumber(10000000)} tarda unos segundos; el máximo, ` +
+      `${formatNumber(limits.largest)}, unos minutos`;
     // From 1 with equal numbers, M = 1 has its pair already.
     words += limits.smallest > 1
       ? `; con ${name} menor que ${formatNumber(limits.smallest)}, no hay ningún par.` : '.';

@@ -799,11 +799,10 @@ groups.statement = async ({ page }) => {
     'dos numeros distintos, cada uno de 3 a M', 3, 200));
   assert.equal(await verdictText(), 'Hasta M = 200, la solución es única: x = 13, y = 16.');
 
-  // Past the largest bound of the other statements the page says so, and writes nothing.
+  // Past 10^7, where the other statements once stopped, the search goes on as the console's does.
   await startSearch(page, '10000001');
   await finished(page);
-  assert.match(await verdictText(), /^Con este enunciado, M llega como mucho a 10\.000\.000: /);
-  assert.equal(await transcriptText(), '');
+  assert.match(await verdictText(), /^Hasta M = 10\.000\.001, la solución es /);
 
   // Back on the console's statement, the console's text and map.
   await page.click('#statement-choice input[value="suma"]');
@@ -897,9 +896,9 @@ groups.terms = async ({ page }) => {
       flags.join(' '));
     // The least bound with a pair, as the explaining program refuses the one below it.
     const [, least] = refusal([...flags, 1, 4, 13]).match(/ debe estar entre (\d+) y /);
-    // With a bound on the sum the console's largest bound, which the console's reasoning reaches.
+    // The console's largest bound under every statement.
     assert.ok(shown.help.includes(`${bound} = 10.000.000`) &&
-      shown.help.includes(each ? 'en un segundo' : 'el máximo, 2.147.483.647') &&
+      shown.help.includes('el máximo, 2.147.483.647') &&
       shown.help.includes(`${bound} menor que ${least}`), `${flags.join(' ')}: ${shown.help}`);
     assert.ok(shown.map.includes(`${bound} = 1.000.000`) && !shown.map.includes('10.000.000'),
       `${flags.join(' ')}: ${shown.map}`);
@@ -909,8 +908,7 @@ groups.terms = async ({ page }) => {
       `hacen con el ${bound} de la última búsqueda.`, flags.join(' '));
     const huge = await fieldError('99999999999');
     assert.ok(huge.startsWith('«99999999999» es demasiado grande: ') &&
-      new RegExp(`\\b${bound}\\b.* ${each ? '10\\.000\\.000' : '2\\.147\\.483\\.647'}`)
-        .test(huge), `${flags.join(' ')}: ${huge}`);
+      new RegExp(`\\b${bound}\\b.* 2\\.147\\.483\\.647`).test(huge), `${flags.join(' ')}: ${huge}`);
   }
   await toggle('cota');
   assert.deepEqual(await page.$$eval('#statement-choice input:checked',
