@@ -64,19 +64,21 @@ std::int64_t condition1_from_by_trial(std::int64_t s) {
   return s >= 5 ? most + 1 : 0;
 }
 
-// R(s) through the console's engine.
-std::int64_t condition1_from(const Knowledge& k, std::int64_t s) {
+// R(s) through the console's engine, one set of thresholds asked about every sum.
+struct ConsoleThresholds {
+  explicit ConsoleThresholds(const Knowledge& k) : puzzle(k, scratch), walk(puzzle) {}
   Knowledge::Scratch scratch;
-  KnowledgePuzzle puzzle(k, scratch);
-  return Thresholds<KnowledgePuzzle>(puzzle).condition1_from(s);
-}
+  KnowledgePuzzle puzzle;
+  Thresholds<KnowledgePuzzle> walk;
+};
 
 TEST(Thresholds, Condition1FromAgreesWithTrialDivision) {
   const Knowledge k(1 << 20);
   // Every sum up to 2000, then every 101st sum up to 10 000.
+  ConsoleThresholds thresholds(k);
   for (std::int64_t s = 5; s < 10000; s += s < 2000 ? 1 : 101) {
     const std::int64_t expected = condition1_from_by_trial(s);
-    const std::int64_t actual = condition1_from(k, s);
+    const std::int64_t actual = thresholds.walk.condition1_from(s);
     if (expected == 0) {
       EXPECT_GT(actual, k.bound()) << s;
     } else {
@@ -88,10 +90,11 @@ TEST(Thresholds, Condition1FromAgreesWithTrialDivision) {
 TEST(Thresholds, Condition1FromAgreesWithConditionOneAtEveryBound) {
   // Condition 1 holds at B exactly from the threshold on.
   const Knowledge large(1 << 20);
+  ConsoleThresholds thresholds(large);
   for (int bound = 6; bound <= 1500; ++bound) {
     const Knowledge k(bound);
     for (int s = 5; s < bound; ++s) {
-      ASSERT_EQ(k.condition1(s), condition1_from(large, s) <= bound)
+      ASSERT_EQ(k.condition1(s), thresholds.walk.condition1_from(s) <= bound)
           << "s = " << s << ", bound " << bound;
     }
   }
