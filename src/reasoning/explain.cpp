@@ -298,13 +298,15 @@ void explain_life(int limit, std::int64_t x, std::int64_t y, const Visit& visit)
   const Knowledge k(limit);
   Knowledge::Scratch scratch;
   KnowledgePuzzle puzzle(k, scratch);
-  Thresholds<KnowledgePuzzle> walk(puzzle);
+  // One memo of R for the settling and the walks after it.
+  RMemo memo;
+  Thresholds<KnowledgePuzzle> walk(puzzle, &memo);
   const std::int64_t w = x + y;
   MapPair life;
   Step verdict;
   verdict.pair = {x, y};
   verdict.sum = w;
-  if (w >= limit || !settle(k, w, life, scratch) || life.x != x || life.y != y) {
+  if (w >= limit || !settle(k, w, life, scratch, &memo) || life.x != x || life.y != y) {
     verdict.kind = Kind::kLifeNever;
     verdict.to = limit;
     visit(verdict);

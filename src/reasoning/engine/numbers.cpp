@@ -201,16 +201,10 @@ Factorization looked_up_factors(std::int64_t n) {
   Factorization f;
   const int twos = __builtin_ctzll(static_cast<unsigned long long>(n));
   if (twos > 0) f.add(2, twos);
-  // Divisions in 32 bits, several times quicker than in 64.
   auto m = static_cast<std::uint32_t>(n >> twos);
   while (m > 1) {
     const std::uint32_t q = looked_up_least_odd_factor(m);
-    int e = 0;
-    do {
-      m /= q;
-      ++e;
-    } while (m % q == 0);
-    f.add(q, e);
+    f.add(q, divide_out(m, q));
   }
   return f;
 }

@@ -36,6 +36,15 @@ inline int divide_out(std::int64_t& n, std::int64_t p) {
   } while (n % p == 0);
   return e;
 }
+// The same in 32 bits, several times quicker than in 64.
+inline int divide_out(std::uint32_t& n, std::uint32_t p) {
+  int e = 0;
+  do {
+    n /= p;
+    ++e;
+  } while (n % p == 0);
+  return e;
+}
 
 // Every prime below 2^16, ascending: enough to settle any number below 2^32.
 const std::vector<std::int32_t>& small_primes();
@@ -71,14 +80,8 @@ Factorization trial_factor_from(std::int64_t n, std::size_t from, Factorization 
       // An odd prime is tried by a multiplication.
       const bool divides = p > 2 ? divisors[at].divides(static_cast<std::uint32_t>(n)) : n % 2 == 0;
       if (!divides) continue;
-      // Divisions in 32 bits, several times quicker than in 64.
       auto m = static_cast<std::uint32_t>(n);
-      const auto q = static_cast<std::uint32_t>(p);
-      int e = 0;
-      do {
-        m /= q;
-        ++e;
-      } while (m % q == 0);
+      const int e = divide_out(m, static_cast<std::uint32_t>(p));
       n = m;
       f.add(p, e);
       if (n == 1 || prime(n)) break;
