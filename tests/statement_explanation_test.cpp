@@ -2,12 +2,15 @@
 // its verdict, and every sum it relies on as meeting condition 1.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "bounds.h"
 #include "explanation.h"
 #include "statement_model.h"
+#include "statement_witnesses.h"
 
 namespace {
 
@@ -16,20 +19,21 @@ struct Case {
   model::Bound bound;
 };
 
-// The seven statements with a bound other than the console program's.
-std::vector<Case> other_statements() {
+// The statements with a bound: the seven other than the console program's, or all eight.
+std::vector<Case> bounded_statements(bool with_console) {
   std::vector<Case> all;
   for (const BoundKind bound : {BoundKind::kSum, BoundKind::kEach}) {
     for (const int lowest : {2, 3}) {
       for (const bool equal : {false, true}) {
         const Statement s{lowest, equal, bound};
-        if (s.is_console()) continue;
+        if (s.is_console() && !with_console) continue;
         all.push_back({s, bound == BoundKind::kSum ? model::Bound::kSum : model::Bound::kEach});
       }
     }
   }
   return all;
 }
+std::vector<Case> other_statements() { return bounded_statements(false); }
 
 // What one explanation said: its first line and every sum its lines rely on.
 struct Said {
@@ -87,6 +91,78 @@ TEST(StatementExplanation, VerdictsAndWitnessesAreTheDefinitions) {
                   plain.passing(w).size() == 1)
             << name << ": " << said.first;
         for (const std::int64_t s : said.sums) EXPECT_TRUE(plain.condition1(s)) << name << " " << s;
+      }
+    }
+  }
+}
+
+// The least bound from which the product x * y has an allowed factor pair other than (x, y),
+// straight from the pairs of its divisors.
+std::int64_t first_other_pair_bound(const Statement& statement, std::int64_t x, std::int64_t y) {
+  std::int64_t least = bounds::kNever;
+  const std::int64_t v = x * y;
+  for (std::int64_t d = statement.lowest; d * d <= v; ++d) {
+    if (v % d != 0 || d == x || (d * d == v && !statement.equal)) continue;
+    least = std::min(least, statement.first_bound(d, v / d));
+  }
+  return least;
+}
+
+// Each witness an explanation shows, under every statement with a bound, at every sum and
+// decomposition of a few bounds: its verdict is the definition's, and the pair it names has the
+// property it is named for.
+TEST(StatementExplanation, WitnessesAreWhatTheyAreSaidToBe) {
+  for (const Case& c : bounded_statements(true)) {
+    for (const std::int64_t bound :
+         {c.statement.smallest_bound(), std::int64_t{41}, std::int64_t{100}, std::int64_t{257}}) {
+      model::Puzzle plain({c.statement.lowest, c.statement.equal, c.bound, bound});
+      const auto witnesses = statement_witnesses(c.statement, bound);
+      const std::string name =
+          std::to_string(c.statement.lowest) + (c.statement.equal ? " equal " : " distinct ") +
+          (c.bound == model::Bound::kSum ? "sum " : "each ") + std::to_string(bound);
+      for (std::int64_t s = 0; s <= plain.largest_sum() + 1; ++s) {
+        const std::vector<model::Pair> decompositions = plain.decompositions(s);
+        ASSERT_EQ(witnesses->decompositions(s), static_cast<std::int64_t>(decompositions.size()))
+            << name << " " << s;
+        if (decompositions.empty()) continue;
+        ASSERT_EQ(witnesses->first_member(s), decompositions.front().x) << name << " " << s;
+        StatementPair forced;
+        const bool meets = witnesses->condition1(s, forced);
+        ASSERT_EQ(meets, plain.condition1(s)) << name << " " << s;
+        if (!meets && decompositions.size() > 1) {
+          // The decomposition that gives the pair away: allowed, and alone with its product.
+          EXPECT_EQ(forced.x + forced.y, s) << name << " " << s;
+          EXPECT_TRUE(plain.allowed(forced.x, forced.y)) << name << " " << s;
+          EXPECT_EQ(plain.count_factor_pairs(forced.x * forced.y, 2), 1) << name << " " << s;
+        }
+        for (const model::Pair& p : decompositions) {
+          const std::int64_t v = p.x * p.y;
+          StatementPair other;
+          const bool has_other = witnesses->other_pair(p.x, p.y, other);
+          ASSERT_EQ(has_other, plain.count_factor_pairs(v, 2) == 2) << name << " " << p.x;
+          if (has_other) {
+            EXPECT_TRUE(other.x * other.y == v && other.x != p.x && plain.allowed(other.x, other.y))
+                << name << " " << p.x << " " << p.y << ": " << other.x << " " << other.y;
+          }
+          EXPECT_EQ(witnesses->other_pair_bound(p.x, p.y),
+                    first_other_pair_bound(c.statement, p.x, p.y))
+              << name << " " << p.x << " " << p.y;
+          if (!meets) continue;
+          const bool passes = witnesses->meeting_pairs(p.x, p.y, other) == 1;
+          ASSERT_EQ(passes, plain.condition2(p)) << name << " " << p.x << " " << p.y;
+          if (!passes) {
+            EXPECT_TRUE(other.x * other.y == v && other.x != p.x &&
+                        plain.allowed(other.x, other.y) && plain.condition1(other.x + other.y))
+                << name << " " << p.x << " " << p.y << ": " << other.x << " " << other.y;
+          }
+        }
+        const std::vector<model::Pair> passing = plain.passing(s);
+        StatementPair one;
+        const int count = witnesses->passing_decompositions(s, one);
+        EXPECT_EQ(count, std::min<int>(2, static_cast<int>(passing.size()))) << name << " " << s;
+        if (passing.size() == 1) {
+          EXPECT_TRUE(one.x == passing.front().x && one.y == passing.front().y) << name << " " << s;
+        }
       }
     }
   }

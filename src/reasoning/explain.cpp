@@ -35,12 +35,6 @@ std::vector<Pair> other_pairs(const Knowledge& k, std::int64_t i, std::int64_t j
   return pairs;
 }
 
-// The factor pair of n whose sum is s (s * s fits in 64 bits): the roots of t^2 - s t + n.
-Pair pair_with_sum(std::int64_t n, std::int64_t s) {
-  const std::int64_t d = (s - square_root(s * s - 4 * n)) / 2;
-  return {d, s - d};
-}
-
 // The factor pair of i * j other than (i, j) with the least sum.
 Pair least_other_pair(const Knowledge& k, std::int64_t i, std::int64_t j) {
   Pair least;
@@ -59,7 +53,8 @@ Forced why_forced(const Knowledge& k, Knowledge::Scratch& scratch, std::int64_t 
   if (i % 2 == 0 ? k.prime(i) && k.prime(j) : k.prime(j) && k.prime(i)) return Forced::kBothPrime;
   const std::int64_t m = k.least_other_pair_sum(i, j, k.bound(), scratch);
   if (m < k.bound()) {
-    other = pair_with_sum(i * j, m);
+    const auto [d, e] = pair_with_sum(i * j, m);
+    other = {d, e};
     return Forced::kNo;
   }
   if (m == bounds::kNever) return Forced::kNoOtherPair;

@@ -56,6 +56,17 @@ struct Statement {
   // the other statements' in some 70 s and 270 MB at M = 2147483647 on one core here.
   constexpr std::int64_t largest_solved_bound() const { return bounds::kLargestBound; }
 
+  // The decompositions (x, s - x) of the sum s that the statement allows at a bound run from
+  // x = first_member to x = last_member, none when the last is below the first: with a bound M on
+  // each number the larger member s - x is at most M, and past the largest sum last_member is 0.
+  constexpr std::int64_t first_member(std::int64_t s, std::int64_t limit) const {
+    return bound == BoundKind::kEach && s - limit > lowest ? s - limit : lowest;
+  }
+  constexpr std::int64_t last_member(std::int64_t s, std::int64_t limit) const {
+    if (bound != BoundKind::kNone && s > largest_sum(limit)) return 0;
+    return equal ? s / 2 : (s - 1) / 2;
+  }
+
   // The largest member and the largest sum at a bound.
   constexpr std::int64_t largest_member(std::int64_t limit) const {
     return bound == BoundKind::kSum ? limit - 1 - lowest : limit;

@@ -182,16 +182,11 @@ void StatementPuzzle::set_limit(std::int64_t limit) {
 }
 
 std::int64_t StatementPuzzle::first_member(std::int64_t s) const {
-  // With a bound on each number the larger member s - x is at most M.
-  const std::int64_t least = statement_.lowest;
-  return statement_.bound == BoundKind::kEach ? std::max(least, s - limit_) : least;
+  return statement_.first_member(s, limit_);
 }
 
 std::int64_t StatementPuzzle::last_member(std::int64_t s) const {
-  if (s >= (statement_.bound == BoundKind::kSum ? limit_ : statement_.largest_sum(limit_) + 1)) {
-    return 0;
-  }
-  return statement_.equal ? s / 2 : (s - 1) / 2;
+  return statement_.last_member(s, limit_);
 }
 
 std::int64_t StatementPuzzle::decompositions(std::int64_t s) const {

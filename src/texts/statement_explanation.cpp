@@ -1,12 +1,13 @@
 // The explanation of a verdict under another statement than the console program's: each condition
 // in turn with its witnesses in the statement's own terms.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "bounds.h"
 #include "explanation.h"
-#include "statement_puzzle.h"
+#include "statement_witnesses.h"
 #include "statement_words.h"
 
 namespace {
@@ -42,7 +43,7 @@ class Writer {
         bound_(bound),
         full_(full),
         visit_(visit),
-        puzzle_(statement, bound, StatementPuzzle::Factoring::kOnDemand) {}
+        witnesses_(statement_witnesses(statement, bound)) {}
 
   void line(const std::string& text, std::vector<std::int64_t> sums = {}) {
     visit_(ExplanationLine{text, std::move(sums)});
@@ -50,8 +51,8 @@ class Writer {
 
   // Condition 01, and with it condition 1, for the sum s: whether both hold.
   bool condition1(std::int64_t s) {
-    const std::int64_t n = puzzle_.decompositions(s);
-    const std::int64_t first = puzzle_.first_member(s);
+    const std::int64_t n = witnesses_->decompositions(s);
+    const std::int64_t first = witnesses_->first_member(s);
     if (n <= 1) {
       line("Condicion 01 (S no sabe el par) para la suma " + to_string(s) +
            ": no se cumple, su unica descomposicion es " + to_string(first) + " + " +
@@ -63,9 +64,9 @@ class Writer {
            to_string(n) + " descomposiciones.");
     }
     StatementPair forced;
-    if (!puzzle_.condition1(s, forced)) {
+    if (!witnesses_->condition1(s, forced)) {
       // The bound from which the product would have another pair, when there is one.
-      const std::int64_t other = puzzle_.other_pair_bound(forced.x, forced.y);
+      const std::int64_t other = witnesses_->other_pair_bound(forced.x, forced.y);
       const std::string name = bound_name(statement_);
       line("Condicion 1 (S sabe que P tampoco sabe el par) para la suma " + to_string(s) +
            ": no se cumple, pues su descomposicion " + to_string(forced.x) + " + " +
@@ -79,13 +80,13 @@ class Writer {
     line("Condicion 1 (S sabe que P tampoco sabe el par) para la suma " + to_string(s) + ", con " +
          to_string(n) + " descomposiciones: se cumple, ninguna dice el par a P.");
     std::int64_t shown = 0;
-    for (std::int64_t x = first; x <= puzzle_.last_member(s); ++x) {
+    for (std::int64_t x = first; x <= witnesses_->last_member(s); ++x) {
       if (!full_ && shown == kLongestList) {
         line("  ... y " + to_string(n - shown) + " descomposiciones mas.");
         break;
       }
       StatementPair other;
-      puzzle_.other_pair(x, s - x, other);
+      witnesses_->other_pair(x, s - x, other);
       line("  " + to_string(x) + " + " + to_string(s - x) + ": " + to_string(x * (s - x)) + " = " +
            to_string(other.x) + " * " + to_string(other.y) + ", y " +
            within(statement_, bound_, other) + ": P no sabria el par.");
@@ -97,7 +98,7 @@ class Writer {
   // Condition 2 for the pair, whose sum meets condition 1.
   bool condition2(const StatementPair& p) {
     StatementPair other;
-    const bool meets = puzzle_.meeting_pairs(p.x, p.y, other) == 1;
+    const bool meets = witnesses_->meeting_pairs(p.x, p.y, other) == 1;
     if (!meets) {
       const std::int64_t s = other.x + other.y;
       line("Condicion 2 (P sabe el par tras oir a S) para " + to_string(p.x) + " + " +
@@ -118,15 +119,15 @@ class Writer {
   // Condition 3 for the sum s, which meets condition 1; the pair asked about, if any, first.
   bool condition3(std::int64_t s, std::int64_t asked) {
     StatementPair one;
-    const int passing = puzzle_.passing_decompositions(s, one);
+    const int passing = witnesses_->passing_decompositions(s, one);
     line("Condicion 3 (S sabe el par tras oir a P) para la suma " + to_string(s) + ": " +
          (passing == 1   ? "se cumple, solo una descomposicion cumple la condicion 2."
           : passing == 0 ? "no se cumple, ninguna descomposicion cumple la condicion 2."
                          : "no se cumple, mas de una descomposicion cumple la condicion 2."));
     // The pair asked about first, then the others in order, as far as the list goes.
-    const std::int64_t first = puzzle_.first_member(s);
-    const std::int64_t last = puzzle_.last_member(s);
-    const std::int64_t count = puzzle_.decompositions(s);
+    const std::int64_t first = witnesses_->first_member(s);
+    const std::int64_t last = witnesses_->last_member(s);
+    const std::int64_t count = witnesses_->decompositions(s);
     std::int64_t shown = 0;
     for (std::int64_t k = asked != 0 ? first - 1 : first; k <= last; ++k) {
       const std::int64_t x = k < first ? asked : k;
@@ -138,7 +139,7 @@ class Writer {
       ++shown;
       const std::int64_t y = s - x;
       StatementPair other;
-      if (puzzle_.meeting_pairs(x, y, other) == 1) {
+      if (witnesses_->meeting_pairs(x, y, other) == 1) {
         line("  " + to_string(x) + " + " + to_string(y) + ": cumple la condicion 2 (" +
              command_for(statement_, bound_, x) + " " + to_string(y) + ").");
       } else {
@@ -153,14 +154,14 @@ class Writer {
     return passing == 1;
   }
 
-  StatementPuzzle& puzzle() { return puzzle_; }
+  StatementWitnesses& witnesses() { return *witnesses_; }
 
  private:
   Statement statement_;
   std::int64_t bound_;
   bool full_;
   const LineVisit& visit_;
-  StatementPuzzle puzzle_;
+  std::unique_ptr<StatementWitnesses> witnesses_;
 };
 
 }  // namespace
@@ -198,14 +199,14 @@ void statement_explanation_lines(const Statement& statement, std::int64_t bound,
                                  const explain::Question& question, bool full,
                                  const LineVisit& visit) {
   Writer writer(statement, bound, full, visit);
-  StatementPuzzle& puzzle = writer.puzzle();
+  StatementWitnesses& witnesses = writer.witnesses();
   const std::string name = bound_name(statement);
   const std::string at =
       " con " + name + " = " + to_string(bound) + " (" + statement_words(statement) + ").";
   if (!!question.about_sum) {
     const std::int64_t w = question.a;
     StatementPair one;
-    const int passing = puzzle.passing_decompositions(w, one);
+    const int passing = witnesses.passing_decompositions(w, one);
     writer.line("La suma " + to_string(w) + (passing == 1 ? " tiene" : " no tiene") + " solucion" +
                 at);
     if (writer.condition1(w)) writer.condition3(w, 0);
@@ -215,7 +216,7 @@ void statement_explanation_lines(const Statement& statement, std::int64_t bound,
   const std::int64_t s = p.x + p.y;
   bool solution = false;
   StatementPair one;
-  solution = puzzle.passing_decompositions(s, one) == 1 && one == p;
+  solution = witnesses.passing_decompositions(s, one) == 1 && one == p;
   writer.line("El par x= " + to_string(p.x) + " y= " + to_string(p.y) +
               (solution ? " es" : " no es") + " la solucion" + at);
   if (writer.condition1(s) && writer.condition2(p)) writer.condition3(s, p.x);

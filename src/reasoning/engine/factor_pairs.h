@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "bounds.h"
+#include "least_factors.h"
 #include "numbers.h"
 
 // Which factor pairs (d, e), lowest <= d < e (d <= e with equal members allowed), of a product a
@@ -66,6 +68,13 @@ inline bool any_factor_pair(const std::vector<std::int64_t>& divisors, std::int6
     if (visit(d, e)) return true;
   }
   return false;
+}
+
+// The factor pair (d, e), d <= e, of n whose sum is s, for a sum s that some factor pair of n has
+// and s * s within 64 bits: the roots of t^2 - s t + n.
+inline std::pair<std::int64_t, std::int64_t> pair_with_sum(std::int64_t n, std::int64_t s) {
+  const std::int64_t d = (s - square_root(s * s - 4 * n)) / 2;
+  return {d, s - d};
 }
 
 // For a product x * y past 2^63 that factorises as f: the least of value(d, e), a 128-bit number,
