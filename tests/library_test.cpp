@@ -73,6 +73,16 @@ TEST(Library, ExplanationsAndRefusals) {
   ASSERT_FALSE(each.empty());
   EXPECT_EQ(each.front().rfind("La suma 65 no tiene solucion", 0), 0U) << each.front();
   EXPECT_EQ(sumprod::explain_pair(Statement{}, 100, {4, 4}).size(), 1U);
+  const std::vector<std::string> life =
+      sumprod::explain_life({3, true, Bound::kSum}, {13, 16}, 300);
+  ASSERT_FALSE(life.empty());
+  EXPECT_EQ(life.front().rfind("El par x= 13 y= 16 (w= 29, v= 208) es la solucion para cada SM "
+                               "desde 99 en adelante, para siempre",
+                               0),
+            0U)
+      << life.front();
+  EXPECT_EQ(sumprod::explain_life({2, false, Bound::kEach}, {4, 13}, 100).size(), 1U);
+  EXPECT_EQ(sumprod::explain_life({3, false, Bound::kSum}, {2, 15}, 100).size(), 1U);
   EXPECT_THROW(sumprod::solutions(Statement{}, 5), std::out_of_range);
   EXPECT_THROW(sumprod::map({3, false, Bound::kSum}, 7), std::out_of_range);
   EXPECT_THROW(sumprod::solutions({2, false, Bound::kNone}, 100), std::out_of_range);

@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "bounds.h"
+#include "explain.h"
 #include "explanation.h"
 #include "statement_model.h"
+#include "statement_puzzle.h"
 #include "statement_witnesses.h"
 
 namespace {
@@ -162,6 +165,107 @@ TEST(StatementExplanation, WitnessesAreWhatTheyAreSaidToBe) {
         EXPECT_EQ(count, std::min<int>(2, static_cast<int>(passing.size()))) << name << " " << s;
         if (passing.size() == 1) {
           EXPECT_TRUE(one.x == passing.front().x && one.y == passing.front().y) << name << " " << s;
+        }
+      }
+    }
+  }
+}
+
+// The puzzle of the model under the statement at a bound, kept for the bounds asked again.
+class Models {
+ public:
+  Models(const Statement& statement, model::Bound kind) : statement_(statement), kind_(kind) {}
+  model::Puzzle& at(std::int64_t bound) {
+    auto found = at_.find(bound);
+    if (found == at_.end()) {
+      found = at_.emplace(bound, model::Puzzle({statement_.lowest, statement_.equal, kind_, bound}))
+                  .first;
+    }
+    return found->second;
+  }
+
+ private:
+  Statement statement_;
+  model::Bound kind_;
+  std::map<std::int64_t, model::Puzzle> at_;
+};
+
+// The life of every pair on the map of each other statement with a bound on the sum: its verdict
+// is the map's, and each step holds in the model at the bounds on either side of the one it names.
+TEST(StatementExplanation, LivesOfThePairsOfTheMap) {
+  const std::int64_t limit = 6000;
+  for (const Case& c : other_statements()) {
+    if (c.statement.bound != BoundKind::kSum) continue;
+    Models models(c.statement, c.bound);
+    model::Puzzle unbounded({c.statement.lowest, c.statement.equal, model::Bound::kNone, 0});
+    const StatementMap map = statement_map(c.statement, limit, {}, 0u);
+    ASSERT_FALSE(map.lives.empty());
+    for (const StatementLife& life : map.lives) {
+      const std::int64_t x = life.pair.x;
+      const std::int64_t y = life.pair.y;
+      const std::int64_t w = x + y;
+      const std::string name = std::to_string(c.statement.lowest) +
+                               (c.statement.equal ? " equal " : " distinct ") + std::to_string(x) +
+                               " " + std::to_string(y);
+      // A pair of the product x * y other than (x, y) that the statement allows.
+      const auto other_of = [&](const explain::Pair& other, std::int64_t a, std::int64_t b) {
+        return other.a * other.b == a * b && other.a != a && unbounded.allowed(other.a, other.b);
+      };
+      std::vector<explain::Step> steps;
+      explain::explain_life(
+          static_cast<int>(limit), x, y, [&](const explain::Step& s) { steps.push_back(s); },
+          c.statement.numbers());
+      ASSERT_EQ(steps.front().kind, explain::Kind::kLifeVerdict) << name;
+      EXPECT_EQ(steps.front().from, life.from) << name;
+      EXPECT_EQ(steps.front().end, life.last) << name;
+      for (const explain::Step& s : steps) {
+        switch (s.kind) {
+          case explain::Kind::kStartCondition1: {
+            EXPECT_TRUE(models.at(s.from).condition1(w) && !models.at(s.from - 1).condition1(w))
+                << name;
+            if (s.decisive.a != 0) {
+              EXPECT_EQ(s.decisive.a + s.decisive.b, w) << name;
+              EXPECT_EQ(models.at(s.from - 1).count_factor_pairs(s.decisive.a * s.decisive.b, 2), 1)
+                  << name;
+              EXPECT_TRUE(other_of(s.least, s.decisive.a, s.decisive.b) &&
+                          s.least.a + s.least.b == s.from - 1)
+                  << name;
+            }
+            break;
+          }
+          case explain::Kind::kEnd:
+            if (s.end.is_forever() || s.end.is_far()) break;
+            [[fallthrough]];
+          case explain::Kind::kStartCondition2: {
+            const explain::Pair stopping =
+                s.kind == explain::Kind::kEnd ? explain::Pair{x, y} : s.decisive;
+            const std::int64_t bound = s.kind == explain::Kind::kEnd ? s.end.last() + 1 : s.from;
+            EXPECT_TRUE(stopping.a + stopping.b == w && other_of(s.other, stopping.a, stopping.b) &&
+                        s.linked == s.other.a + s.other.b)
+                << name;
+            EXPECT_TRUE(models.at(bound).condition1(s.linked) &&
+                        !models.at(bound - 1).condition1(s.linked))
+                << name << " " << bound;
+            EXPECT_TRUE(models.at(bound - 1).condition1(w) &&
+                        models.at(bound - 1).condition2({stopping.a, stopping.b}) &&
+                        !models.at(bound).condition2({stopping.a, stopping.b}))
+                << name << " " << bound;
+            break;
+          }
+          case explain::Kind::kNeverMeets:
+            EXPECT_TRUE(other_of(s.other, x, y) && s.sum == s.other.a + s.other.b) << name;
+            // Even, or with a decomposition whose product has a single pair at every bound.
+            if (s.least.a == 0) {
+              EXPECT_EQ(s.sum % 2, 0) << name;
+            } else {
+              EXPECT_TRUE(s.least.a + s.least.b == s.sum &&
+                          unbounded.allowed(s.least.a, s.least.b) &&
+                          unbounded.count_factor_pairs(s.least.a * s.least.b, 2) == 1)
+                  << name << ": " << s.least.a << " + " << s.least.b;
+            }
+            break;
+          default:
+            break;
         }
       }
     }

@@ -67,8 +67,8 @@ const OptionEntry kOptions[] = {
                    "--menor 1 y con --cada M hasta 10000, sin ella SM hasta 20000"),
     dialogue_file_entry(kDialogueFile, kQuestionMode),
     each_entry(kEach, kQuestionMode),
-    lowest_entry(kLowest, kQuestionMode),
-    equal_entry(kEqual, kQuestionMode),
+    lowest_entry(kLowest, kAllModes),
+    equal_entry(kEqual, kAllModes),
     threads_entry(kThreads, kAllModes,
                   "cuantos hilos trabajan a la vez, de 1 a 1024 (si falta, uno por\n"
                   "procesador que el programa puede usar); hoy cada explicacion\n"
@@ -196,7 +196,7 @@ bool parse_explain_arguments(int argc, const char* const* argv, ExplainOptions& 
     options.a = numbers[0];
     options.b = numbers[1];
     if (numbers.size() == 3) options.limit = numbers[2];
-    error = life_question_error(options.limit, options.a, options.b);
+    error = life_question_error(options.limit, options.a, options.b, options.statement());
     // Past every bound, and past what the reasoning's arithmetic can hold.
     if (error.empty() && options.b > INT64_MAX - options.a) {
       error = "la suma del par x= " + std::to_string(options.a) +
@@ -227,7 +227,7 @@ bool print_explanation(const ExplainOptions& options, Output& out) {
       dialogue_pair_lines(options.statement(), options.bound, options.dialogue, options.a,
                           options.b, write);
     } else if (options.life) {
-      life_lines(static_cast<int>(options.limit), options.a, options.b, write);
+      life_lines(static_cast<int>(options.limit), options.a, options.b, write, options.statement());
     } else {
       explanation_lines_under(options.statement(), options.bound, question(options), options.full,
                               write);

@@ -115,4 +115,17 @@ std::vector<std::string> explain_sum(const Statement& statement, std::int64_t bo
   return explanation(statement, bound, explain::Question::sum(sum));
 }
 
+std::vector<std::string> explain_life(const Statement& statement, const Pair& pair,
+                                      std::int64_t limit) {
+  const ::Statement s = inner(statement);
+  if (s.bound != BoundKind::kSum) return {"la vida de un par se explica con un limite de la suma"};
+  const std::string error = life_question_error(limit, pair.x, pair.y, s);
+  if (!error.empty()) return {error};
+  std::vector<std::string> lines;
+  life_lines(
+      static_cast<int>(limit), pair.x, pair.y,
+      [&lines](const ExplanationLine& line) { lines.push_back(line.text); }, s);
+  return lines;
+}
+
 }  // namespace sumprod

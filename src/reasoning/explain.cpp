@@ -11,6 +11,7 @@
 #include "knowledge_puzzle.h"
 #include "least_factors.h"
 #include "numbers.h"
+#include "rules.h"
 #include "thresholds.h"
 
 namespace explain {
@@ -20,7 +21,8 @@ namespace {
 // How many decompositions the sum s has: (i, s - i) for 2 <= i < s - i.
 std::int64_t decompositions(std::int64_t s) { return std::max<std::int64_t>(0, (s - 1) / 2 - 1); }
 
-// Every factor pair (d, e) of i * j other than (i, j), by ascending d.
+// Every factor pair (d, e) of i * j other than (i, j) that the knowledge's numbers allow, by
+// ascending d.
 std::vector<Pair> other_pairs(const Knowledge& k, std::int64_t i, std::int64_t j) {
   std::vector<std::int64_t> divisors;
   list_divisors(merge(k.factor(i), k.factor(j)), divisors);
@@ -28,6 +30,8 @@ std::vector<Pair> other_pairs(const Knowledge& k, std::int64_t i, std::int64_t j
   std::vector<Pair> pairs;
   PairFilter others;
   others.except = i;
+  others.lowest = k.numbers().lowest;
+  others.equal = k.numbers().equal;
   any_factor_pair(divisors, i * j, others, [&pairs](std::int64_t d, std::int64_t e) {
     pairs.push_back({d, e});
     return false;
@@ -42,6 +46,20 @@ Pair least_other_pair(const Knowledge& k, std::int64_t i, std::int64_t j) {
     if (least.a == 0 || p.a + p.b < least.a + least.b) least = p;
   }
   return least;
+}
+
+// For an odd sum s that never meets condition 1, the decomposition that tells P the pair at every
+// bound: (e, s - e) with e = rules::least_allowed_power and s - e prime, or else, from 3, (p, 2p)
+// with p prime, whose product 2p^2 has no other pair from 3. No other decomposition of an odd sum
+// has a product with a single pair at every bound: from 2 that is (2, prime), from 3 two primes
+// make an even sum.
+Pair forced_for_ever(const Knowledge& k, std::int64_t s) {
+  const std::int64_t lowest = k.numbers().lowest;
+  if (rules::least_power_and_a_prime(s, lowest, [&k](std::int64_t n) { return k.prime(n); })) {
+    const std::int64_t e = rules::least_allowed_power(lowest);
+    return {e, s - e};
+  }
+  return {s / 3, s - s / 3};
 }
 
 // Why the decomposition (i, j) tells P the pair at the knowledge's bound, or not; `other` is the
@@ -289,8 +307,13 @@ void explain_sum(int bound, std::int64_t w, const Options& options, const Visit&
                    visit);
 }
 
-void explain_life(int limit, std::int64_t x, std::int64_t y, const Visit& visit) {
-  const Knowledge k(limit);
+void explain_life(int limit, std::int64_t x, std::int64_t y, const Visit& visit, Numbers numbers) {
+  const Knowledge k(limit, numbers);
+  const std::int64_t lowest = numbers.lowest;
+  // The last first member of a decomposition of w.
+  const auto last_member = [&numbers](std::int64_t w) {
+    return numbers.equal ? w / 2 : (w - 1) / 2;
+  };
   Knowledge::Scratch scratch;
   KnowledgePuzzle puzzle(k, scratch);
   // One memo of R for the settling and the walks after it.
@@ -321,7 +344,7 @@ void explain_life(int limit, std::int64_t x, std::int64_t y, const Visit& visit)
   start.from = life.from;
   if (life.from == first1) {
     start.kind = Kind::kStartCondition1;
-    for (std::int64_t i = 2; i < w - i; ++i) {
+    for (std::int64_t i = lowest; i <= last_member(w); ++i) {
       if (k.prime(i) && k.prime(w - i)) continue;
       if (k.least_other_pair_sum(i, w - i, 0, scratch) == first1 - 1) {
         start.decisive = {i, w - i};
@@ -331,7 +354,7 @@ void explain_life(int limit, std::int64_t x, std::int64_t y, const Visit& visit)
     }
   } else {
     start.kind = Kind::kStartCondition2;
-    for (std::int64_t i = 2; i < w - i; ++i) {
+    for (std::int64_t i = lowest; i <= last_member(w); ++i) {
       if (i == x || walk.condition2_until_exact(i, w - i) != life.from) continue;
       start.decisive = {i, w - i};
       for (const Pair& p : other_pairs(k, i, w - i)) {
@@ -360,7 +383,7 @@ void explain_life(int limit, std::int64_t x, std::int64_t y, const Visit& visit)
       never.pair = {x, y};
       never.other = p;
       never.sum = p.a + p.b;
-      if (never.sum % 2 == 1) never.least = {2, never.sum - 2};
+      if (never.sum % 2 == 1) never.least = forced_for_ever(k, never.sum);
       visit(never);
     }
     return;

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "bounds.h"
+#include "stable.h"
 
 namespace explain {
 
@@ -60,8 +61,10 @@ enum class Kind {
   kEnd,              // after `end` the pair itself stops passing: at end.last() + 1 its other pair
   // `other`, whose sum `linked` meets condition 1 from there on; never (listed by
   // kNeverMeets, every other pair's sum); or past every 64-bit bound
-  kNeverMeets,  // other pair `other` with sum `sum`: even (least = (0, 0)) or 2 plus the
-                // prime least.b (least = (2, sum - 2)): it never meets condition 1
+  kNeverMeets,  // other pair `other` with sum `sum`: even (least = (0, 0)), or with the
+                // decomposition `least` that tells P the pair at every bound, two primes or a
+                // product with no other pair ((2, sum - 2) under the console's numbers): it never
+                // meets condition 1
 };
 
 // One step of an explanation.
@@ -117,8 +120,11 @@ void explain_pair(int bound, std::int64_t x, std::int64_t y, const Options& opti
 // The sum w, a candidate at the bound: conditions 1 and 3, and why.
 void explain_sum(int bound, std::int64_t w, const Options& options, const Visit& visit);
 
-// The pair (x, y) (2 <= x < y) on the map up to limit (at least 6): the bounds at which it is the
-// solution, why it becomes one at the first and why it stops after the last.
-void explain_life(int limit, std::int64_t x, std::int64_t y, const Visit& visit);
+// The pair (x, y) of the numbers (L <= x < y, or x <= y with equal numbers) on the map of a bound
+// on their sum up to limit (at least the least bound with a pair): the bounds at which it is the
+// solution, why it becomes one at the first and why it stops after the last. The console's
+// numbers by default.
+void explain_life(int limit, std::int64_t x, std::int64_t y, const Visit& visit,
+                  Numbers numbers = Numbers());
 
 }  // namespace explain

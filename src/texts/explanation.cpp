@@ -8,6 +8,7 @@
 
 #include "decimal.h"
 #include "explain.h"
+#include "statement_words.h"
 
 namespace {
 
@@ -82,10 +83,12 @@ void other_pair_meets(Text& t, const Pair& p, const Pair& other, std::int64_t su
   t << " y la suma " << sum << " cumple la condicion 1";
 }
 
-// What the lines of one explanation share: its bound and the command that writes it whole.
+// What the lines of one explanation share: its bound, the command that writes it whole, and its
+// statement (a life's may be another with a bound on the sum).
 struct Context {
   std::int64_t bound = 0;
   std::string whole_command;
+  Statement statement;
 };
 
 // Why the decomposition p (of a sum) tells P the pair, or not, after "p: ".
@@ -114,12 +117,23 @@ void forced_words(Text& t, const Pair& p, Forced forced, const Pair& other, std:
   }
 }
 
-// The hint that names the command explaining the sum s at bound, and the sum as a link in sums,
-// when it can be asked for.
-void link(Text& t, std::vector<std::int64_t>& sums, std::int64_t bound, std::int64_t s) {
-  if (!bounds::valid_bound(bound) || !explain::candidate_sum(static_cast<int>(bound), s)) return;
-  t << " (sumprod-explica " << bound << " " << s << ")";
+// The hint that names the command explaining the sum s at bound under the context's statement,
+// and the sum as a link in sums, when it can be asked for.
+void link(Text& t, std::vector<std::int64_t>& sums, const Context& c, std::int64_t bound,
+          std::int64_t s) {
+  if (!bounds::valid_bound(bound) || s < c.statement.smallest_sum() || s >= bound) return;
+  if (c.statement.is_console()) {
+    t << " (sumprod-explica " << bound << " " << s << ")";
+  } else {
+    t << " (" << explaining_command(c.statement, bound) << " " << s << ")";
+  }
   sums.push_back(s);
+}
+
+// " (dos numeros distintos, desde 3, de suma menor que SM)" after a life's verdict under another
+// statement than the console's, which goes without.
+void statement_after(Text& t, const Statement& statement) {
+  if (!statement.is_console()) t << " (" << statement_words(statement) << ")";
 }
 
 // Replaces line with the line of one step.
@@ -188,7 +202,7 @@ void render(const Step& s, const Context& c, ExplanationLine& line) {
       t << "  ";
       times(t, s.other);
       t << ": la suma " << s.sum << " cumple la condicion 1";
-      link(t, line.sums, c.bound, s.linked);
+      link(t, line.sums, c, c.bound, s.linked);
       t << ".";
       break;
     case Kind::kCondition3:
@@ -208,7 +222,7 @@ void render(const Step& s, const Context& c, ExplanationLine& line) {
       plus(t, s.pair);
       t << ": no cumple la condicion 2, pues ";
       other_pair_meets(t, s.pair, s.other, s.linked);
-      link(t, line.sums, c.bound, s.linked);
+      link(t, line.sums, c, c.bound, s.linked);
       t << ".";
       break;
     case Kind::kMoreHesitating:
@@ -219,16 +233,20 @@ void render(const Step& s, const Context& c, ExplanationLine& line) {
       t << "El par x= " << s.pair.a << " y= " << s.pair.b << " (w= " << s.sum
         << ", v= " << s.pair.a * s.pair.b << ") es la solucion para cada SM desde " << s.from;
       if (s.end.is_forever()) {
-        t << " en adelante, para siempre.";
+        t << " en adelante, para siempre";
       } else if (s.end.is_far()) {
-        t << " hasta un SM de al menos " << s.end.last() << ".";
+        t << " hasta un SM de al menos " << s.end.last();
       } else {
-        t << " hasta " << s.end.last() << ", y para ningun otro.";
+        t << " hasta " << s.end.last() << ", y para ningun otro";
       }
+      statement_after(t, c.statement);
+      t << ".";
       break;
     case Kind::kLifeNever:
       t << "El par x= " << s.pair.a << " y= " << s.pair.b
-        << " no es la solucion para ningun SM hasta " << s.to << ".";
+        << " no es la solucion para ningun SM hasta " << s.to;
+      statement_after(t, c.statement);
+      t << ".";
       break;
     case Kind::kStartCondition1:
       t << "Desde SM = " << s.from << " la suma " << s.sum << " cumple la condicion 1";
@@ -248,7 +266,7 @@ void render(const Step& s, const Context& c, ExplanationLine& line) {
       t << " deja de cumplir la condicion 2, pues ";
       other_pair_meets(t, s.decisive, s.other, s.linked);
       t << " desde ahi";
-      link(t, line.sums, s.from, s.linked);
+      link(t, line.sums, c, s.from, s.linked);
       t << "; solo queda ";
       plus(t, s.pair);
       t << ".";
@@ -264,7 +282,7 @@ void render(const Step& s, const Context& c, ExplanationLine& line) {
         t << "Desde SM = " << s.end.last() + 1 << " el par deja de cumplir la condicion 2, pues ";
         other_pair_meets(t, s.pair, s.other, s.linked);
         t << " desde ahi";
-        link(t, line.sums, s.end.last() + 1, s.linked);
+        link(t, line.sums, c, s.end.last() + 1, s.linked);
         t << ".";
       }
       break;
@@ -274,8 +292,15 @@ void render(const Step& s, const Context& c, ExplanationLine& line) {
       t << ": la suma " << s.sum;
       if (s.least.a == 0) {
         t << " es par.";
-      } else {
+      } else if (c.statement.is_console()) {
         t << " es 2 + " << s.least.b << ", y " << s.least.b << " es primo.";
+      } else {
+        t << " es ";
+        plus(t, s.least);
+        t << ", y ";
+        times(t, s.least);
+        t << " = " << s.least.a * s.least.b
+          << " no tiene otro par de factores que admita el enunciado.";
       }
       break;
   }
@@ -326,22 +351,30 @@ void explanation_lines(int bound, const explain::Question& question, bool full,
   }
 }
 
-std::string life_question_error(std::int64_t limit, std::int64_t x, std::int64_t y) {
-  if (limit < kConsole.smallest_bound() || limit > kConsole.largest_map_limit()) {
+std::string life_question_error(std::int64_t limit, std::int64_t x, std::int64_t y,
+                                const Statement& statement) {
+  if (limit < statement.smallest_bound() || limit > statement.largest_map_limit()) {
     return "el limite debe estar entre " +
-           between(kConsole.smallest_bound(), kConsole.largest_map_limit()) + ", no " + num(limit);
+           between(statement.smallest_bound(), statement.largest_map_limit()) + ", no " +
+           num(limit);
   }
-  if (x < 2 || x >= y) {
+  if (statement.is_console() && (x < 2 || x >= y)) {
     return "el par x= " + num(x) + " y= " + num(y) + " no es candidato: hace falta 2 <= x < y";
+  }
+  if (!statement.allows(x, y, bounds::kNever)) {
+    return "el par x= " + num(x) + " y= " + num(y) + " no es candidato: el enunciado pide " +
+           statement_words(statement);
   }
   return "";
 }
 
-void life_lines(int limit, std::int64_t x, std::int64_t y, const LineVisit& visit) {
+void life_lines(int limit, std::int64_t x, std::int64_t y, const LineVisit& visit,
+                const Statement& statement) {
   Context c;
   c.bound = limit;
+  c.statement = statement;
   ExplanationLine line;
-  explain::explain_life(limit, x, y, rendering(c, line, visit));
+  explain::explain_life(limit, x, y, rendering(c, line, visit), statement.numbers());
 }
 
 ExplanationLine life_line(int limit, const explain::Step& step) {

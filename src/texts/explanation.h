@@ -30,11 +30,14 @@ std::string explanation_question_error(std::int64_t bound, const explain::Questi
 void explanation_lines(int bound, const explain::Question& question, bool full,
                        const LineVisit& visit);
 
-// What is wrong with asking for the life of (x, y) on the map up to limit, or "".
-std::string life_question_error(std::int64_t limit, std::int64_t x, std::int64_t y);
+// What is wrong with asking for the life of (x, y) on the map up to limit under a statement with a
+// bound on the sum (the console's by default), or "".
+std::string life_question_error(std::int64_t limit, std::int64_t x, std::int64_t y,
+                                const Statement& statement = Statement());
 
-// The life of the pair (x, y) on the map up to limit.
-void life_lines(int limit, std::int64_t x, std::int64_t y, const LineVisit& visit);
+// The life of the pair (x, y) on the map up to limit under that statement.
+void life_lines(int limit, std::int64_t x, std::int64_t y, const LineVisit& visit,
+                const Statement& statement = Statement());
 
 // The line of one step of a life on the map up to limit.
 ExplanationLine life_line(int limit, const explain::Step& step);

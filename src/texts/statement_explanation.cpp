@@ -19,11 +19,7 @@ using std::to_string;
 
 // The command that explains the sum s under the statement at the bound.
 std::string command_for(const Statement& statement, std::int64_t bound, std::int64_t s) {
-  std::string command = "sumprod-explica";
-  if (statement.bound == BoundKind::kEach) command += " --cada";
-  if (statement.lowest != 2) command += " --menor " + to_string(statement.lowest);
-  if (statement.equal) command += " --iguales";
-  return command + " " + to_string(bound) + " " + to_string(s);
+  return explaining_command(statement, bound) + " " + to_string(s);
 }
 
 // "3 y 10 no pasan de M = 99", "3 + 10 = 13 < 100": why the pair (d, e) is allowed at the bound.

@@ -2,6 +2,7 @@
 // its bound.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "statement.h"
@@ -26,4 +27,14 @@ inline std::string statement_words(const Statement& statement) {
       break;
   }
   return words + " desde " + lowest + ", sin limite";
+}
+
+// "sumprod-explica --menor 3 --iguales 100": the command that explains a question under the
+// statement at the bound, without the question; the console's statement takes no option.
+inline std::string explaining_command(const Statement& statement, std::int64_t bound) {
+  std::string command = "sumprod-explica";
+  if (statement.bound == BoundKind::kEach) command += " --cada";
+  if (statement.lowest != 2) command += " --menor " + std::to_string(statement.lowest);
+  if (statement.equal) command += " --iguales";
+  return command + " " + std::to_string(bound);
 }
