@@ -18,8 +18,7 @@ const Statement kEachNumber{2, false, BoundKind::kEach};
 void BM_EachNumberSolutions(benchmark::State& state) {
   const std::int64_t m = state.range(0);
   for (auto _ : state) {
-    StatementPuzzle puzzle(kEachNumber, m);
-    benchmark::DoNotOptimize(puzzle.solutions().size());
+    benchmark::DoNotOptimize(statement_solutions(kEachNumber, m, 0).size());
   }
 }
 BENCHMARK(BM_EachNumberSolutions)

@@ -15,6 +15,7 @@
 #include "bounds.h"
 #include "numbers.h"
 #include "statement_model.h"
+#include "statement_scan.h"
 
 namespace {
 
@@ -302,6 +303,42 @@ TEST(StatementPuzzle, SolutionsAtLargerBoundsAreTheDefinitions) {
       EXPECT_EQ(shown(puzzle.solutions()), expected);
     }
   }
+}
+
+// The scan of one bound under every statement, over several of its blocks: each sum it reports
+// meets condition 1 and every other misses it, its verdicts give the puzzle's solutions, and its
+// progress climbs to 1.
+TEST(StatementScan, ReportsEverySumMeetingConditionOne) {
+  for (const Statement& statement : bounded_statements()) {
+    const std::int64_t limit = statement.bound == BoundKind::kSum ? 140001 : 70001;
+    SCOPED_TRACE(name(statement, limit));
+    StatementPuzzle puzzle(statement, limit);
+    StatementScan scan(statement, limit, 2);
+    std::vector<StatementFinding> block;
+    std::vector<StatementPair> solutions;
+    std::int64_t next = 0;  // every sum below it checked
+    double share = 0;
+    int blocks = 0;
+    while (scan.next(block)) {
+      ++blocks;
+      for (const StatementFinding& f : block) {
+        ASSERT_GE(f.w, next);
+        for (; next < f.w; ++next) ASSERT_FALSE(puzzle.condition1(next)) << next;
+        ASSERT_TRUE(puzzle.condition1(f.w)) << f.w;
+        next = f.w + 1;
+        if (f.condition3) solutions.push_back(f.pair);
+      }
+      EXPECT_GE(scan.progress(), share);
+      share = scan.progress();
+    }
+    for (; next <= statement.largest_sum(limit); ++next) ASSERT_FALSE(puzzle.condition1(next));
+    EXPECT_GT(blocks, 1);
+    EXPECT_EQ(scan.progress(), 1.0);
+    EXPECT_EQ(shown(solutions), shown(puzzle.solutions()));
+    EXPECT_EQ(shown(statement_solutions(statement, limit, 0)), shown(solutions));
+  }
+  std::vector<StatementFinding> none;
+  EXPECT_FALSE(StatementScan(Statement{3, false, BoundKind::kEach}, 3).next(none));
 }
 
 }  // namespace

@@ -13,8 +13,8 @@
 #include "bounds.h"
 #include "least_factors.h"
 #include "numbers.h"
-#include "scan.h"
 #include "statement_puzzle.h"
+#include "statement_scan.h"
 #include "threads.h"
 #include "thresholds.h"
 #include "workers.h"
@@ -206,13 +206,11 @@ std::vector<ThresholdRun> runs_to(const Statement& statement, std::int64_t limit
 std::vector<StatementPair> statement_solutions(const Statement& statement, std::int64_t bound,
                                                unsigned threads) {
   std::vector<StatementPair> found;
-  if (bound < statement.smallest_bound()) return found;
-  if (statement.bound != BoundKind::kSum) return StatementPuzzle(statement, bound).solutions();
-  Scan scan(static_cast<int>(bound), threads, statement.numbers());
-  std::vector<Finding> block;
+  StatementScan scan(statement, bound, threads);
+  std::vector<StatementFinding> block;
   while (scan.next(block)) {
-    for (const Finding& f : block) {
-      if (f.condition3) found.push_back({std::min(f.x, f.y), std::max(f.x, f.y)});
+    for (const StatementFinding& f : block) {
+      if (f.condition3) found.push_back(f.pair);
     }
   }
   return found;

@@ -179,8 +179,7 @@ StatementMap statement_map(const Statement& statement, std::int64_t limit,
                            const std::function<void(double share)>& progress = {},
                            unsigned threads = available_processors());
 
-// The solutions of the statement at one bound, in ascending order of the sum: with a bound on the
-// sum the console's scan of its numbers, on `threads` worker threads (0: the calling thread
-// alone), with a bound on each number StatementPuzzle::solutions().
+// The solutions of the statement at one bound, in ascending order of the sum: those of its
+// StatementScan (statement_scan.h), with `threads` worker threads (0: the calling thread alone).
 std::vector<StatementPair> statement_solutions(const Statement& statement, std::int64_t bound,
                                                unsigned threads = available_processors());

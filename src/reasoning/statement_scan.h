@@ -1,0 +1,43 @@
+// The scan of one bound under any statement with a bound: every sum that meets condition 1, with
+// its answer to condition 3, block after block in ascending order.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "statement.h"
+#include "statement_puzzle.h"
+#include "threads.h"
+
+// A sum that meets condition 1 under a statement, and what condition 3 makes of it: with a bound
+// on each number the sums reach 2M, past 32 bits.
+struct StatementFinding {
+  std::int64_t w = 0;
+  bool condition3 = false;
+  StatementPair pair;  // the solution with sum w, when condition 3 holds (x <= y)
+};
+
+// The engine of the statement, chosen here: with a bound on the sum the console's scan of the
+// statement's numbers on `threads` worker threads (0: inside next()), with a bound on each number
+// StatementPuzzle on the calling thread. A bound below the statement's smallest, or a statement
+// without a bound, has no sums.
+class StatementScan {
+ public:
+  StatementScan(const Statement& statement, std::int64_t bound,
+                unsigned threads = available_processors());
+  ~StatementScan();
+  StatementScan(const StatementScan&) = delete;
+  StatementScan& operator=(const StatementScan&) = delete;
+
+  // Replaces out with the findings of the next block; false when none is left.
+  bool next(std::vector<StatementFinding>& out);
+  // An estimate of the share of the whole scan done so far, from 0 to 1.
+  double progress() const;
+
+  // The engine behind the scan (statement_scan.cpp).
+  struct State;
+
+ private:
+  std::unique_ptr<State> state_;
+};
