@@ -141,18 +141,17 @@ void condition1_steps(const Knowledge& k, Knowledge::Scratch& scratch, std::int6
   }
 }
 
-// Condition 2 of the decomposition (x, y): each other factor pair with a sum below the bound, and
-// whether that sum meets condition 1. Answers whether it holds.
+// Condition 2 of the decomposition (x, y) of a sum meeting condition 1, as the engine decides it:
+// each other factor pair with a sum below the bound, and whether that sum meets condition 1.
+// Answers whether it holds.
 bool condition2_steps(const Knowledge& k, Knowledge::Scratch& scratch, std::int64_t x,
                       std::int64_t y, const Visit* visit) {
-  std::vector<Pair> below;
-  bool holds = true;
-  for (const Pair& p : other_pairs(k, x, y)) {
-    if (p.a + p.b >= k.bound()) continue;
-    below.push_back(p);
-    if (k.condition1(p.a + p.b, scratch)) holds = false;
-  }
+  const bool holds = k.condition2_of_decomposition(x, y, scratch);
   if (visit == nullptr) return holds;
+  std::vector<Pair> below;
+  for (const Pair& p : other_pairs(k, x, y)) {
+    if (p.a + p.b < k.bound()) below.push_back(p);
+  }
   Step head;
   head.kind = Kind::kCondition2;
   head.pair = {x, y};
