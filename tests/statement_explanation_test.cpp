@@ -272,6 +272,108 @@ TEST(StatementExplanation, LivesOfThePairsOfTheMap) {
   }
 }
 
+// Why a pair is not the solution at a bound, under every statement with a bound, for every pair
+// the statement allows with no bound up to a little past the bound: the reason is the first
+// condition the definition finds failing, and its witness shows it.
+TEST(StatementExplanation, WhyNotTheSolutionIsTheFirstConditionThatFails) {
+  int kinds[6] = {0, 0, 0, 0, 0, 0};
+  for (const Case& c : bounded_statements(true)) {
+    for (const std::int64_t bound : {std::int64_t{30}, std::int64_t{65}, std::int64_t{99}}) {
+      model::Puzzle plain({c.statement.lowest, c.statement.equal, c.bound, bound});
+      const auto witnesses = statement_witnesses(c.statement, bound);
+      for (std::int64_t x = c.statement.lowest; x <= bound + 5; ++x) {
+        for (std::int64_t y = x; y <= bound + 5; ++y) {
+          if (!c.statement.allows(x, y, bounds::kNever)) continue;
+          const std::string name =
+              std::to_string(c.statement.lowest) + (c.statement.equal ? " equal " : " distinct ") +
+              (c.bound == model::Bound::kSum ? "sum " : "each ") + std::to_string(bound) + ": " +
+              std::to_string(x) + " " + std::to_string(y);
+          const NotSolution why = why_not_solution(*witnesses, {x, y});
+          ++kinds[why.kind];
+          const std::int64_t w = x + y;
+          const StatementPair& o = why.witness;
+          if (!plain.allowed(x, y)) {
+            EXPECT_EQ(why.kind, NotSolution::kNotAllowed) << name;
+            continue;
+          }
+          if (!plain.condition01(w)) {
+            EXPECT_EQ(why.kind, NotSolution::kOneDecomposition) << name;
+            continue;
+          }
+          if (!plain.condition1(w)) {
+            ASSERT_EQ(why.kind, NotSolution::kCondition1) << name;
+            EXPECT_TRUE(o.x + o.y == w && plain.allowed(o.x, o.y) &&
+                        plain.count_factor_pairs(o.x * o.y, 2) == 1)
+                << name;
+            continue;
+          }
+          if (!plain.condition2({x, y})) {
+            ASSERT_EQ(why.kind, NotSolution::kCondition2) << name;
+            EXPECT_TRUE(o.x * o.y == x * y && o.x != x && plain.allowed(o.x, o.y) &&
+                        plain.condition1(o.x + o.y))
+                << name;
+            continue;
+          }
+          if (plain.passing(w).size() != 1) {
+            ASSERT_EQ(why.kind, NotSolution::kCondition3) << name;
+            EXPECT_TRUE(o.x + o.y == w && o.x != x && plain.allowed(o.x, o.y) &&
+                        plain.condition2({o.x, o.y}))
+                << name;
+            continue;
+          }
+          EXPECT_EQ(why.kind, NotSolution::kSolution) << name;
+        }
+      }
+    }
+  }
+  for (const int count : kinds) EXPECT_GT(count, 0);
+}
+
+// The life of each pair on the map of every statement with a bound on each number: its first line
+// names the map's stretches, and a life for ever lists every other pair of the product, each sum
+// even or with a decomposition whose product has a single pair at every bound.
+TEST(StatementExplanation, LivesWithABoundOnEachNumber) {
+  const std::int64_t limit = 6000;
+  int forever = 0;
+  int ends = 0;
+  for (const Case& c : other_statements()) {
+    if (c.statement.bound != BoundKind::kEach) continue;
+    model::Puzzle unbounded({c.statement.lowest, c.statement.equal, model::Bound::kNone, 0});
+    for (const StatementLife& life : statement_map(c.statement, limit, {}, 0u).lives) {
+      const StatementPair& p = life.pair;
+      std::vector<std::string> lines;
+      statement_life_lines(c.statement, limit, p,
+                           [&lines](const ExplanationLine& line) { lines.push_back(line.text); });
+      ASSERT_GE(lines.size(), 2U);
+      const std::string from = "desde " + std::to_string(life.from);
+      EXPECT_NE(lines[0].find(from), std::string::npos) << lines[0];
+      if (!life.lasting || !life.last.is_forever()) {
+        ++ends;
+        const std::int64_t last = life.lasting ? life.last.last() : life.to;
+        EXPECT_NE(lines[0].find(from + " hasta " + std::to_string(last)), std::string::npos)
+            << lines[0];
+        continue;
+      }
+      ++forever;
+      const std::vector<NeverMeeting> never = other_pairs_never_meeting(c.statement, p);
+      EXPECT_EQ(never.size() + 1, unbounded.factor_pairs(p.x * p.y).size()) << p.x << " " << p.y;
+      for (const NeverMeeting& n : never) {
+        EXPECT_TRUE(n.other.x * n.other.y == p.x * p.y && unbounded.allowed(n.other.x, n.other.y));
+        const std::int64_t s = n.other.x + n.other.y;
+        if (n.forced.x == 0) {
+          EXPECT_EQ(s % 2, 0);
+        } else {
+          EXPECT_TRUE(n.forced.x + n.forced.y == s && unbounded.allowed(n.forced.x, n.forced.y) &&
+                      unbounded.count_factor_pairs(n.forced.x * n.forced.y, 2) == 1)
+              << s;
+        }
+      }
+    }
+  }
+  EXPECT_GT(forever, 0);
+  EXPECT_GT(ends, 0);
+}
+
 // A bound outside what the statement allows, and one past the sieve's reach, are refused.
 TEST(StatementExplanation, RefusesBoundsOutOfReach) {
   const Statement each{2, false, BoundKind::kEach};

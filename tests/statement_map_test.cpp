@@ -106,6 +106,35 @@ TEST(StatementMap, EveryLimitIsThePlainMapCutThere) {
   }
 }
 
+// The lives of one pair worked out for its sum alone are the map's lives of that pair, at limits
+// where its sum is still entering, settled, or past it; a pair the map never names has none.
+TEST(StatementMap, APairsOwnLivesAreThoseOfTheMap) {
+  for (const Statement& statement : bounded_statements()) {
+    SCOPED_TRACE(name(statement));
+    std::vector<StatementPair> pairs;
+    for (const StatementLife& life : statement_map(statement, 6000).lives) {
+      if (std::find(pairs.begin(), pairs.end(), life.pair) == pairs.end()) {
+        pairs.push_back(life.pair);
+      }
+    }
+    ASSERT_GE(pairs.size(), 3U);
+    std::vector<std::int64_t> limits = {statement.smallest_bound(), 63, 64, 3000, 6000};
+    for (std::int64_t limit = 20; limit < 1400; limit += 23) limits.push_back(limit);
+    for (const std::int64_t limit : limits) {
+      const StatementMap map = statement_map(statement, limit);
+      for (const StatementPair& pair : pairs) {
+        std::vector<StatementLife> expected;
+        for (const StatementLife& life : map.lives) {
+          if (life.pair == pair) expected.push_back(life);
+        }
+        EXPECT_EQ(shown(statement_pair_lives(statement, limit, pair)), shown(expected))
+            << "limit " << limit;
+      }
+    }
+    EXPECT_TRUE(statement_pair_lives(statement, 3000, {statement.lowest, 1000}).empty());
+  }
+}
+
 // A life that ends past the limit ends where the map says: its pair is the solution at its last
 // bound and not at the next, worked out at those bounds alone.
 TEST(StatementMap, LivesPastTheLimitEndWhereTheySay) {
@@ -188,6 +217,15 @@ TEST(StatementMap, EnteringSumsMeetConditionOneOnlyInTheLastPrimeGap) {
         if (s > q + bound || s == 2 * q) {
           EXPECT_EQ(thresholds.entering_condition1(s, bound), meets)
               << "sum " << s << ", M " << bound;
+        }
+        // Whether it is the solution there, and its pair, as the definition has them.
+        StatementPair one;
+        const bool solution = thresholds.entering_solution(s, bound, q, one);
+        const std::vector<model::Pair> passing =
+            meets ? plain.passing(s) : std::vector<model::Pair>{};
+        ASSERT_EQ(solution, passing.size() == 1) << "sum " << s << ", M " << bound;
+        if (solution) {
+          EXPECT_TRUE(one.x == passing[0].x && one.y == passing[0].y) << "sum " << s;
         }
       }
     }

@@ -66,7 +66,7 @@ const OptionEntry kOptions[] = {
                    "con SM, o que anuncio quita el par X, Y y por que; admite\n"
                    "--menor 1 y con --cada M hasta 10000, sin ella SM hasta 20000"),
     dialogue_file_entry(kDialogueFile, kQuestionMode),
-    each_entry(kEach, kQuestionMode),
+    each_entry(kEach, kAllModes),
     lowest_entry(kLowest, kAllModes),
     equal_entry(kEqual, kAllModes),
     threads_entry(kThreads, kAllModes,

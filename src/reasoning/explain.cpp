@@ -48,20 +48,6 @@ Pair least_other_pair(const Knowledge& k, std::int64_t i, std::int64_t j) {
   return least;
 }
 
-// For an odd sum s that never meets condition 1, the decomposition that tells P the pair at every
-// bound: (e, s - e) with e = rules::least_allowed_power and s - e prime, or else, from 3, (p, 2p)
-// with p prime, whose product 2p^2 has no other pair from 3. No other decomposition of an odd sum
-// has a product with a single pair at every bound: from 2 that is (2, prime), from 3 two primes
-// make an even sum.
-Pair forced_for_ever(const Knowledge& k, std::int64_t s) {
-  const std::int64_t lowest = k.numbers().lowest;
-  if (rules::least_power_and_a_prime(s, lowest, [&k](std::int64_t n) { return k.prime(n); })) {
-    const std::int64_t e = rules::least_allowed_power(lowest);
-    return {e, s - e};
-  }
-  return {s / 3, s - s / 3};
-}
-
 // Why the decomposition (i, j) tells P the pair at the knowledge's bound, or not; `other` is the
 // witness: another pair below the bound, or the least other pair when all reach it.
 Forced why_forced(const Knowledge& k, Knowledge::Scratch& scratch, std::int64_t i, std::int64_t j,
@@ -382,7 +368,11 @@ void explain_life(int limit, std::int64_t x, std::int64_t y, const Visit& visit,
       never.pair = {x, y};
       never.other = p;
       never.sum = p.a + p.b;
-      if (never.sum % 2 == 1) never.least = forced_for_ever(k, never.sum);
+      if (never.sum % 2 == 1) {
+        const std::int64_t e = rules::forced_for_ever(never.sum, numbers.lowest,
+                                                      [&k](std::int64_t n) { return k.prime(n); });
+        never.least = {e, never.sum - e};
+      }
       visit(never);
     }
     return;

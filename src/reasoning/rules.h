@@ -62,6 +62,17 @@ bool least_power_and_a_prime(std::int64_t s, std::int64_t lowest, const Prime& p
   return s - e >= lowest && prime(s - e);
 }
 
+// For an odd sum s that never meets condition 1 once settled, the first member of the
+// decomposition that tells P the pair at every bound: e of (e, s - e) with
+// e = least_allowed_power(lowest) and s - e prime, or else, from 3, p of (p, 2p) with p prime,
+// whose product 2p^2 has no other pair from 3. No other decomposition of an odd sum has a product
+// with a single pair at every bound: from 2 that is (2, prime), from 3 two primes make an even
+// sum, and a product with a single pair from 3 and one even member is 4p or 2p^2.
+template <typename Prime>
+std::int64_t forced_for_ever(std::int64_t s, std::int64_t lowest, const Prime& prime) {
+  return least_power_and_a_prime(s, lowest, prime) ? least_allowed_power(lowest) : s / 3;
+}
+
 // Moving a factor 2 from the first member to the second: for even i >= 4,
 // (i / 2, 2j) is another factor pair of i * j.
 constexpr bool can_halve_first(std::int64_t i) { return i >= 4 && i % 2 == 0; }

@@ -11,6 +11,8 @@
 
 #include "bound_map.h"
 #include "bounds.h"
+#include "knowledge.h"
+#include "knowledge_puzzle.h"
 #include "least_factors.h"
 #include "numbers.h"
 #include "statement_puzzle.h"
@@ -57,6 +59,41 @@ std::vector<ThresholdRun> sum_runs(const Statement& statement, std::int64_t limi
     if (progress) progress(map.progress());
   }
   return runs;
+}
+
+// A run of an entering sum still open at the walk's limit: followed bound by bound past it while
+// its sum is entering, and as a settled sum's run once it is settled. Other runs are left alone.
+void follow_past_the_limit(StatementThresholds& walk, ThresholdRun& run) {
+  const std::int64_t limit = walk.limit();
+  const std::int64_t w = run.pair.x + run.pair.y;
+  // Only the runs of entering sums (settled ones know their end) still open at the limit.
+  if (run.open || run.to != limit || walk.settled_from(w) <= limit) return;
+  StatementPuzzle& puzzle = walk.puzzle();
+  run.open = true;
+  std::int64_t q = limit;
+  while (!puzzle.prime(q)) --q;
+  std::int64_t b = limit + 1;
+  for (; walk.settled_from(w) > b; ++b) {
+    if (puzzle.prime(b)) q = b;
+    StatementPair one;
+    if (!walk.entering_solution(w, b, q, one) || !(one == run.pair)) break;
+  }
+  if (walk.settled_from(w) > b) {
+    run.last = LifeEnd::at(b - 1);
+    return;
+  }
+  // Settled at b: its pair passes until its until, if it is the only one that does.
+  std::int64_t others = walk.condition1_from(w);
+  std::int64_t until = others;
+  for (std::int64_t i = walk.statement().lowest, last = walk.last_member(w); i <= last; ++i) {
+    const std::int64_t u = walk.condition2_until_exact(i, w - i);
+    if (i == run.pair.x) {
+      until = u;
+    } else {
+      others = std::max(others, u);
+    }
+  }
+  run.last = others <= b && until > b ? LifeEnd::before(until) : LifeEnd::at(b - 1);
 }
 
 // Sums or bounds from..to in jobs of about this many, so that the threads share them evenly.
@@ -163,45 +200,95 @@ std::vector<ThresholdRun> runs_to(const Statement& statement, std::int64_t limit
   add_runs(std::move(points), runs);
 
   StatementThresholds walk(puzzle);
-  std::int64_t q = limit;
-  while (!puzzle.prime(q)) --q;
-  // A run among the entering sums still open at the limit: followed bound by bound past it while
-  // its sum is entering, and as a settled sum's run once it is settled.
-  for (ThresholdRun& run : runs) {
-    // Only the runs of entering sums (settled ones know their end) still open at the limit.
-    if (run.open || run.to != limit || walk.settled_from(run.pair.x + run.pair.y) <= limit) {
-      continue;
-    }
-    run.open = true;
-    const std::int64_t w = run.pair.x + run.pair.y;
-    std::int64_t b = limit + 1;
-    for (; walk.settled_from(w) > b; ++b) {
-      if (puzzle.prime(b)) q = b;
-      std::vector<StatementPair> found;
-      walk.entering_solutions(b, q, found);
-      if (std::find(found.begin(), found.end(), run.pair) == found.end()) break;
-    }
-    if (walk.settled_from(w) > b) {
-      run.last = LifeEnd::at(b - 1);
-      continue;
-    }
-    // Settled at b: its pair passes until its until, if it is the only one that does.
-    std::int64_t others = walk.condition1_from(w);
-    std::int64_t until = others;
-    for (std::int64_t i = statement.lowest, last = walk.last_member(w); i <= last; ++i) {
-      const std::int64_t u = walk.condition2_until_exact(i, w - i);
-      if (i == run.pair.x) {
-        until = u;
-      } else {
-        others = std::max(others, u);
-      }
-    }
-    run.last = others <= b && until > b ? LifeEnd::before(until) : LifeEnd::at(b - 1);
-  }
+  for (ThresholdRun& run : runs) follow_past_the_limit(walk, run);
   return runs;
 }
 
+// The runs as the map's lives up to limit: ordered by the pair's sum, then by the pair and its
+// first bound; runs of one pair that meet (across kThresholdsFrom) one stretch; a stretch that goes
+// on past the limit lasting, to its last bound.
+std::vector<StatementLife> lives_of(std::vector<ThresholdRun> runs, std::int64_t limit) {
+  std::sort(runs.begin(), runs.end(), [](const ThresholdRun& a, const ThresholdRun& b) {
+    const std::int64_t sa = a.pair.x + a.pair.y;
+    const std::int64_t sb = b.pair.x + b.pair.y;
+    return sa != sb ? sa < sb : a.pair.x != b.pair.x ? a.pair.x < b.pair.x : a.from < b.from;
+  });
+  std::vector<ThresholdRun> merged;
+  for (const ThresholdRun& r : runs) {
+    if (!merged.empty() && merged.back().pair == r.pair && merged.back().to + 1 == r.from) {
+      merged.back().to = r.to;
+      merged.back().open = r.open;
+      merged.back().last = r.last;
+    } else {
+      merged.push_back(r);
+    }
+  }
+  std::vector<StatementLife> lives;
+  for (const ThresholdRun& r : merged) {
+    if (r.from > limit) continue;
+    StatementLife life{r.pair, r.from, std::min(r.to, limit), r.to >= limit, LifeEnd::at(r.to)};
+    if (r.open) life.last = r.last;
+    lives.push_back(life);
+  }
+  return lives;
+}
+
 }  // namespace
+
+std::vector<StatementLife> statement_pair_lives(const Statement& statement, std::int64_t limit,
+                                                const StatementPair& pair) {
+  const std::int64_t w = pair.x + pair.y;
+  if (limit < statement.smallest_bound() || !statement.allows(pair.x, pair.y, bounds::kNever)) {
+    return {};
+  }
+  std::vector<ThresholdRun> runs;
+  if (statement.bound == BoundKind::kSum) {
+    // One run a pair, settled at the limit.
+    const Knowledge k(static_cast<int>(limit), statement.numbers());
+    Knowledge::Scratch scratch;
+    MapPair life;
+    if (settle(k, w, life, scratch) && life.x == pair.x && life.y == pair.y) {
+      runs.push_back(ThresholdRun{pair, life.from, life.to, life.last, life.lasting});
+    }
+    return lives_of(std::move(runs), limit);
+  }
+  // With a bound on each number, as the map finds them, for the one sum: the bounds below the
+  // thresholds one by one, the bounds at which w is entering one by one, and its settled run.
+  const std::int64_t top = std::max(limit, kThresholdsFrom);
+  std::vector<std::pair<std::int64_t, StatementPair>> points;
+  const std::int64_t whole_below = StatementThresholds::thresholds_from(statement);
+  if (whole_below > statement.smallest_bound()) {
+    StatementPuzzle small(statement, whole_below - 1);
+    for (std::int64_t b = std::max(statement.smallest_bound(), pair.y); b < whole_below; ++b) {
+      small.set_limit(b);
+      StatementPair one;
+      if (small.passing_decompositions(w, one) == 1 && one == pair) points.emplace_back(b, pair);
+    }
+  }
+  StatementPuzzle puzzle(statement, top, StatementPuzzle::Factoring::kOnDemand);
+  StatementThresholds walk(puzzle);
+  const std::int64_t entering_end = std::min(walk.settled_from(w) - 1, top);
+  std::int64_t b = std::max(kThresholdsFrom, pair.y);
+  std::int64_t q = b;
+  while (!puzzle.prime(q)) --q;
+  for (; b <= entering_end; ++b) {
+    if (puzzle.prime(b)) q = b;
+    // Past q + b, and past 2q, w is never again a candidate (entering_candidate): q only grows.
+    if (w <= q + b && 2 * q > w) break;
+    StatementPair one;
+    if (walk.entering_solution(w, b, q, one) && one == pair) points.emplace_back(b, pair);
+  }
+  add_runs(std::move(points), runs);
+  StatementPair one;
+  ThresholdRun settled;
+  if (walk.settled_from(w) <= top && puzzle.condition1(w) &&
+      puzzle.passing_decompositions(w, one) < 2 && walk.settle(w, settled) &&
+      settled.pair == pair) {
+    runs.push_back(settled);
+  }
+  for (ThresholdRun& run : runs) follow_past_the_limit(walk, run);
+  return lives_of(std::move(runs), limit);
+}
 
 std::vector<StatementPair> statement_solutions(const Statement& statement, std::int64_t bound,
                                                unsigned threads) {
@@ -224,33 +311,13 @@ StatementMap statement_map(const Statement& statement, std::int64_t limit,
       statement.bound == BoundKind::kSum
           ? sum_runs(statement, limit, progress, threads)
           : runs_to(statement, std::max(limit, kThresholdsFrom), progress, threads);
-  std::sort(runs.begin(), runs.end(), [](const ThresholdRun& a, const ThresholdRun& b) {
-    const std::int64_t sa = a.pair.x + a.pair.y;
-    const std::int64_t sb = b.pair.x + b.pair.y;
-    return sa != sb ? sa < sb : a.pair.x != b.pair.x ? a.pair.x < b.pair.x : a.from < b.from;
-  });
-  // Runs of one pair that meet (across kThresholdsFrom) are one stretch.
-  std::vector<ThresholdRun> merged;
-  for (const ThresholdRun& r : runs) {
-    if (!merged.empty() && merged.back().pair == r.pair && merged.back().to + 1 == r.from) {
-      merged.back().to = r.to;
-      merged.back().open = r.open;
-      merged.back().last = r.last;
-    } else {
-      merged.push_back(r);
-    }
-  }
-  // Cut at the limit asked for: a stretch that goes on past it is lasting, to its last bound.
+  map.lives = lives_of(std::move(runs), limit);
+  // The stretches of counts, from where each life starts and stops.
   std::vector<std::pair<std::int64_t, int>> changes;
-  for (const ThresholdRun& r : merged) {
-    if (r.from > limit) continue;
-    StatementLife life{r.pair, r.from, std::min(r.to, limit), r.to >= limit, LifeEnd::at(r.to)};
-    if (r.open) life.last = r.last;
-    map.lives.push_back(life);
+  for (const StatementLife& life : map.lives) {
     changes.emplace_back(life.from, +1);
     if (life.to < limit) changes.emplace_back(life.to + 1, -1);
   }
-  // The stretches of counts, from where each life starts and stops.
   std::sort(changes.begin(), changes.end());
   int solutions = 0;
   std::size_t at = 0;

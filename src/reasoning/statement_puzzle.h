@@ -179,6 +179,12 @@ StatementMap statement_map(const Statement& statement, std::int64_t limit,
                            const std::function<void(double share)>& progress = {},
                            unsigned threads = available_processors());
 
+// The stretches of bounds from the statement's smallest to limit at which the pair is the
+// solution, as statement_map() has them, worked out for the pair's sum alone: none for a pair the
+// statement does not allow.
+std::vector<StatementLife> statement_pair_lives(const Statement& statement, std::int64_t limit,
+                                                const StatementPair& pair);
+
 // The solutions of the statement at one bound, in ascending order of the sum: those of its
 // StatementScan (statement_scan.h), with `threads` worker threads (0: the calling thread alone).
 std::vector<StatementPair> statement_solutions(const Statement& statement, std::int64_t bound,

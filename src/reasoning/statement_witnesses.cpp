@@ -10,6 +10,7 @@
 #include "factor_pairs.h"
 #include "knowledge.h"
 #include "numbers.h"
+#include "rules.h"
 #include "statement_puzzle.h"
 
 namespace {
@@ -105,6 +106,70 @@ class EachWitnesses final : public StatementWitnesses {
 };
 
 }  // namespace
+
+NotSolution why_not_solution(StatementWitnesses& witnesses, const StatementPair& pair) {
+  const Statement& statement = witnesses.statement();
+  const std::int64_t w = pair.x + pair.y;
+  NotSolution why;
+  if (!statement.allows(pair.x, pair.y, witnesses.bound())) {
+    why.kind = NotSolution::kNotAllowed;
+    return why;
+  }
+  if (witnesses.decompositions(w) < 2) {
+    why.kind = NotSolution::kOneDecomposition;
+    return why;
+  }
+  if (!witnesses.condition1(w, why.witness)) {
+    why.kind = NotSolution::kCondition1;
+    return why;
+  }
+  if (witnesses.meeting_pairs(pair.x, pair.y, why.witness) != 1) {
+    why.kind = NotSolution::kCondition2;
+    return why;
+  }
+  StatementPair one;
+  if (witnesses.passing_decompositions(w, one) == 1) return why;
+  // Another one passes: the decompositions of a power of 2 and a prime, which pass at every
+  // bound, first, then every other.
+  why.kind = NotSolution::kCondition3;
+  const auto passes = [&](std::int64_t x) {
+    const std::int64_t y = w - x;
+    if (x == pair.x || x < witnesses.first_member(w) || x > witnesses.last_member(w)) return false;
+    StatementPair other;
+    if (witnesses.meeting_pairs(x, y, other) != 1) return false;
+    why.witness = {x, y};
+    return true;
+  };
+  for (std::int64_t power = 2; power < w; power *= 2) {
+    if (passes(power) || passes(w - power)) return why;
+  }
+  for (std::int64_t x = witnesses.first_member(w); x <= witnesses.last_member(w); ++x) {
+    if (passes(x)) return why;
+  }
+  return why;
+}
+
+std::vector<NeverMeeting> other_pairs_never_meeting(const Statement& statement,
+                                                    const StatementPair& pair) {
+  std::vector<std::int64_t> divisors;
+  list_divisors(merge(factorize(pair.x), factorize(pair.y)), divisors);
+  std::sort(divisors.begin(), divisors.end());
+  const std::int64_t v = pair.x * pair.y;
+  std::vector<NeverMeeting> found;
+  for (const std::int64_t d : divisors) {
+    const std::int64_t e = v / d;
+    if (d > e) break;
+    if (d == pair.x || !statement.allows(d, e, bounds::kNever)) continue;
+    NeverMeeting never{{d, e}, {}};
+    const std::int64_t s = d + e;
+    if (s % 2 == 1) {
+      const std::int64_t f = rules::forced_for_ever(s, statement.lowest, is_prime);
+      never.forced = {f, s - f};
+    }
+    found.push_back(never);
+  }
+  return found;
+}
 
 std::unique_ptr<StatementWitnesses> statement_witnesses(const Statement& statement,
                                                         std::int64_t bound) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "statement.h"
 #include "statement_puzzle.h"
@@ -49,6 +50,34 @@ class StatementWitnesses {
   Statement statement_;
   std::int64_t bound_;
 };
+
+// Why a pair the statement allows with no bound is not the solution at the witnesses' bound, and
+// the pair that shows it.
+struct NotSolution {
+  enum Kind {
+    kSolution,          // it is the solution there
+    kNotAllowed,        // the bound does not allow it yet
+    kOneDecomposition,  // its sum has a single decomposition (condition 01)
+    kCondition1,        // its sum fails condition 1: `witness` is the decomposition that tells P
+    kCondition2,        // it fails condition 2: `witness` is another pair of its product whose sum
+                        // meets condition 1
+    kCondition3,        // another decomposition of its sum, `witness`, passes condition 2 too
+  };
+  Kind kind = kSolution;
+  StatementPair witness;
+};
+NotSolution why_not_solution(StatementWitnesses& witnesses, const StatementPair& pair);
+
+// Each allowed factor pair of the pair's product other than the pair, with no bound, whose sum
+// never meets condition 1, and why: the sum is even (`forced` is (0, 0)), or `forced` is the
+// decomposition of the sum that tells P the pair at every bound (rules::forced_for_ever). For a
+// pair that passes condition 2 for ever, that is every other pair.
+struct NeverMeeting {
+  StatementPair other;
+  StatementPair forced;
+};
+std::vector<NeverMeeting> other_pairs_never_meeting(const Statement& statement,
+                                                    const StatementPair& pair);
 
 // The witnesses of the statement at the bound (from its smallest bound to bounds::kLargestBound),
 // which factorise only the numbers they meet: no time and no memory up front.

@@ -370,6 +370,10 @@ std::string life_question_error(std::int64_t limit, std::int64_t x, std::int64_t
 
 void life_lines(int limit, std::int64_t x, std::int64_t y, const LineVisit& visit,
                 const Statement& statement) {
+  if (statement.bound == BoundKind::kEach) {
+    statement_life_lines(statement, limit, {x, y}, visit);
+    return;
+  }
   Context c;
   c.bound = limit;
   c.statement = statement;

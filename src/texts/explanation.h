@@ -9,6 +9,7 @@
 
 #include "explain.h"
 #include "statement.h"
+#include "statement_puzzle.h"
 
 // One line of an explanation, without its line break. `sums` are the sums the line relies on as
 // meeting condition 1 at the line's bound, in order of appearance, each written in the text as a
@@ -54,6 +55,13 @@ std::string statement_question_error(const Statement& statement, std::int64_t bo
 void statement_explanation_lines(const Statement& statement, std::int64_t bound,
                                  const explain::Question& question, bool full,
                                  const LineVisit& visit);
+
+// The life of the pair on the map of every bound from the statement's smallest to limit under a
+// statement with a bound on each number: each stretch at which it is the solution, why it is not
+// at the bound before, and why not at the bound after (or why never again); the pair must be one
+// the statement allows with no bound.
+void statement_life_lines(const Statement& statement, std::int64_t limit, const StatementPair& p,
+                          const LineVisit& visit);
 
 // Under any statement with a bound, the one place that tells the console program's statement
 // from the others: the question's error and its explanation, through the functions above for the

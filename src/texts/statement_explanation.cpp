@@ -217,3 +217,118 @@ void statement_explanation_lines(const Statement& statement, std::int64_t bound,
               (solution ? " es" : " no es") + " la solucion" + at);
   if (writer.condition1(s) && writer.condition2(p)) writer.condition3(s, p.x);
 }
+
+namespace {
+
+// Why the pair is not the solution at the bound, after "pues ".
+std::string why_not(const Statement& statement, std::int64_t bound, const StatementPair& p,
+                    ExplanationLine& line) {
+  const auto witnesses = statement_witnesses(statement, bound);
+  const NotSolution why = why_not_solution(*witnesses, p);
+  const std::int64_t w = p.x + p.y;
+  const StatementPair& o = why.witness;
+  switch (why.kind) {
+    case NotSolution::kSolution:
+      break;
+    case NotSolution::kNotAllowed:
+      return "el enunciado aun no admite el par";
+    case NotSolution::kOneDecomposition:
+      return "la suma " + to_string(w) + " tiene una sola descomposicion, y S sabria el par";
+    case NotSolution::kCondition1:
+      return "la suma " + to_string(w) + " no cumple la condicion 1: su descomposicion " +
+             to_string(o.x) + " + " + to_string(o.y) + " la delata (" +
+             command_for(statement, bound, w) + ")";
+    case NotSolution::kCondition2:
+      line.sums.push_back(o.x + o.y);
+      return "el par no cumple la condicion 2: " + to_string(p.x * p.y) + " = " + to_string(o.x) +
+             " * " + to_string(o.y) + " y la suma " + to_string(o.x + o.y) +
+             " cumple la condicion 1 (" + command_for(statement, bound, o.x + o.y) + ")";
+    case NotSolution::kCondition3:
+      return "la descomposicion " + to_string(o.x) + " + " + to_string(o.y) + " de la suma " +
+             to_string(w) + " tambien cumple la condicion 2 (" +
+             command_for(statement, bound, o.x) + " " + to_string(o.y) + "), y S no sabria el par";
+  }
+  return "";
+}
+
+// "desde 62 hasta 1680", "desde 94 en adelante, para siempre": one stretch of a life.
+std::string stretch_words(const std::string& name, const StatementLife& life) {
+  std::string text = "desde " + to_string(life.from);
+  if (!life.lasting) return text + " hasta " + to_string(life.to);
+  if (life.last.is_forever()) return text + " en adelante, para siempre";
+  if (life.last.is_far())
+    return text + " hasta un " + name + " de al menos " + to_string(life.last.last());
+  return text + " hasta " + to_string(life.last.last());
+}
+
+}  // namespace
+
+void statement_life_lines(const Statement& statement, std::int64_t limit, const StatementPair& p,
+                          const LineVisit& visit) {
+  const std::string name = bound_name(statement);
+  const std::string words = " (" + statement_words(statement) + ").";
+  const std::vector<StatementLife> lives = statement_pair_lives(statement, limit, p);
+  ExplanationLine line;
+  const auto say = [&](const std::string& text) {
+    line.text = text;
+    visit(line);
+    line.sums.clear();
+  };
+  const std::string head = "El par x= " + to_string(p.x) + " y= " + to_string(p.y);
+  if (lives.empty()) {
+    say(head + " no es la solucion para ningun " + name + " hasta " + to_string(limit) + words);
+    return;
+  }
+  std::string verdict = head + " (w= " + to_string(p.x + p.y) + ", v= " + to_string(p.x * p.y) +
+                        ") es la solucion para cada " + name + " ";
+  for (std::size_t k = 0; k < lives.size(); ++k) {
+    if (k > 0) verdict += " y ";
+    verdict += stretch_words(name, lives[k]);
+  }
+  const StatementLife& final_life = lives.back();
+  const bool open_ended =
+      final_life.lasting && (final_life.last.is_forever() || final_life.last.is_far());
+  say(verdict + (open_ended ? "" : ", y para ningun otro") + words);
+  for (const StatementLife& life : lives) {
+    // Why it starts there: what fails at the bound before, if the statement has one.
+    if (life.from > statement.smallest_bound()) {
+      const std::int64_t before = life.from - 1;
+      const std::string why = why_not(statement, before, p, line);
+      say("Desde " + name + " = " + to_string(life.from) + " lo es; con " + name + " = " +
+          to_string(before) + " no, pues " + why + ".");
+    } else {
+      say("Lo es desde " + name + " = " + to_string(life.from) + ", el menor del enunciado.");
+    }
+    // Why it ends after its last bound.
+    if (life.lasting && life.last.is_forever()) {
+      say("El par cumple la condicion 2 para siempre: la suma de cada otro par de factores de " +
+          to_string(p.x * p.y) + " no cumple nunca la condicion 1.");
+      for (const NeverMeeting& n : other_pairs_never_meeting(statement, p)) {
+        std::string text = "  " + to_string(n.other.x) + " * " + to_string(n.other.y) +
+                           ": la suma " + to_string(n.other.x + n.other.y);
+        if (n.forced.x == 0) {
+          text += " es par.";
+        } else {
+          text += " es " + to_string(n.forced.x) + " + " + to_string(n.forced.y) + ", y " +
+                  to_string(n.forced.x) + " * " + to_string(n.forced.y) + " = " +
+                  to_string(n.forced.x * n.forced.y) +
+                  " no tiene otro par de factores que admita el enunciado.";
+        }
+        say(text);
+      }
+      continue;
+    }
+    if (life.lasting && life.last.is_far()) {
+      say("El par deja de ser solucion mas alla de todo " + name + " de 64 bits, desde un " + name +
+          " de al menos " + to_string(life.last.last() + 1) + ".");
+      continue;
+    }
+    const std::int64_t after = (life.lasting ? life.last.last() : life.to) + 1;
+    if (after > statement.largest_explained_bound()) {
+      say("Desde " + name + " = " + to_string(after) + " ya no lo es.");
+      continue;
+    }
+    const std::string why = why_not(statement, after, p, line);
+    say("Desde " + name + " = " + to_string(after) + " ya no lo es, pues " + why + ".");
+  }
+}

@@ -314,35 +314,45 @@ class Thresholds {
     return true;
   }
 
-  // The solutions among the entering sums at the bound b >= kThresholdsFrom, whose largest prime
-  // is q, into found.
-  void entering_solutions(std::int64_t b, std::int64_t q, std::vector<StatementPair>& found) {
-    const std::int64_t entering = b + lowest() + 1;
-    const auto solve = [&](std::int64_t s) {
-      if (!entering_condition1(s, b)) return;
-      int passing = 0;
-      StatementPair one;
-      for (std::int64_t x = s - b, last = last_member(s); x <= last && passing < 2; ++x) {
-        if (entering_condition2(x, s - x, b)) {
-          one = {x, s - x};
-          ++passing;
-        }
-      }
-      if (passing == 1) found.push_back(one);
-    };
-    // A decomposition (x, b) with the bound itself as a member tells P the pair whenever
-    // b - x <= 2 sqrt(x): another pair (d, e) of x b within the bound lies strictly between x and
-    // b, and with g = gcd(x, d), x = g a and d = g c (c > a coprime), c divides b = c t with
-    // t > g, so b - x = c t - g a >= (a + 1)(g + 1) - g a > 2 sqrt(a g) = 2 sqrt(x). Every sum
-    // past q + b has such a decomposition, (s - b, b), or (b, b) alone at 2b; and 2q has
-    // (2q - b, b). So past a bound with a short enough gap below it none of them is worked out
-    // (from 64 to 3 * 10^6, all bounds but 124 to 126).
+  // Whether the entering sum s at the bound b >= kThresholdsFrom, whose largest prime is q, can
+  // meet condition 1 there at all; the others are never worked out.
+  // A decomposition (x, b) with the bound itself as a member tells P the pair whenever
+  // b - x <= 2 sqrt(x): another pair (d, e) of x b within the bound lies strictly between x and
+  // b, and with g = gcd(x, d), x = g a and d = g c (c > a coprime), c divides b = c t with
+  // t > g, so b - x = c t - g a >= (a + 1)(g + 1) - g a > 2 sqrt(a g) = 2 sqrt(x). Every sum
+  // past q + b has such a decomposition, (s - b, b), or (b, b) alone at 2b; and 2q has
+  // (2q - b, b). So past a bound with a short enough gap below it none of them is worked out
+  // (from 64 to 3 * 10^6, all bounds but 124 to 126).
+  bool entering_candidate(std::int64_t s, std::int64_t b, std::int64_t q) const {
+    if (s < b + lowest() + 1 || s > st_.largest_sum(b)) return false;
+    if (s == 2 * q) return (b - q) * (b - q) > 2 * q - b;
     const std::int64_t short_of_gap = b - q - 1;  // b - x at most, for x > q
     const bool past_fail = short_of_gap < 0 || short_of_gap * short_of_gap <= 4 * (q + 1);
-    const bool twice_fails = (b - q) * (b - q) <= 2 * q - b;
-    if (2 * q >= entering && 2 * q <= q + b && !twice_fails) solve(2 * q);
-    if (past_fail) return;
-    for (std::int64_t s = std::max(q + b + 1, entering); s <= st_.largest_sum(b); ++s) solve(s);
+    return s > q + b && !past_fail;
+  }
+
+  // Whether the entering sum s is the solution at the bound b >= kThresholdsFrom, whose largest
+  // prime is q; on true, its pair into one.
+  bool entering_solution(std::int64_t s, std::int64_t b, std::int64_t q, StatementPair& one) {
+    if (!entering_candidate(s, b, q) || !entering_condition1(s, b)) return false;
+    int passing = 0;
+    for (std::int64_t x = s - b, last = last_member(s); x <= last && passing < 2; ++x) {
+      if (entering_condition2(x, s - x, b)) {
+        one = {x, s - x};
+        ++passing;
+      }
+    }
+    return passing == 1;
+  }
+
+  // The solutions among the entering sums at the bound b >= kThresholdsFrom, whose largest prime
+  // is q, into found: from 2q and the sums past q + b, the only ones that can meet condition 1.
+  void entering_solutions(std::int64_t b, std::int64_t q, std::vector<StatementPair>& found) {
+    StatementPair one;
+    if (entering_solution(2 * q, b, q, one)) found.push_back(one);
+    for (std::int64_t s = std::max(q + b + 1, b + lowest() + 1); s <= st_.largest_sum(b); ++s) {
+      if (entering_solution(s, b, q, one)) found.push_back(one);
+    }
   }
 
   // Whether every bound b >= kThresholdsFrom with largest prime q keeps entering sums apart from
