@@ -75,8 +75,8 @@ std::vector<std::string> explain_pair(const Statement& statement, std::int64_t b
 std::vector<std::string> explain_sum(const Statement& statement, std::int64_t bound,
                                      std::int64_t sum);
 // Why the pair is the solution from the first bound of its stretch on the map up to limit, and why
-// it stops after the last, however far past the limit, in the same lines: under a statement with
-// a bound on the sum. Another statement, or a pair it does not allow, gets one line that says why.
+// it stops after the last, however far past the limit, in the same lines, under any statement
+// with a bound. A statement without one, or a pair it does not allow, gets one line that says why.
 std::vector<std::string> explain_life(const Statement& statement, const Pair& pair,
                                       std::int64_t limit);
 

@@ -81,7 +81,14 @@ TEST(Library, ExplanationsAndRefusals) {
                                0),
             0U)
       << life.front();
-  EXPECT_EQ(sumprod::explain_life({2, false, Bound::kEach}, {4, 13}, 100).size(), 1U);
+  const std::vector<std::string> each_life =
+      sumprod::explain_life({2, false, Bound::kEach}, {4, 13}, 100);
+  ASSERT_FALSE(each_life.empty());
+  EXPECT_EQ(each_life.front().rfind(
+                "El par x= 4 y= 13 (w= 17, v= 52) es la solucion para cada M desde 62", 0),
+            0U)
+      << each_life.front();
+  EXPECT_EQ(sumprod::explain_life({2, false, Bound::kNone}, {4, 13}, 100).size(), 1U);
   EXPECT_EQ(sumprod::explain_life({3, false, Bound::kSum}, {2, 15}, 100).size(), 1U);
   EXPECT_THROW(sumprod::solutions(Statement{}, 5), std::out_of_range);
   EXPECT_THROW(sumprod::map({3, false, Bound::kSum}, 7), std::out_of_range);

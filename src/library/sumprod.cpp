@@ -118,7 +118,7 @@ std::vector<std::string> explain_sum(const Statement& statement, std::int64_t bo
 std::vector<std::string> explain_life(const Statement& statement, const Pair& pair,
                                       std::int64_t limit) {
   const ::Statement s = inner(statement);
-  if (s.bound != BoundKind::kSum) return {"la vida de un par se explica con un limite de la suma"};
+  if (s.bound == BoundKind::kNone) return {"la vida de un par se explica en el mapa de un limite"};
   const std::string error = life_question_error(limit, pair.x, pair.y, s);
   if (!error.empty()) return {error};
   std::vector<std::string> lines;
