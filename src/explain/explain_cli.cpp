@@ -40,11 +40,10 @@ constexpr auto kPairHelp = static_text<200>("un par con ", kConsole.lowest,
 constexpr auto kSumHelp = static_text<200>("una suma con ", kConsole.smallest_sum(),
                                            " <= W < SM; con --cada, --menor 3 o --iguales,\n"
                                            "una con alguna descomposicion que admita el enunciado");
-constexpr auto kLifeHelp =
-    static_text<200>("la vida del par X, Y en el mapa de todos los SM hasta LIMITE\n(si falta, ",
-                     kConsole.largest_map_limit(),
-                     "): desde que SM es la solucion y por que,\n"
-                     "y por que deja de serlo tras el ultimo");
+constexpr auto kLifeHelp = static_text<200>(
+    "la vida del par X, Y en el mapa de todos los SM (o M, con\n--cada) hasta LIMITE (si falta, ",
+    kConsole.largest_map_limit(),
+    "): desde que SM\nes la solucion y por que, y por que deja de serlo tras el\nultimo");
 
 const OperandEntry kOperands[] = {
     {"SM", kBoundHelp.text},
