@@ -219,19 +219,19 @@ void random_questions(int draws, std::int64_t largest_sum, unsigned seed) {
     for (const Step& s : steps_of(bound, x, w - x)) {
       // Each witness multiplies out and sits on the right side of the bound.
       if (s.kind == Kind::kDecomposition) {
-        EXPECT_EQ(s.pair.a + s.pair.b, w);
+        EXPECT_EQ(s.pair.x + s.pair.y, w);
         if (s.forced == explain::Forced::kNo) {
-          EXPECT_EQ(s.other.a * s.other.b, s.pair.a * s.pair.b);
-          EXPECT_LT(s.other.a + s.other.b, bound);
+          EXPECT_EQ(s.other.x * s.other.y, s.pair.x * s.pair.y);
+          EXPECT_LT(s.other.x + s.other.y, bound);
         } else {
-          EXPECT_TRUE(d.forced(s.pair.a, s.pair.b)) << bound << " " << s.pair.a;
+          EXPECT_TRUE(d.forced(s.pair.x, s.pair.y)) << bound << " " << s.pair.x;
         }
       }
       if (s.kind == Kind::kOtherFails) {
-        EXPECT_TRUE(d.forced(s.decisive.a, s.decisive.b)) << bound << " " << s.decisive.a;
+        EXPECT_TRUE(d.forced(s.decisive.x, s.decisive.y)) << bound << " " << s.decisive.x;
       }
       if (s.kind == Kind::kOtherFails || s.kind == Kind::kOtherMeets) {
-        EXPECT_EQ(s.other.a * s.other.b, x * (w - x));
+        EXPECT_EQ(s.other.x * s.other.y, x * (w - x));
         EXPECT_LT(s.sum, bound);
       }
     }

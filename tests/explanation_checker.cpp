@@ -24,7 +24,7 @@ std::vector<Pair> factor_pairs(std::int64_t a, std::int64_t b) {
 bool Definitions::forced(std::int64_t i, std::int64_t j) const {
   if (trial::is_prime(i) && trial::is_prime(j)) return true;
   for (const Pair& p : factor_pairs(i, j)) {
-    if (p.a != i && p.a + p.b < bound_) return false;
+    if (p.x != i && p.x + p.y < bound_) return false;
   }
   return true;
 }
@@ -48,7 +48,7 @@ bool Definitions::condition1(std::int64_t s) {
 
 bool Definitions::condition2(std::int64_t x, std::int64_t y) {
   for (const Pair& p : factor_pairs(x, y)) {
-    if (p.a != x && p.a + p.b < bound_ && condition1(p.a + p.b)) return false;
+    if (p.x != x && p.x + p.y < bound_ && condition1(p.x + p.y)) return false;
   }
   return true;
 }
@@ -72,17 +72,17 @@ struct Problems {
   void check(bool ok, const std::string& what, const Step& s) {
     if (ok) return;
     list.push_back(what + " (step " + std::to_string(static_cast<int>(s.kind)) + ", sum " +
-                   std::to_string(s.sum) + ", pair " + std::to_string(s.pair.a) + "," +
-                   std::to_string(s.pair.b) + ")");
+                   std::to_string(s.sum) + ", pair " + std::to_string(s.pair.x) + "," +
+                   std::to_string(s.pair.y) + ")");
   }
 };
 
 // Whether p is a decomposition of s.
-bool decomposes(const Pair& p, std::int64_t s) { return p.a >= 2 && p.a < p.b && p.a + p.b == s; }
+bool decomposes(const Pair& p, std::int64_t s) { return p.x >= 2 && p.x < p.y && p.x + p.y == s; }
 
 // Whether other is a factor pair of p's product other than p.
 bool other_factor_pair(const Pair& other, const Pair& p) {
-  return other.a >= 2 && other.a < other.b && !(other == p) && other.a * other.b == p.a * p.b;
+  return other.x >= 2 && other.x < other.y && !(other == p) && other.x * other.y == p.x * p.y;
 }
 
 // Checks why the decomposition p is forced, or not, at the bound, with witness `other`.
@@ -90,21 +90,21 @@ void check_forced(Problems& out, const Step& s, const Pair& p, Forced forced, co
                   std::int64_t bound) {
   switch (forced) {
     case Forced::kNo:
-      out.check(other_factor_pair(other, p) && other.a + other.b < bound,
+      out.check(other_factor_pair(other, p) && other.x + other.y < bound,
                 "the other pair is not a pair of the product below the bound", s);
       break;
     case Forced::kBothPrime:
-      out.check(trial::is_prime(p.a) && trial::is_prime(p.b), "not both prime", s);
+      out.check(trial::is_prime(p.x) && trial::is_prime(p.y), "not both prime", s);
       break;
     case Forced::kNoOtherPair:
-      out.check(factor_pairs(p.a, p.b).size() == 1, "the product has another pair", s);
+      out.check(factor_pairs(p.x, p.y).size() == 1, "the product has another pair", s);
       break;
     case Forced::kOthersReach: {
       out.check(other_factor_pair(other, p), "the least pair is not a pair of the product", s);
-      for (const Pair& q : factor_pairs(p.a, p.b)) {
+      for (const Pair& q : factor_pairs(p.x, p.y)) {
         if (q == p) continue;
-        out.check(q.a + q.b >= bound, "another pair's sum is below the bound", s);
-        out.check(q.a + q.b >= other.a + other.b, "the least pair is not the least", s);
+        out.check(q.x + q.y >= bound, "another pair's sum is below the bound", s);
+        out.check(q.x + q.y >= other.x + other.y, "the least pair is not the least", s);
       }
       break;
     }
@@ -164,7 +164,7 @@ std::vector<std::string> check_explanation(Definitions& d, std::int64_t x, std::
         break;
       case Kind::kCondition2: {
         std::int64_t below = 0;
-        for (const Pair& p : factor_pairs(x, y)) below += p.a != x && p.a + p.b < bound ? 1 : 0;
+        for (const Pair& p : factor_pairs(x, y)) below += p.x != x && p.x + p.y < bound ? 1 : 0;
         out.check(pair && s.pair == (Pair{x, y}) && s.count == below && s.holds == c2,
                   "condition 2's head is wrong", s);
         if (!s.holds) failing_section_found = true;
@@ -172,14 +172,14 @@ std::vector<std::string> check_explanation(Definitions& d, std::int64_t x, std::
       }
       case Kind::kOtherFails:
         out.check(
-            other_factor_pair(s.other, s.pair) && s.sum == s.other.a + s.other.b && s.sum < bound,
+            other_factor_pair(s.other, s.pair) && s.sum == s.other.x + s.other.y && s.sum < bound,
             "not another pair of the product below the bound", s);
         out.check(decomposes(s.decisive, s.sum) && s.forced != Forced::kNo,
                   "the decisive decomposition is not a forced decomposition of its sum", s);
         check_forced(out, s, s.decisive, s.forced, s.least, bound);
         break;
       case Kind::kOtherMeets:
-        out.check(other_factor_pair(s.other, s.pair) && s.sum == s.other.a + s.other.b &&
+        out.check(other_factor_pair(s.other, s.pair) && s.sum == s.other.x + s.other.y &&
                       s.sum < bound && s.linked == s.sum,
                   "not another pair of the product below the bound", s);
         out.check(d.condition1(s.sum), "the sum said to meet condition 1 does not", s);
@@ -190,13 +190,13 @@ std::vector<std::string> check_explanation(Definitions& d, std::int64_t x, std::
         if (!s.holds) failing_section_found = true;
         break;
       case Kind::kPasses:
-        out.check(decomposes(s.pair, w) && d.condition2(s.pair.a, s.pair.b),
+        out.check(decomposes(s.pair, w) && d.condition2(s.pair.x, s.pair.y),
                   "the decomposition said to pass condition 2 does not", s);
         ++shown_in_condition3;
         break;
       case Kind::kHesitates:
         out.check(decomposes(s.pair, w) && other_factor_pair(s.other, s.pair) &&
-                      s.linked == s.other.a + s.other.b && s.linked < bound,
+                      s.linked == s.other.x + s.other.y && s.linked < bound,
                   "not another pair of the decomposition's product below the bound", s);
         out.check(d.condition1(s.linked), "the sum said to meet condition 1 does not", s);
         ++shown_in_condition3;
@@ -230,11 +230,11 @@ std::vector<std::string> check_life(std::int64_t x, std::int64_t y,
         Definitions before(s.from - 1);
         out.check(at.condition1(w) && !before.condition1(w),
                   "the sum does not start meeting condition 1 there", s);
-        if (s.decisive.a != 0) {
-          out.check(decomposes(s.decisive, w) && before.forced(s.decisive.a, s.decisive.b) &&
-                        !at.forced(s.decisive.a, s.decisive.b),
+        if (s.decisive.x != 0) {
+          out.check(decomposes(s.decisive, w) && before.forced(s.decisive.x, s.decisive.y) &&
+                        !at.forced(s.decisive.x, s.decisive.y),
                     "the decomposition is not forced just before", s);
-          out.check(other_factor_pair(s.least, s.decisive) && s.least.a + s.least.b == s.from - 1,
+          out.check(other_factor_pair(s.least, s.decisive) && s.least.x + s.least.y == s.from - 1,
                     "the least pair's sum is not the bound before", s);
         }
         break;
@@ -249,19 +249,19 @@ std::vector<std::string> check_life(std::int64_t x, std::int64_t y,
         Definitions at(bound);
         Definitions before(bound - 1);
         out.check(decomposes(stopping, w) && other_factor_pair(s.other, stopping) &&
-                      s.linked == s.other.a + s.other.b,
+                      s.linked == s.other.x + s.other.y,
                   "not another pair of the product", s);
         out.check(at.condition1(s.linked) && !before.condition1(s.linked),
                   "the sum does not start meeting condition 1 there", s);
-        out.check(before.condition1(w) && before.condition2(stopping.a, stopping.b) &&
-                      !at.condition2(stopping.a, stopping.b),
+        out.check(before.condition1(w) && before.condition2(stopping.x, stopping.y) &&
+                      !at.condition2(stopping.x, stopping.y),
                   "the decomposition does not stop passing condition 2 there", s);
         break;
       }
       case Kind::kNeverMeets:
-        out.check(other_factor_pair(s.other, own) && s.sum == s.other.a + s.other.b,
+        out.check(other_factor_pair(s.other, own) && s.sum == s.other.x + s.other.y,
                   "not another pair of the product", s);
-        out.check(s.least.a == 0 ? s.sum % 2 == 0
+        out.check(s.least.x == 0 ? s.sum % 2 == 0
                                  : s.least == (Pair{2, s.sum - 2}) && trial::is_prime(s.sum - 2),
                   "the sum is neither even nor 2 plus a prime", s);
         break;

@@ -209,7 +209,7 @@ TEST(StatementExplanation, LivesOfThePairsOfTheMap) {
                                " " + std::to_string(y);
       // A pair of the product x * y other than (x, y) that the statement allows.
       const auto other_of = [&](const explain::Pair& other, std::int64_t a, std::int64_t b) {
-        return other.a * other.b == a * b && other.a != a && unbounded.allowed(other.a, other.b);
+        return other.x * other.y == a * b && other.x != a && unbounded.allowed(other.x, other.y);
       };
       std::vector<explain::Step> steps;
       explain::explain_life(
@@ -223,12 +223,12 @@ TEST(StatementExplanation, LivesOfThePairsOfTheMap) {
           case explain::Kind::kStartCondition1: {
             EXPECT_TRUE(models.at(s.from).condition1(w) && !models.at(s.from - 1).condition1(w))
                 << name;
-            if (s.decisive.a != 0) {
-              EXPECT_EQ(s.decisive.a + s.decisive.b, w) << name;
-              EXPECT_EQ(models.at(s.from - 1).count_factor_pairs(s.decisive.a * s.decisive.b, 2), 1)
+            if (s.decisive.x != 0) {
+              EXPECT_EQ(s.decisive.x + s.decisive.y, w) << name;
+              EXPECT_EQ(models.at(s.from - 1).count_factor_pairs(s.decisive.x * s.decisive.y, 2), 1)
                   << name;
-              EXPECT_TRUE(other_of(s.least, s.decisive.a, s.decisive.b) &&
-                          s.least.a + s.least.b == s.from - 1)
+              EXPECT_TRUE(other_of(s.least, s.decisive.x, s.decisive.y) &&
+                          s.least.x + s.least.y == s.from - 1)
                   << name;
             }
             break;
@@ -240,28 +240,28 @@ TEST(StatementExplanation, LivesOfThePairsOfTheMap) {
             const explain::Pair stopping =
                 s.kind == explain::Kind::kEnd ? explain::Pair{x, y} : s.decisive;
             const std::int64_t bound = s.kind == explain::Kind::kEnd ? s.end.last() + 1 : s.from;
-            EXPECT_TRUE(stopping.a + stopping.b == w && other_of(s.other, stopping.a, stopping.b) &&
-                        s.linked == s.other.a + s.other.b)
+            EXPECT_TRUE(stopping.x + stopping.y == w && other_of(s.other, stopping.x, stopping.y) &&
+                        s.linked == s.other.x + s.other.y)
                 << name;
             EXPECT_TRUE(models.at(bound).condition1(s.linked) &&
                         !models.at(bound - 1).condition1(s.linked))
                 << name << " " << bound;
             EXPECT_TRUE(models.at(bound - 1).condition1(w) &&
-                        models.at(bound - 1).condition2({stopping.a, stopping.b}) &&
-                        !models.at(bound).condition2({stopping.a, stopping.b}))
+                        models.at(bound - 1).condition2({stopping.x, stopping.y}) &&
+                        !models.at(bound).condition2({stopping.x, stopping.y}))
                 << name << " " << bound;
             break;
           }
           case explain::Kind::kNeverMeets:
-            EXPECT_TRUE(other_of(s.other, x, y) && s.sum == s.other.a + s.other.b) << name;
+            EXPECT_TRUE(other_of(s.other, x, y) && s.sum == s.other.x + s.other.y) << name;
             // Even, or with a decomposition whose product has a single pair at every bound.
-            if (s.least.a == 0) {
+            if (s.least.x == 0) {
               EXPECT_EQ(s.sum % 2, 0) << name;
             } else {
-              EXPECT_TRUE(s.least.a + s.least.b == s.sum &&
-                          unbounded.allowed(s.least.a, s.least.b) &&
-                          unbounded.count_factor_pairs(s.least.a * s.least.b, 2) == 1)
-                  << name << ": " << s.least.a << " + " << s.least.b;
+              EXPECT_TRUE(s.least.x + s.least.y == s.sum &&
+                          unbounded.allowed(s.least.x, s.least.y) &&
+                          unbounded.count_factor_pairs(s.least.x * s.least.y, 2) == 1)
+                  << name << ": " << s.least.x << " + " << s.least.y;
             }
             break;
           default:

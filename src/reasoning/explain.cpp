@@ -43,7 +43,7 @@ std::vector<Pair> other_pairs(const Knowledge& k, std::int64_t i, std::int64_t j
 Pair least_other_pair(const Knowledge& k, std::int64_t i, std::int64_t j) {
   Pair least;
   for (const Pair& p : other_pairs(k, i, j)) {
-    if (least.a == 0 || p.a + p.b < least.a + least.b) least = p;
+    if (least.x == 0 || p.x + p.y < least.x + least.y) least = p;
   }
   return least;
 }
@@ -77,7 +77,7 @@ Pair forced_decomposition(const Knowledge& k, Knowledge::Scratch& scratch, std::
 Pair other_pair_meeting_condition1(const Knowledge& k, Knowledge::Scratch& scratch, std::int64_t i,
                                    std::int64_t j) {
   for (const Pair& p : other_pairs(k, i, j)) {
-    const std::int64_t s = p.a + p.b;
+    const std::int64_t s = p.x + p.y;
     if (s < k.bound() && s % 2 == 1 && k.condition1(s, scratch)) return p;
   }
   return {};
@@ -99,10 +99,10 @@ void condition1_steps(const Knowledge& k, Knowledge::Scratch& scratch, std::int6
   if (!holds) {
     Pair other;
     step.pair = own;
-    if (own.a == 0 || why_forced(k, scratch, own.a, own.b, other) == Forced::kNo) {
+    if (own.x == 0 || why_forced(k, scratch, own.x, own.y, other) == Forced::kNo) {
       step.pair = forced_decomposition(k, scratch, w);
     }
-    step.forced = why_forced(k, scratch, step.pair.a, step.pair.b, step.other);
+    step.forced = why_forced(k, scratch, step.pair.x, step.pair.y, step.other);
     visit(step);
     return;
   }
@@ -117,7 +117,7 @@ void condition1_steps(const Knowledge& k, Knowledge::Scratch& scratch, std::int6
     ++shown;
   };
   for (std::int64_t i = 2; i < w - i && i < shown_end; ++i) show(i);
-  if (!whole && own.a >= shown_end) show(own.a);
+  if (!whole && own.x >= shown_end) show(own.x);
   if (shown < total) {
     Step rest;
     rest.kind = Kind::kMoreNotForced;
@@ -136,7 +136,7 @@ bool condition2_steps(const Knowledge& k, Knowledge::Scratch& scratch, std::int6
   if (visit == nullptr) return holds;
   std::vector<Pair> below;
   for (const Pair& p : other_pairs(k, x, y)) {
-    if (p.a + p.b < k.bound()) below.push_back(p);
+    if (p.x + p.y < k.bound()) below.push_back(p);
   }
   Step head;
   head.kind = Kind::kCondition2;
@@ -148,14 +148,14 @@ bool condition2_steps(const Knowledge& k, Knowledge::Scratch& scratch, std::int6
     Step step;
     step.pair = {x, y};
     step.other = p;
-    step.sum = p.a + p.b;
+    step.sum = p.x + p.y;
     if (k.condition1(step.sum, scratch)) {
       step.kind = Kind::kOtherMeets;
       step.linked = step.sum;
     } else {
       step.kind = Kind::kOtherFails;
       step.decisive = forced_decomposition(k, scratch, step.sum);
-      step.forced = why_forced(k, scratch, step.decisive.a, step.decisive.b, step.least);
+      step.forced = why_forced(k, scratch, step.decisive.x, step.decisive.y, step.least);
     }
     (*visit)(step);
   }
@@ -186,11 +186,11 @@ void condition3_steps(const Knowledge& k, Knowledge::Scratch& scratch, std::int6
     std::vector<Pair> found;
     auto take = [&](std::int64_t i) {
       const Pair p{std::min(i, w - i), std::max(i, w - i)};
-      if (p.a < 2 || p.a == p.b) return;
+      if (p.x < 2 || p.x == p.y) return;
       if (std::find(found.begin(), found.end(), p) != found.end()) return;
-      if (k.condition2_of_decomposition(p.a, p.b, scratch)) found.push_back(p);
+      if (k.condition2_of_decomposition(p.x, p.y, scratch)) found.push_back(p);
     };
-    if (own.a != 0) take(own.a);
+    if (own.x != 0) take(own.x);
     for (std::int64_t power = 4; power < w && found.size() < 2; power *= 2) take(power);
     for (std::int64_t i = 2; i < w - i && found.size() < 2; ++i) take(i);
     for (const Pair& p : found) passes(p);
@@ -206,18 +206,18 @@ void condition3_steps(const Knowledge& k, Knowledge::Scratch& scratch, std::int6
     step.sum = w;
     step.pair = {i, w - i};
     step.other = other_pair_meeting_condition1(k, scratch, i, w - i);
-    step.linked = step.other.a + step.other.b;
+    step.linked = step.other.x + step.other.y;
     visit(step);
     ++shown;
   };
   std::int64_t i = 2;
   for (; i < w - i; ++i) {
     if (!whole && shown >= options.shown_of_long_list) break;
-    if (passing == 1 && i == first_passing.a) continue;
+    if (passing == 1 && i == first_passing.x) continue;
     hesitates(i);
   }
-  if (own.a != 0 && own.a >= i && !(passing == 1 && own == first_passing)) {
-    hesitates(own.a);
+  if (own.x != 0 && own.x >= i && !(passing == 1 && own == first_passing)) {
+    hesitates(own.x);
   }
   if (shown < total) {
     Step rest;
@@ -343,9 +343,9 @@ void explain_life(int limit, std::int64_t x, std::int64_t y, const Visit& visit,
       if (i == x || walk.condition2_until_exact(i, w - i) != life.from) continue;
       start.decisive = {i, w - i};
       for (const Pair& p : other_pairs(k, i, w - i)) {
-        if (walk.condition1_from(p.a + p.b) == life.from) {
+        if (walk.condition1_from(p.x + p.y) == life.from) {
           start.other = p;
-          start.linked = p.a + p.b;
+          start.linked = p.x + p.y;
           break;
         }
       }
@@ -367,7 +367,7 @@ void explain_life(int limit, std::int64_t x, std::int64_t y, const Visit& visit,
       never.kind = Kind::kNeverMeets;
       never.pair = {x, y};
       never.other = p;
-      never.sum = p.a + p.b;
+      never.sum = p.x + p.y;
       if (never.sum % 2 == 1) {
         const std::int64_t e = rules::forced_for_ever(never.sum, numbers.lowest,
                                                       [&k](std::int64_t n) { return k.prime(n); });
@@ -382,9 +382,9 @@ void explain_life(int limit, std::int64_t x, std::int64_t y, const Visit& visit,
     return;
   }
   for (const Pair& p : other_pairs(k, x, y)) {
-    if (walk.condition1_from(p.a + p.b) == life.last.last() + 1) {
+    if (walk.condition1_from(p.x + p.y) == life.last.last() + 1) {
       end.other = p;
-      end.linked = p.a + p.b;
+      end.linked = p.x + p.y;
       break;
     }
   }

@@ -7,15 +7,12 @@
 
 #include "bounds.h"
 #include "stable.h"
+#include "statement.h"
 
 namespace explain {
 
-// Two numbers a < b: a decomposition of a sum, or a factor pair of a product. (0, 0) when absent.
-struct Pair {
-  std::int64_t a = 0;
-  std::int64_t b = 0;
-  bool operator==(const Pair& o) const { return a == o.a && b == o.b; }
-};
+// A decomposition of a sum, or a factor pair of a product, x < y; (0, 0) when absent.
+using Pair = StatementPair;
 
 // Why a decomposition tells P the pair at once.
 enum class Forced {

@@ -7,6 +7,14 @@
 #include "bounds.h"
 #include "stable.h"
 
+// Two numbers x <= y: a pair of the puzzle, a decomposition of a sum, or a factor pair of a
+// product; (0, 0) when absent. The one pair type of the reasoning's questions and answers.
+struct StatementPair {
+  std::int64_t x = 0;
+  std::int64_t y = 0;
+  bool operator==(const StatementPair& o) const { return x == o.x && y == o.y; }
+};
+
 // What bounds the pairs. With kSum the pairs have x + y < SM, as in the console program; with kEach
 // both numbers are at most M ("two numbers between 2 and 99" is kEach with M = 99); with kNone
 // nothing does, the puzzle without a bound.

@@ -14,12 +14,6 @@
 
 struct Factorization;
 
-struct StatementPair {
-  std::int64_t x = 0;
-  std::int64_t y = 0;
-  bool operator==(const StatementPair& o) const { return x == o.x && y == o.y; }
-};
-
 // The conditions of the dialogue under one statement at one bound. S, told the sum s, first says
 // he does not know the pair (condition 01: s has more than one decomposition) and that P does not
 // know it either (condition 1: besides, no decomposition's product has a single allowed factor

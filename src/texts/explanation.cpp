@@ -72,13 +72,13 @@ class Text {
 };
 
 // "a + b" and "a * b".
-void plus(Text& t, const Pair& p) { t << p.a << " + " << p.b; }
-void times(Text& t, const Pair& p) { t << p.a << " * " << p.b; }
+void plus(Text& t, const Pair& p) { t << p.x << " + " << p.y; }
+void times(Text& t, const Pair& p) { t << p.x << " * " << p.y; }
 
 // "n = a * b y la suma S cumple la condicion 1": another factor pair of the product n whose sum
 // meets condition 1, so that P would hesitate.
 void other_pair_meets(Text& t, const Pair& p, const Pair& other, std::int64_t sum) {
-  t << p.a * p.b << " = ";
+  t << p.x * p.y << " = ";
   times(t, other);
   t << " y la suma " << sum << " cumple la condicion 1";
 }
@@ -95,24 +95,24 @@ struct Context {
 void forced_words(Text& t, const Pair& p, Forced forced, const Pair& other, std::int64_t bound) {
   switch (forced) {
     case Forced::kNo:
-      t << p.a * p.b << " = ";
+      t << p.x * p.y << " = ";
       times(t, other);
       t << ", y ";
       plus(t, other);
-      t << " = " << other.a + other.b << " < " << bound << ": P no sabria el par";
+      t << " = " << other.x + other.y << " < " << bound << ": P no sabria el par";
       return;
     case Forced::kBothPrime:
-      t << p.a << " y " << p.b << " son primos: P, con " << p.a * p.b << ", sabria el par";
+      t << p.x << " y " << p.y << " son primos: P, con " << p.x * p.y << ", sabria el par";
       return;
     case Forced::kNoOtherPair:
-      t << p.a * p.b << " no tiene otro par de factores: P sabria el par";
+      t << p.x * p.y << " no tiene otro par de factores: P sabria el par";
       return;
     case Forced::kOthersReach:
-      t << "el otro par de factores de " << p.a * p.b << " con menor suma es ";
+      t << "el otro par de factores de " << p.x * p.y << " con menor suma es ";
       times(t, other);
       t << ", y ";
       plus(t, other);
-      t << " = " << other.a + other.b << " >= " << bound << ": P sabria el par";
+      t << " = " << other.x + other.y << " >= " << bound << ": P sabria el par";
       return;
   }
 }
@@ -143,7 +143,7 @@ void render(const Step& s, const Context& c, ExplanationLine& line) {
   Text t(line.text);
   switch (s.kind) {
     case Kind::kPairVerdict:
-      t << "El par x= " << s.pair.a << " y= " << s.pair.b;
+      t << "El par x= " << s.pair.x << " y= " << s.pair.y;
       if (s.holds) {
         t << " es la solucion con SM = " << c.bound << ".";
       } else {
@@ -183,7 +183,7 @@ void render(const Step& s, const Context& c, ExplanationLine& line) {
     case Kind::kCondition2:
       t << "Condicion 2 (P sabe el par tras oir a S) para ";
       plus(t, s.pair);
-      t << ", producto " << s.pair.a * s.pair.b << ", con " << s.count
+      t << ", producto " << s.pair.x * s.pair.y << ", con " << s.count
         << (s.count == 1 ? " otro par de factores" : " otros pares de factores")
         << " de suma menor que " << c.bound << ": "
         << (s.holds ? "se cumple, ninguna de sus sumas cumple la condicion 1."
@@ -214,8 +214,8 @@ void render(const Step& s, const Context& c, ExplanationLine& line) {
     case Kind::kPasses:
       t << "  ";
       plus(t, s.pair);
-      t << ": cumple la condicion 2 (sumprod-explica " << c.bound << " " << s.pair.a << " "
-        << s.pair.b << ").";
+      t << ": cumple la condicion 2 (sumprod-explica " << c.bound << " " << s.pair.x << " "
+        << s.pair.y << ").";
       break;
     case Kind::kHesitates:
       t << "  ";
@@ -230,8 +230,8 @@ void render(const Step& s, const Context& c, ExplanationLine& line) {
         << c.whole_command << " las escribe todas).";
       break;
     case Kind::kLifeVerdict:
-      t << "El par x= " << s.pair.a << " y= " << s.pair.b << " (w= " << s.sum
-        << ", v= " << s.pair.a * s.pair.b << ") es la solucion para cada SM desde " << s.from;
+      t << "El par x= " << s.pair.x << " y= " << s.pair.y << " (w= " << s.sum
+        << ", v= " << s.pair.x * s.pair.y << ") es la solucion para cada SM desde " << s.from;
       if (s.end.is_forever()) {
         t << " en adelante, para siempre";
       } else if (s.end.is_far()) {
@@ -243,14 +243,14 @@ void render(const Step& s, const Context& c, ExplanationLine& line) {
       t << ".";
       break;
     case Kind::kLifeNever:
-      t << "El par x= " << s.pair.a << " y= " << s.pair.b
+      t << "El par x= " << s.pair.x << " y= " << s.pair.y
         << " no es la solucion para ningun SM hasta " << s.to;
       statement_after(t, c.statement);
       t << ".";
       break;
     case Kind::kStartCondition1:
       t << "Desde SM = " << s.from << " la suma " << s.sum << " cumple la condicion 1";
-      if (s.decisive.a != 0) {
+      if (s.decisive.x != 0) {
         t << "; con SM = " << s.from - 1 << " no, pues su descomposicion ";
         plus(t, s.decisive);
         t << " la delata: ";
@@ -274,7 +274,7 @@ void render(const Step& s, const Context& c, ExplanationLine& line) {
     case Kind::kEnd:
       if (s.end.is_forever()) {
         t << "El par cumple la condicion 2 para siempre: la suma de cada otro par de factores de "
-          << s.pair.a * s.pair.b << " no cumple nunca la condicion 1.";
+          << s.pair.x * s.pair.y << " no cumple nunca la condicion 1.";
       } else if (s.end.is_far()) {
         t << "El par deja de ser solucion mas alla de todo SM de 64 bits, desde un SM de al menos "
           << s.end.last() + 1 << ".";
@@ -290,16 +290,16 @@ void render(const Step& s, const Context& c, ExplanationLine& line) {
       t << "  ";
       times(t, s.other);
       t << ": la suma " << s.sum;
-      if (s.least.a == 0) {
+      if (s.least.x == 0) {
         t << " es par.";
       } else if (c.statement.is_console()) {
-        t << " es 2 + " << s.least.b << ", y " << s.least.b << " es primo.";
+        t << " es 2 + " << s.least.y << ", y " << s.least.y << " es primo.";
       } else {
         t << " es ";
         plus(t, s.least);
         t << ", y ";
         times(t, s.least);
-        t << " = " << s.least.a * s.least.b
+        t << " = " << s.least.x * s.least.y
           << " no tiene otro par de factores que admita el enunciado.";
       }
       break;
