@@ -173,9 +173,9 @@ StatementMap statement_map(const Statement& statement, std::int64_t limit,
                            const std::function<void(double share)>& progress = {},
                            unsigned threads = available_processors());
 
-// The stretches of bounds from the statement's smallest to limit at which the pair is the
-// solution, as statement_map() has them, worked out for the pair's sum alone: none for a pair the
-// statement does not allow.
+// The stretches of bounds from the statement's smallest to limit (at most largest_map_limit()) at
+// which the pair is the solution, as statement_map() has them, worked out for the pair's sum
+// alone, in milliseconds: none for a pair the statement does not allow.
 std::vector<StatementLife> statement_pair_lives(const Statement& statement, std::int64_t limit,
                                                 const StatementPair& pair);
 
