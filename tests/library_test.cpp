@@ -90,6 +90,10 @@ TEST(Library, ExplanationsAndRefusals) {
       << each_life.front();
   EXPECT_EQ(sumprod::explain_life({2, false, Bound::kNone}, {4, 13}, 100).size(), 1U);
   EXPECT_EQ(sumprod::explain_life({3, false, Bound::kSum}, {2, 15}, 100).size(), 1U);
+  const std::int64_t half = std::int64_t{1} << 62;
+  for (const Bound bound : {Bound::kSum, Bound::kEach}) {
+    EXPECT_EQ(sumprod::explain_life({2, false, bound}, {half, half + 1}, 100).size(), 1U);
+  }
   EXPECT_THROW(sumprod::solutions(Statement{}, 5), std::out_of_range);
   EXPECT_THROW(sumprod::map({3, false, Bound::kSum}, 7), std::out_of_range);
   EXPECT_THROW(sumprod::solutions({2, false, Bound::kNone}, 100), std::out_of_range);

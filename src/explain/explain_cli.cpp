@@ -196,11 +196,6 @@ bool parse_explain_arguments(int argc, const char* const* argv, ExplainOptions& 
     options.b = numbers[1];
     if (numbers.size() == 3) options.limit = numbers[2];
     error = life_question_error(options.limit, options.a, options.b, options.statement());
-    // Past every bound, and past what the reasoning's arithmetic can hold.
-    if (error.empty() && options.b > INT64_MAX - options.a) {
-      error = "la suma del par x= " + std::to_string(options.a) +
-              " y= " + std::to_string(options.b) + " no cabe en 64 bits";
-    }
   } else {
     options.bound = numbers[0];
     options.a = numbers[1];

@@ -34,7 +34,8 @@ struct Statement {
   // the pair x <= y.
   constexpr bool allows(std::int64_t x, std::int64_t y, std::int64_t limit) const {
     if (x < lowest || y < x || (x == y && !equal)) return false;
-    return bound == BoundKind::kSum ? x + y < limit : bound == BoundKind::kEach ? y <= limit : true;
+    // y < limit - x is x + y < limit without its overflow past 64 bits.
+    return bound == BoundKind::kSum ? y < limit - x : bound == BoundKind::kEach ? y <= limit : true;
   }
 
   // The least bound at which the pair x <= y is allowed (the pair must be allowed with no bound):

@@ -1,6 +1,7 @@
 // The Spanish words of an explanation: one line for each step of the reasoning.
 #include "explanation.h"
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -360,6 +361,10 @@ std::string life_question_error(std::int64_t limit, std::int64_t x, std::int64_t
   }
   if (statement.is_console() && (x < 2 || x >= y)) {
     return "el par x= " + num(x) + " y= " + num(y) + " no es candidato: hace falta 2 <= x < y";
+  }
+  // Past every bound, and past what the reasoning's arithmetic can hold.
+  if (x > 0 && y > INT64_MAX - x) {
+    return "la suma del par x= " + num(x) + " y= " + num(y) + " no cabe en 64 bits";
   }
   if (!statement.allows(x, y, bounds::kNever)) {
     return "el par x= " + num(x) + " y= " + num(y) + " no es candidato: el enunciado pide " +
