@@ -325,16 +325,44 @@ class Thresholds {
   // (from 64 to 3 * 10^6, all bounds but 124 to 126).
   bool entering_candidate(std::int64_t s, std::int64_t b, std::int64_t q) const {
     if (s < b + lowest() + 1 || s > st_.largest_sum(b)) return false;
-    if (s == 2 * q) return (b - q) * (b - q) > 2 * q - b;
+    if (s == 2 * q) return !twice_q_fails(b, q);
+    return s > q + b && !past_q_fail(b, q);
+  }
+  // Whether 2q fails at the bound b, through (2q - b, b).
+  static bool twice_q_fails(std::int64_t b, std::int64_t q) {
+    return (b - q) * (b - q) <= 2 * q - b;
+  }
+  // Whether every entering sum past q + b fails at the bound b: the gap below b is short enough.
+  static bool past_q_fail(std::int64_t b, std::int64_t q) {
     const std::int64_t short_of_gap = b - q - 1;  // b - x at most, for x > q
-    const bool past_fail = short_of_gap < 0 || short_of_gap * short_of_gap <= 4 * (q + 1);
-    return s > q + b && !past_fail;
+    return short_of_gap < 0 || short_of_gap * short_of_gap <= 4 * (q + 1);
   }
 
   // Whether the entering sum s is the solution at the bound b >= kThresholdsFrom, whose largest
   // prime is q; on true, its pair into one.
   bool entering_solution(std::int64_t s, std::int64_t b, std::int64_t q, StatementPair& one) {
-    if (!entering_candidate(s, b, q) || !entering_condition1(s, b)) return false;
+    return entering_candidate(s, b, q) && entering_pair(s, b, one);
+  }
+
+  // The solutions among the entering sums at the bound b >= kThresholdsFrom, whose largest prime
+  // is q, into found: from 2q and the sums past q + b, the candidates. The map asks this of every
+  // bound, and nearly every one has none: the two tests come first, once a bound.
+  void entering_solutions(std::int64_t b, std::int64_t q, std::vector<StatementPair>& found) {
+    const std::int64_t entering = b + lowest() + 1;
+    StatementPair one;
+    if (2 * q >= entering && !twice_q_fails(b, q) && entering_pair(2 * q, b, one)) {
+      found.push_back(one);
+    }
+    if (past_q_fail(b, q)) return;
+    for (std::int64_t s = std::max(q + b + 1, entering); s <= st_.largest_sum(b); ++s) {
+      if (entering_pair(s, b, one)) found.push_back(one);
+    }
+  }
+
+  // Whether the entering sum s, a candidate at the bound b, is the solution there; on true, its
+  // pair into one.
+  bool entering_pair(std::int64_t s, std::int64_t b, StatementPair& one) {
+    if (!entering_condition1(s, b)) return false;
     int passing = 0;
     for (std::int64_t x = s - b, last = last_member(s); x <= last && passing < 2; ++x) {
       if (entering_condition2(x, s - x, b)) {
@@ -343,16 +371,6 @@ class Thresholds {
       }
     }
     return passing == 1;
-  }
-
-  // The solutions among the entering sums at the bound b >= kThresholdsFrom, whose largest prime
-  // is q, into found: from 2q and the sums past q + b, the only ones that can meet condition 1.
-  void entering_solutions(std::int64_t b, std::int64_t q, std::vector<StatementPair>& found) {
-    StatementPair one;
-    if (entering_solution(2 * q, b, q, one)) found.push_back(one);
-    for (std::int64_t s = std::max(q + b + 1, b + lowest() + 1); s <= st_.largest_sum(b); ++s) {
-      if (entering_solution(s, b, q, one)) found.push_back(one);
-    }
   }
 
   // Whether every bound b >= kThresholdsFrom with largest prime q keeps entering sums apart from
