@@ -227,16 +227,20 @@ class Thresholds {
     // Only the other pairs whose sums meet condition 1 at the limit, settled there, count:
     // the others' R lies past it. So only odd sums (i + j is odd: i j has one even member).
     const std::int64_t below = limit_ + 1 + (st_.bound == BoundKind::kEach ? lowest() : 0);
-    // Moving one prime factor across finds a pair that settles it most often, before any list
-    // of divisors.
-    const Factorization fi = factors(i);
-    const Factorization fj = factors(j);
     const auto settles = [&](std::int64_t a, std::int64_t b) {
       const std::int64_t d = std::min(a, b);
       const std::int64_t s = a + b;
       return s % 2 == 1 && d != i && d >= lowest() && s < below && puzzle_.condition1(s) &&
              condition1_from(s, floor) <= floor;
     };
+    // Moving the factor 2 of the even member across needs no factorisation, and often settles it.
+    if ((i + j) % 2 == 1 && (i % 2 == 0 ? settles(i / 2, 2 * j) : settles(2 * i, j / 2))) {
+      return floor;
+    }
+    // Moving one prime factor across finds a pair that settles it most often, before any list
+    // of divisors.
+    const Factorization fi = factors(i);
+    const Factorization fj = factors(j);
     // The smaller sums first: R never falls below the sum, and mostly grows with it.
     // (Left uninitialised: clearing the places every time showed.)
     struct Move {
