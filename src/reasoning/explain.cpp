@@ -295,10 +295,6 @@ void explain_sum(int bound, std::int64_t w, const Options& options, const Visit&
 void explain_life(int limit, std::int64_t x, std::int64_t y, const Visit& visit, Numbers numbers) {
   const Knowledge k(limit, numbers);
   const std::int64_t lowest = numbers.lowest;
-  // The last first member of a decomposition of w.
-  const auto last_member = [&numbers](std::int64_t w) {
-    return numbers.equal ? w / 2 : (w - 1) / 2;
-  };
   Knowledge::Scratch scratch;
   KnowledgePuzzle puzzle(k, scratch);
   // One memo of R for the settling and the walks after it.
@@ -329,7 +325,7 @@ void explain_life(int limit, std::int64_t x, std::int64_t y, const Visit& visit,
   start.from = life.from;
   if (life.from == first1) {
     start.kind = Kind::kStartCondition1;
-    for (std::int64_t i = lowest; i <= last_member(w); ++i) {
+    for (std::int64_t i = lowest; i <= walk.last_member(w); ++i) {
       if (k.prime(i) && k.prime(w - i)) continue;
       if (k.least_other_pair_sum(i, w - i, 0, scratch) == first1 - 1) {
         start.decisive = {i, w - i};
@@ -339,7 +335,7 @@ void explain_life(int limit, std::int64_t x, std::int64_t y, const Visit& visit,
     }
   } else {
     start.kind = Kind::kStartCondition2;
-    for (std::int64_t i = lowest; i <= last_member(w); ++i) {
+    for (std::int64_t i = lowest; i <= walk.last_member(w); ++i) {
       if (i == x || walk.condition2_until_exact(i, w - i) != life.from) continue;
       start.decisive = {i, w - i};
       for (const Pair& p : other_pairs(k, i, w - i)) {

@@ -9,6 +9,7 @@
 
 #include "decimal.h"
 #include "explain.h"
+#include "life_words.h"
 #include "statement_words.h"
 
 namespace {
@@ -274,11 +275,9 @@ void render(const Step& s, const Context& c, ExplanationLine& line) {
       break;
     case Kind::kEnd:
       if (s.end.is_forever()) {
-        t << "El par cumple la condicion 2 para siempre: la suma de cada otro par de factores de "
-          << s.pair.x * s.pair.y << " no cumple nunca la condicion 1.";
+        t << forever_words(s.pair.x * s.pair.y);
       } else if (s.end.is_far()) {
-        t << "El par deja de ser solucion mas alla de todo SM de 64 bits, desde un SM de al menos "
-          << s.end.last() + 1 << ".";
+        t << far_words("SM", s.end.last() + 1);
       } else {
         t << "Desde SM = " << s.end.last() + 1 << " el par deja de cumplir la condicion 2, pues ";
         other_pair_meets(t, s.pair, s.other, s.linked);
@@ -288,21 +287,7 @@ void render(const Step& s, const Context& c, ExplanationLine& line) {
       }
       break;
     case Kind::kNeverMeets:
-      t << "  ";
-      times(t, s.other);
-      t << ": la suma " << s.sum;
-      if (s.least.x == 0) {
-        t << " es par.";
-      } else if (c.statement.is_console()) {
-        t << " es 2 + " << s.least.y << ", y " << s.least.y << " es primo.";
-      } else {
-        t << " es ";
-        plus(t, s.least);
-        t << ", y ";
-        times(t, s.least);
-        t << " = " << s.least.x * s.least.y
-          << " no tiene otro par de factores que admita el enunciado.";
-      }
+      t << never_meets_words(s.other, s.least, c.statement.is_console());
       break;
   }
   t.finish();

@@ -7,6 +7,7 @@
 
 #include "bounds.h"
 #include "explanation.h"
+#include "life_words.h"
 #include "statement_witnesses.h"
 #include "statement_words.h"
 
@@ -301,26 +302,14 @@ void statement_life_lines(const Statement& statement, std::int64_t limit, const 
     }
     // Why it ends after its last bound.
     if (life.lasting && life.last.is_forever()) {
-      say("El par cumple la condicion 2 para siempre: la suma de cada otro par de factores de " +
-          to_string(p.x * p.y) + " no cumple nunca la condicion 1.");
+      say(forever_words(p.x * p.y));
       for (const NeverMeeting& n : other_pairs_never_meeting(statement, p)) {
-        std::string text = "  " + to_string(n.other.x) + " * " + to_string(n.other.y) +
-                           ": la suma " + to_string(n.other.x + n.other.y);
-        if (n.forced.x == 0) {
-          text += " es par.";
-        } else {
-          text += " es " + to_string(n.forced.x) + " + " + to_string(n.forced.y) + ", y " +
-                  to_string(n.forced.x) + " * " + to_string(n.forced.y) + " = " +
-                  to_string(n.forced.x * n.forced.y) +
-                  " no tiene otro par de factores que admita el enunciado.";
-        }
-        say(text);
+        say(never_meets_words(n.other, n.forced, statement.is_console()));
       }
       continue;
     }
     if (life.lasting && life.last.is_far()) {
-      say("El par deja de ser solucion mas alla de todo " + name + " de 64 bits, desde un " + name +
-          " de al menos " + to_string(life.last.last() + 1) + ".");
+      say(far_words(name, life.last.last() + 1));
       continue;
     }
     const std::int64_t after = (life.lasting ? life.last.last() : life.to) + 1;

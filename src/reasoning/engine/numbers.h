@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 // The largest d with d * d < 2^63: the square of anything larger overflows, so a factor pair's
@@ -27,17 +28,10 @@ struct Factorization {
   }
 };
 
-// Divides n by p as often as it goes; answers how often that was (n % p == 0).
-inline int divide_out(std::int64_t& n, std::int64_t p) {
-  int e = 0;
-  do {
-    n /= p;
-    ++e;
-  } while (n % p == 0);
-  return e;
-}
-// The same in 32 bits, several times quicker than in 64.
-inline int divide_out(std::uint32_t& n, std::uint32_t p) {
+// Divides n by p as often as it goes; answers how often that was (n % p == 0). In 32 bits where
+// the number fits: several times quicker than in 64.
+template <typename Int>
+inline int divide_out(Int& n, typename std::common_type<Int>::type p) {
   int e = 0;
   do {
     n /= p;
