@@ -293,7 +293,7 @@ std::vector<StatementLife> statement_pair_lives(const Statement& statement, std:
 std::vector<StatementPair> statement_solutions(const Statement& statement, std::int64_t bound,
                                                unsigned threads) {
   std::vector<StatementPair> found;
-  StatementScan scan(statement, bound, threads);
+  StatementScan scan(statement, bound, threads, true);
   std::vector<StatementFinding> block;
   while (scan.next(block)) {
     for (const StatementFinding& f : block) {

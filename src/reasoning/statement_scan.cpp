@@ -21,13 +21,14 @@ namespace {
 
 // With a bound on the sum: the console's scan, its findings widened.
 struct SumScan final : StatementScan::State {
-  SumScan(const Statement& statement, std::int64_t bound, unsigned threads)
-      : scan(static_cast<int>(bound), threads, statement.numbers()) {}
+  SumScan(const Statement& statement, std::int64_t bound, unsigned threads, bool only)
+      : scan(static_cast<int>(bound), threads, statement.numbers()), solutions_only(only) {}
 
   bool next(std::vector<StatementFinding>& out) override {
     out.clear();
     if (!scan.next(block)) return false;
     for (const Finding& f : block) {
+      if (solutions_only && !f.condition3) continue;
       out.push_back({f.w, f.condition3, {std::min(f.x, f.y), std::max(f.x, f.y)}});
     }
     return true;
@@ -35,6 +36,7 @@ struct SumScan final : StatementScan::State {
   double progress() const override { return scan.progress(); }
 
   Scan scan;
+  bool solutions_only;
   std::vector<Finding> block;
 };
 
@@ -45,8 +47,9 @@ struct EachScan final : StatementScan::State {
   // Sums a block: a multiple of 128.
   static constexpr std::int64_t kBlock = std::int64_t{1} << 16;
 
-  EachScan(const Statement& statement, std::int64_t bound)
+  EachScan(const Statement& statement, std::int64_t bound, bool only)
       : puzzle(statement, bound),
+        solutions_only(only),
         first(statement.smallest_sum()),
         last(statement.largest_sum(bound)),
         at(first - first % 2) {}
@@ -64,7 +67,7 @@ struct EachScan final : StatementScan::State {
         StatementFinding found{s, false, {}};
         found.condition3 =
             !(s % 2 == 1 && (two & lane) != 0) && puzzle.passing_decompositions(s, found.pair) == 1;
-        out.push_back(found);
+        if (found.condition3 || !solutions_only) out.push_back(found);
       }
     }
     at = end;
@@ -76,6 +79,7 @@ struct EachScan final : StatementScan::State {
   }
 
   StatementPuzzle puzzle;
+  bool solutions_only;
   std::int64_t first;
   std::int64_t last;
   std::int64_t at;  // the next window's first sum, even
@@ -92,13 +96,14 @@ struct NoScan final : StatementScan::State {
 
 }  // namespace
 
-StatementScan::StatementScan(const Statement& statement, std::int64_t bound, unsigned threads) {
+StatementScan::StatementScan(const Statement& statement, std::int64_t bound, unsigned threads,
+                             bool solutions_only) {
   if (statement.bound == BoundKind::kNone || bound < statement.smallest_bound()) {
     state_ = std::make_unique<NoScan>();
   } else if (statement.bound == BoundKind::kSum) {
-    state_ = std::make_unique<SumScan>(statement, bound, threads);
+    state_ = std::make_unique<SumScan>(statement, bound, threads, solutions_only);
   } else {
-    state_ = std::make_unique<EachScan>(statement, bound);
+    state_ = std::make_unique<EachScan>(statement, bound, solutions_only);
   }
 }
 

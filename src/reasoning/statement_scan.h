@@ -24,8 +24,10 @@ struct StatementFinding {
 // without a bound, has no sums.
 class StatementScan {
  public:
+  // solutions_only keeps the findings that meet condition 3 alone (a block may then be empty):
+  // the solutions need no more, and widening every finding cost them a tenth of their time.
   StatementScan(const Statement& statement, std::int64_t bound,
-                unsigned threads = available_processors());
+                unsigned threads = available_processors(), bool solutions_only = false);
   ~StatementScan();
   StatementScan(const StatementScan&) = delete;
   StatementScan& operator=(const StatementScan&) = delete;
