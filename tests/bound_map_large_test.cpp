@@ -20,9 +20,9 @@ namespace {
 
 using Pairs = std::vector<std::pair<int, int>>;
 
-int lasting(const std::vector<MapPair>& map) {
+int lasting(const std::vector<StatementLife>& map) {
   int n = 0;
-  for (const MapPair& p : map) n += p.lasting ? 1 : 0;
+  for (const StatementLife& p : map) n += p.lasting ? 1 : 0;
   return n;
 }
 
@@ -43,7 +43,7 @@ std::vector<int> drawn_bounds(std::uint32_t seed) {
 }
 
 TEST(Map10000000, EveryEndAndTheCount) {
-  const std::vector<MapPair> map = bound_map(10000000);
+  const std::vector<StatementLife> map = bound_map(10000000);
   EXPECT_EQ(lasting(map), 135);
   expect_ends_hold(map, 10000000);
   expect_lives_hold(map, 10000000);
@@ -51,16 +51,16 @@ TEST(Map10000000, EveryEndAndTheCount) {
 
 // 343 pairs still a solution at 10^8, 271 of them for every larger bound.
 TEST(Map100000000, CountAndLives) {
-  const std::vector<MapPair> map = bound_map(100000000);
+  const std::vector<StatementLife> map = bound_map(100000000);
   EXPECT_EQ(lasting(map), 343);
-  EXPECT_EQ(
-      std::count_if(map.begin(), map.end(), [](const MapPair& p) { return p.last.is_forever(); }),
-      271);
+  EXPECT_EQ(std::count_if(map.begin(), map.end(),
+                          [](const StatementLife& p) { return p.last.is_forever(); }),
+            271);
   expect_lives_hold(map, 100000000);
 }
 
 TEST(Map2147483647, CountAndTheScanAtBoundsDrawnAcrossTheRange) {
-  const std::vector<MapPair> map = bound_map(2147483647);
+  const std::vector<StatementLife> map = bound_map(2147483647);
   EXPECT_EQ(lasting(map), 833);
   const char* seed_text = std::getenv("SUMPROD_SEED");
   const auto seed =
@@ -71,8 +71,8 @@ TEST(Map2147483647, CountAndTheScanAtBoundsDrawnAcrossTheRange) {
       if (f.condition3) expected.emplace_back(f.x, f.y);
     }
     Pairs actual;
-    for (const MapPair& p : map) {
-      if (p.from <= bound && bound <= p.to) actual.emplace_back(p.x, p.y);
+    for (const StatementLife& p : map) {
+      if (p.from <= bound && bound <= p.to) actual.emplace_back(p.pair.x, p.pair.y);
     }
     EXPECT_EQ(actual, expected) << "bound " << bound << ", seed " << seed;
   }

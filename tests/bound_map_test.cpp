@@ -32,10 +32,10 @@ Pairs scan_solutions(int bound) {
 }
 
 // The solutions the map says there are at bound, in order of the sum.
-Pairs map_solutions(const std::vector<MapPair>& map, int bound) {
+Pairs map_solutions(const std::vector<StatementLife>& map, int bound) {
   Pairs out;
-  for (const MapPair& p : map) {
-    if (p.from <= bound && bound <= p.to) out.emplace_back(p.x, p.y);
+  for (const StatementLife& p : map) {
+    if (p.from <= bound && bound <= p.to) out.emplace_back(p.pair.x, p.pair.y);
   }
   return out;
 }
@@ -101,8 +101,8 @@ TEST(Thresholds, Condition1FromAgreesWithConditionOneAtEveryBound) {
 }
 
 // The map up to 20 000, settled once for every slice of bounds.
-const std::vector<MapPair>& map_to_20000() {
-  static const std::vector<MapPair> map = bound_map(20000, 2);
+const std::vector<StatementLife>& map_to_20000() {
+  static const std::vector<StatementLife> map = bound_map(20000, 2);
   return map;
 }
 
@@ -126,55 +126,54 @@ INSTANTIATE_TEST_SUITE_P(Slices, EveryBound,
 TEST(Ends, EveryEndUpTo1000000) { expect_ends_hold(bound_map(1000000, 2), 1000000); }
 
 TEST(Facts, WhenTheFirstSolutionsComeAndGo) {
-  const std::vector<MapPair> map = bound_map(6000, 0);
+  const std::vector<StatementLife> map = bound_map(6000, 0);
   // x, y, from, to; 6000 means still a solution at the limit.
-  const std::tuple<int, int, int, int> expected[] = {
+  const std::tuple<std::int64_t, std::int64_t, std::int64_t, std::int64_t> expected[] = {
       {4, 13, 66, 6000},     {4, 61, 1686, 6000},  {16, 73, 1971, 6000},
       {16, 111, 2523, 6000}, {67, 82, 4722, 5486},
   };
   ASSERT_EQ(map.size(), std::size(expected));
   for (std::size_t k = 0; k < map.size(); ++k) {
     const auto [x, y, from, to] = expected[k];
-    EXPECT_EQ(std::make_tuple(map[k].x, map[k].y, map[k].from, map[k].to),
+    EXPECT_EQ(std::make_tuple(map[k].pair.x, map[k].pair.y, map[k].from, map[k].to),
               std::make_tuple(x, y, from, to))
         << describe(map[k]);
-    EXPECT_EQ(map[k].w, x + y);
-    EXPECT_EQ(map[k].v, std::int64_t{x} * y);
   }
 }
 
 TEST(Facts, SolutionsAt100000) {
   int lasting = 0;
-  for (const MapPair& p : bound_map(100000)) lasting += p.lasting ? 1 : 0;
+  for (const StatementLife& p : bound_map(100000)) lasting += p.lasting ? 1 : 0;
   EXPECT_EQ(lasting, 18);
 }
 
 TEST(Stretches, CoverEveryBoundWithTheCountOfSolutions) {
-  const std::vector<MapPair> map = bound_map(6000, 0);
+  const std::vector<StatementLife> map = bound_map(6000, 0);
   const std::vector<std::tuple<int, int, int>> expected = {
       {6, 65, 0},      {66, 1685, 1},   {1686, 1970, 2}, {1971, 2522, 3},
       {2523, 4721, 4}, {4722, 5486, 5}, {5487, 6000, 4},
   };
   std::vector<std::tuple<int, int, int>> actual;
-  for (const Stretch& s : stretches(map, 6000)) actual.emplace_back(s.from, s.to, s.solutions);
+  for (const StatementStretch& s : stretches_of(map, 6, 6000))
+    actual.emplace_back(s.from, s.to, s.solutions);
   EXPECT_EQ(actual, expected);
   // Below the first solution and at tiny limits.
-  EXPECT_EQ(stretches(map, 5).size(), 0U);
-  ASSERT_EQ(stretches(bound_map(65), 65).size(), 1U);
-  EXPECT_EQ(stretches(bound_map(65), 65)[0].solutions, 0);
-  EXPECT_EQ(stretches(bound_map(66), 66).back().from, 66);
+  EXPECT_EQ(stretches_of(map, 6, 5).size(), 0U);
+  ASSERT_EQ(stretches_of(bound_map(65), 6, 65).size(), 1U);
+  EXPECT_EQ(stretches_of(bound_map(65), 6, 65)[0].solutions, 0);
+  EXPECT_EQ(stretches_of(bound_map(66), 6, 66).back().from, 66);
 }
 
 TEST(BoundMap, SameMapOnAnyNumberOfThreadsAndStopsEarly) {
-  const std::vector<MapPair> alone = bound_map(300000, 0);
-  const std::vector<MapPair> two = bound_map(300000, 2);
+  const std::vector<StatementLife> alone = bound_map(300000, 0);
+  const std::vector<StatementLife> two = bound_map(300000, 2);
   ASSERT_EQ(alone.size(), two.size());
   for (std::size_t k = 0; k < alone.size(); ++k) EXPECT_EQ(describe(alone[k]), describe(two[k]));
   // Dropped after its first block, with the workers still busy on the next ones: the engine
   // stops each at the sum it is at (its own test counts them), and the map lets go of
   // everything (the sanitized build tells).
   auto map = std::make_unique<BoundMap>(2147483647, 2);
-  std::vector<MapPair> block;
+  std::vector<StatementLife> block;
   ASSERT_TRUE(map->next(block));
   EXPECT_GT(map->progress(), 0.0);
   EXPECT_LT(map->progress(), 0.01);

@@ -69,11 +69,11 @@ TEST(ExplanationChecked, SolutionsAndTheirNeighboursUpToAMillion) {
   // Around both ends of every stretch of the map, on sampled bounds: the pair, its sum, and the
   // pairs next to it, all against the scan at that bound.
   const int limit = 1000000;
-  const std::vector<MapPair> map = bound_map(limit, 2);
+  const std::vector<StatementLife> map = bound_map(limit, 2);
   std::vector<int> bounds;
-  for (const MapPair& p : map) {
-    for (const int b : {p.from - 1, p.from, p.to, p.to + 1}) {
-      if (b >= 6 && b <= limit) bounds.push_back(b);
+  for (const StatementLife& p : map) {
+    for (const std::int64_t b : {p.from - 1, p.from, p.to, p.to + 1}) {
+      if (b >= 6 && b <= limit) bounds.push_back(static_cast<int>(b));
     }
   }
   std::sort(bounds.begin(), bounds.end());
@@ -86,11 +86,11 @@ TEST(ExplanationChecked, SolutionsAndTheirNeighboursUpToAMillion) {
   for (const int bound : sampled) {
     const std::vector<Finding> scan = scan_of(bound);
     Definitions d(bound, &scan);
-    for (const MapPair& p : map) {
-      if (p.w >= bound) continue;
-      const std::int64_t x = p.x;
-      const std::int64_t y = p.y;
-      EXPECT_EQ(problems(d, p.w, 0), "");
+    for (const StatementLife& p : map) {
+      if ((p.pair.x + p.pair.y) >= bound) continue;
+      const std::int64_t x = p.pair.x;
+      const std::int64_t y = p.pair.y;
+      EXPECT_EQ(problems(d, (p.pair.x + p.pair.y), 0), "");
       for (const auto& [a, b] : {std::pair{x, y}, {x - 1, y + 1}, {x + 1, y - 1}, {x, y + 1}}) {
         if (explain::candidate_pair(bound, a, b)) {
           EXPECT_EQ(problems(d, a, b), "");
@@ -128,15 +128,16 @@ TEST(ExplanationChecked, ShortFormCountsWhatTheFullFormWrites) {
 TEST(ExplanationChecked, LivesOfThePairsOfTheMap) {
   // Every pair of the map up to 6000, its ends checked at the bounds on either side; the first
   // and last bounds are the map's.
-  const std::vector<MapPair> map = bound_map(6000, 2);
+  const std::vector<StatementLife> map = bound_map(6000, 2);
   ASSERT_FALSE(map.empty());
-  for (const MapPair& p : map) {
+  for (const StatementLife& p : map) {
     std::vector<Step> steps;
-    explain::explain_life(6000, p.x, p.y, [&](const Step& s) { steps.push_back(s); });
+    explain::explain_life(6000, p.pair.x, p.pair.y, [&](const Step& s) { steps.push_back(s); });
     ASSERT_EQ(steps.front().kind, Kind::kLifeVerdict);
     EXPECT_EQ(steps.front().from, p.from);
     EXPECT_EQ(steps.front().end, p.last);
-    for (const std::string& problem : check_life(p.x, p.y, steps)) ADD_FAILURE() << problem;
+    for (const std::string& problem : check_life(p.pair.x, p.pair.y, steps))
+      ADD_FAILURE() << problem;
   }
   std::vector<Step> never;
   explain::explain_life(6000, 4, 14, [&](const Step& s) { never.push_back(s); });

@@ -24,20 +24,16 @@ TEST(Life, PairsThatLastForeverAreTheStableSolutions) {
   const int limit = 1000000;
   std::set<std::pair<std::int64_t, std::int64_t>> forever;
   std::int64_t largest_sum = 0;
-  for (const MapPair& p : bound_map(limit, 2)) {
-    largest_sum = std::max<std::int64_t>(largest_sum, p.w);
-    if (p.last.is_forever()) forever.emplace(p.x, p.y);
+  for (const StatementLife& p : bound_map(limit, 2)) {
+    largest_sum = std::max(largest_sum, p.pair.x + p.pair.y);
+    if (p.last.is_forever()) forever.emplace(p.pair.x, p.pair.y);
   }
   ASSERT_FALSE(forever.empty());
   std::set<std::pair<std::int64_t, std::int64_t>> stable_and_reached;
   for (const StableSolution& s : stable_solutions(largest_sum, Numbers{}, 2)) {
-    MapPair p;
-    p.x = static_cast<int>(s.x);
-    p.y = static_cast<int>(s.y);
-    p.w = static_cast<int>(s.w);
     // A stable solution is one at every bound from its first on: the map has
     // it exactly when that first bound is at most the limit.
-    if (solution_at(limit, p)) stable_and_reached.emplace(s.x, s.y);
+    if (solution_at(limit, StatementPair{s.x, s.y})) stable_and_reached.emplace(s.x, s.y);
   }
   EXPECT_EQ(forever, stable_and_reached);
 }

@@ -361,16 +361,16 @@ TEST(MapCsv, ReadsBackAsTheMap) {
   ASSERT_EQ(lines.back(), "");  // the text ends with a line break
   lines.pop_back();
   EXPECT_EQ(lines.front(), "x,y,suma,producto,desde,hasta,ultimo");
-  const std::vector<MapPair> map = bound_map(limit, 0);
+  const std::vector<StatementLife> map = bound_map(limit, 0);
   ASSERT_EQ(lines.size(), map.size() + 1);
   for (std::size_t k = 0; k < map.size(); ++k) {
     const std::vector<std::string> fields = split(lines[k + 1], ',');
     ASSERT_EQ(fields.size(), 7U) << lines[k + 1];
-    const MapPair& p = map[k];
-    EXPECT_EQ(std::stoi(fields[0]), p.x);
-    EXPECT_EQ(std::stoi(fields[1]), p.y);
-    EXPECT_EQ(std::stoi(fields[2]), p.w);
-    EXPECT_EQ(std::stoll(fields[3]), p.v);
+    const StatementLife& p = map[k];
+    EXPECT_EQ(std::stoi(fields[0]), p.pair.x);
+    EXPECT_EQ(std::stoi(fields[1]), p.pair.y);
+    EXPECT_EQ(std::stoi(fields[2]), (p.pair.x + p.pair.y));
+    EXPECT_EQ(std::stoll(fields[3]), p.pair.x * p.pair.y);
     EXPECT_EQ(std::stoi(fields[4]), p.from);
     EXPECT_EQ(fields[5], p.lasting ? "" : std::to_string(p.to));
     EXPECT_EQ(fields[6], p.last.is_forever() ? "siempre" : std::to_string(p.last.last()));

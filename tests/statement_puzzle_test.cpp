@@ -254,16 +254,15 @@ TEST(StatementPuzzle, MapHoldsTheSolutionsOfEveryBound) {
 TEST(StatementPuzzle, ConsoleStatementMapIsTheBoundMap) {
   const int limit = 1200;
   const StatementMap map = statement_map(Statement{}, limit);
-  const std::vector<MapPair> pairs = bound_map(limit, 1);
+  const std::vector<StatementLife> pairs = bound_map(limit, 1);
   ASSERT_EQ(map.lives.size(), pairs.size());
   for (std::size_t k = 0; k < pairs.size(); ++k) {
-    EXPECT_EQ(map.lives[k].pair.x, pairs[k].x);
-    EXPECT_EQ(map.lives[k].pair.y, pairs[k].y);
+    EXPECT_EQ(map.lives[k].pair, pairs[k].pair);
     EXPECT_EQ(map.lives[k].from, pairs[k].from);
     EXPECT_EQ(map.lives[k].to, pairs[k].to);
     EXPECT_EQ(map.lives[k].lasting, pairs[k].lasting);
   }
-  const std::vector<Stretch> counts = stretches(pairs, limit);
+  const std::vector<StatementStretch> counts = stretches_of(pairs, 6, limit);
   ASSERT_EQ(map.stretches.size(), counts.size());
   for (std::size_t k = 0; k < counts.size(); ++k) {
     EXPECT_EQ(map.stretches[k].from, counts[k].from);

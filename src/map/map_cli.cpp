@@ -197,24 +197,26 @@ void print_csv_end(Output& out, const StretchEnd& end) {
   out << "\n";
 }
 
-// Prints the pair's line: the pair, its sum and product, and its bounds,
-// the last one even when it lies past the limit.
-void print_pair(Output& out, const MapPair& p) {
-  out << "x= " << p.x << "\ty= " << p.y << "\tw= " << p.w << "\tv= " << p.v
-      << "\tdesde SM = " << p.from;
-  print_end(out, "SM", StretchEnd{p.to, p.lasting, p.last, true});
+// Prints the life's line: the pair, its sum and product, and its bounds, the last one even when it
+// lies past the limit; name is the bound's ("SM", "M").
+void print_life(Output& out, const char* name, const StatementLife& life, bool looks_past) {
+  const StatementPair& p = life.pair;
+  out << "x= " << p.x << "\ty= " << p.y << "\tw= " << p.x + p.y << "\tv= " << p.x * p.y
+      << "\tdesde " << name << " = " << life.from;
+  print_end(out, name, StretchEnd{life.to, life.lasting, life.last, looks_past});
 }
 
-// Prints the pair's CSV row.
-void print_csv_row(Output& out, const MapPair& p) {
-  out << p.x << "," << p.y << "," << p.w << "," << p.v << "," << p.from << ",";
-  print_csv_end(out, StretchEnd{p.to, p.lasting, p.last, true});
+// Prints the life's CSV row.
+void print_csv_life(Output& out, const StatementLife& life, bool looks_past) {
+  const StatementPair& p = life.pair;
+  out << p.x << "," << p.y << "," << p.x + p.y << "," << p.x * p.y << "," << life.from << ",";
+  print_csv_end(out, StretchEnd{life.to, life.lasting, life.last, looks_past});
 }
 
 // Prints the verdict for every stretch of bounds with the same verdict, and
 // the number of solutions at the limit; name is the bound's ("SM", "M").
-template <typename Stretches>
-void print_verdicts(Output& out, const Stretches& counts, std::int64_t limit, const char* name) {
+void print_verdicts(Output& out, const std::vector<StatementStretch>& counts, std::int64_t limit,
+                    const char* name) {
   out << "\nTramos de " << name << ":\n";
   for (std::size_t k = 0; k < counts.size();) {
     // Neighbouring stretches of 2, 3, ... solutions share the verdict.
@@ -277,16 +279,11 @@ bool print_statement_map(const MapOptions& options, Output& out, const MapProgre
   }
   if (progress.hide) progress.hide();
   for (const StatementLife& life : map.lives) {
-    const StatementPair& p = life.pair;
-    const StretchEnd end{life.to, life.lasting, life.last, !options.has_dialogue};
     if (options.csv) {
-      out << p.x << "," << p.y << "," << p.x + p.y << "," << p.x * p.y << "," << life.from << ",";
-      print_csv_end(out, end);
-      continue;
+      print_csv_life(out, life, !options.has_dialogue);
+    } else {
+      print_life(out, name, life, !options.has_dialogue);
     }
-    out << "x= " << p.x << "\ty= " << p.y << "\tw= " << p.x + p.y << "\tv= " << p.x * p.y
-        << "\tdesde " << name << " = " << life.from;
-    print_end(out, name, end);
   }
   if (!options.csv) {
     if (map.lives.empty()) out << "(ninguno)\n";
@@ -463,15 +460,15 @@ bool print_map(const MapOptions& options, Output& out, const MapProgress& progre
         << ".\n\nPares que son solucion para algun SM, en orden de su suma:\n";
   }
   if (!out.flush()) return false;
-  std::vector<MapPair> all;
-  std::vector<MapPair> block;
+  std::vector<StatementLife> all;
+  std::vector<StatementLife> block;
   BoundMap map(options.limit, options.threads);
   while (map.next(block)) {
-    for (const MapPair& p : block) {
+    for (const StatementLife& life : block) {
       if (options.csv) {
-        print_csv_row(out, p);
+        print_csv_life(out, life, true);
       } else {
-        print_pair(out, p);
+        print_life(out, "SM", life, true);
       }
     }
     all.insert(all.end(), block.begin(), block.end());
@@ -485,7 +482,8 @@ bool print_map(const MapOptions& options, Output& out, const MapProgress& progre
   if (progress.hide) progress.hide();
   if (!options.csv) {
     if (all.empty()) out << "(ninguno)\n";
-    print_verdicts(out, stretches(all, options.limit), options.limit, "SM");
+    print_verdicts(out, stretches_of(all, bounds::kSmallestBound, options.limit), options.limit,
+                   "SM");
   }
   return out.flush();
 }

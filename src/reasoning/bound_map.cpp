@@ -25,9 +25,9 @@ struct MapScratch : Knowledge::Scratch {
   RMemo memo;
 };
 
-std::optional<MapPair> pair_at(const Knowledge& k, std::int64_t w, bool fails3,
-                               MapScratch& scratch) {
-  MapPair pair;
+std::optional<StatementLife> pair_at(const Knowledge& k, std::int64_t w, bool fails3,
+                                     MapScratch& scratch) {
+  StatementLife pair;
   if (fails3 || !settle(k, w, pair, scratch, &scratch.memo)) return std::nullopt;
   return pair;
 }
@@ -37,7 +37,7 @@ std::optional<MapPair> pair_at(const Knowledge& k, std::int64_t w, bool fails3,
 // The scan's blocks at the limit, each settling its own sums.
 struct BoundMap::State {
   State(int limit, unsigned threads, Numbers numbers) : blocks(limit, threads, numbers) {}
-  SumBlocks<MapPair, MapScratch, pair_at> blocks;
+  SumBlocks<StatementLife, MapScratch, pair_at> blocks;
 };
 
 BoundMap::BoundMap(int limit, unsigned threads, Numbers numbers)
@@ -45,42 +45,15 @@ BoundMap::BoundMap(int limit, unsigned threads, Numbers numbers)
 
 BoundMap::~BoundMap() = default;
 
-bool BoundMap::next(std::vector<MapPair>& out) { return state_->blocks.next(out); }
+bool BoundMap::next(std::vector<StatementLife>& out) { return state_->blocks.next(out); }
 
 double BoundMap::progress() const { return state_->blocks.progress(); }
 
-std::vector<MapPair> bound_map(int limit, unsigned threads) {
-  std::vector<MapPair> all;
+std::vector<StatementLife> bound_map(int limit, unsigned threads) {
+  std::vector<StatementLife> all;
   if (limit < bounds::kSmallestBound) return all;
   BoundMap map(limit, threads);
-  std::vector<MapPair> block;
+  std::vector<StatementLife> block;
   while (map.next(block)) all.insert(all.end(), block.begin(), block.end());
   return all;
-}
-
-std::vector<Stretch> stretches(const std::vector<MapPair>& pairs, int limit) {
-  std::vector<Stretch> out;
-  if (limit < bounds::kSmallestBound) return out;
-  // The count changes only where a pair starts (+1) or stops (-1 the bound after).
-  std::vector<std::pair<std::int64_t, int>> changes;
-  for (const MapPair& p : pairs) {
-    changes.emplace_back(p.from, +1);
-    if (p.to < limit) changes.emplace_back(std::int64_t{p.to} + 1, -1);
-  }
-  std::sort(changes.begin(), changes.end());
-  int solutions = 0;
-  std::int64_t from = bounds::kSmallestBound;
-  std::size_t at = 0;
-  while (from <= limit) {
-    while (at < changes.size() && changes[at].first <= from) solutions += changes[at++].second;
-    const std::int64_t to =
-        at < changes.size() ? std::min<std::int64_t>(changes[at].first - 1, limit) : limit;
-    if (!out.empty() && out.back().solutions == solutions) {
-      out.back().to = static_cast<int>(to);
-    } else {
-      out.push_back(Stretch{static_cast<int>(from), static_cast<int>(to), solutions});
-    }
-    from = to + 1;
-  }
-  return out;
 }

@@ -5,11 +5,11 @@
 #include <climits>
 #include <vector>
 
-#include "bound_map.h"
 #include "factor_pairs.h"
 #include "knowledge.h"
 #include "knowledge_puzzle.h"
 #include "least_factors.h"
+#include "lives.h"
 #include "numbers.h"
 #include "rules.h"
 #include "thresholds.h"
@@ -301,11 +301,11 @@ void explain_life(int limit, std::int64_t x, std::int64_t y, const Visit& visit,
   RMemo memo;
   Thresholds<KnowledgePuzzle> walk(puzzle, &memo);
   const std::int64_t w = x + y;
-  MapPair life;
+  StatementLife life;
   Step verdict;
   verdict.pair = {x, y};
   verdict.sum = w;
-  if (w >= limit || !settle(k, w, life, scratch, &memo) || life.x != x || life.y != y) {
+  if (w >= limit || !settle(k, w, life, scratch, &memo) || !(life.pair == StatementPair{x, y})) {
     verdict.kind = Kind::kLifeNever;
     verdict.to = limit;
     visit(verdict);

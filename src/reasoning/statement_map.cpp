@@ -51,10 +51,10 @@ std::vector<ThresholdRun> sum_runs(const Statement& statement, std::int64_t limi
                                    unsigned threads) {
   std::vector<ThresholdRun> runs;
   BoundMap map(static_cast<int>(limit), threads, statement.numbers());
-  std::vector<MapPair> block;
+  std::vector<StatementLife> block;
   while (map.next(block)) {
-    for (const MapPair& p : block) {
-      runs.push_back(ThresholdRun{{p.x, p.y}, p.from, p.to, p.last, p.lasting});
+    for (const StatementLife& p : block) {
+      runs.push_back(ThresholdRun{p.pair, p.from, p.to, p.last, p.lasting});
     }
     if (progress) progress(map.progress());
   }
@@ -246,8 +246,8 @@ std::vector<StatementLife> statement_pair_lives(const Statement& statement, std:
     // One run a pair, settled at the limit.
     const Knowledge k(static_cast<int>(limit), statement.numbers());
     Knowledge::Scratch scratch;
-    MapPair life;
-    if (settle(k, w, life, scratch) && life.x == pair.x && life.y == pair.y) {
+    StatementLife life;
+    if (settle(k, w, life, scratch) && life.pair == pair) {
       runs.push_back(ThresholdRun{pair, life.from, life.to, life.last, life.lasting});
     }
     return lives_of(std::move(runs), limit);
@@ -312,24 +312,6 @@ StatementMap statement_map(const Statement& statement, std::int64_t limit,
           ? sum_runs(statement, limit, progress, threads)
           : runs_to(statement, std::max(limit, kThresholdsFrom), progress, threads);
   map.lives = lives_of(std::move(runs), limit);
-  // The stretches of counts, from where each life starts and stops.
-  std::vector<std::pair<std::int64_t, int>> changes;
-  for (const StatementLife& life : map.lives) {
-    changes.emplace_back(life.from, +1);
-    if (life.to < limit) changes.emplace_back(life.to + 1, -1);
-  }
-  std::sort(changes.begin(), changes.end());
-  int solutions = 0;
-  std::size_t at = 0;
-  for (std::int64_t from = statement.smallest_bound(); from <= limit;) {
-    while (at < changes.size() && changes[at].first <= from) solutions += changes[at++].second;
-    const std::int64_t to = at < changes.size() ? std::min(changes[at].first - 1, limit) : limit;
-    if (!map.stretches.empty() && map.stretches.back().solutions == solutions) {
-      map.stretches.back().to = to;
-    } else {
-      map.stretches.push_back({from, to, solutions});
-    }
-    from = to + 1;
-  }
+  map.stretches = stretches_of(map.lives, statement.smallest_bound(), limit);
   return map;
 }

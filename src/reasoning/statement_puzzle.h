@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "lives.h"
 #include "statement.h"
 #include "threads.h"
 
@@ -139,23 +140,6 @@ class StatementPuzzle {
   // With a bound on each number, products below this have no pair whose sum is still entering
   // and meets condition 1; kNever with a bound on the sum.
   std::int64_t entering_floor_ = 0;
-};
-
-// A stretch of consecutive bounds at which the pair is the solution.
-struct StatementLife {
-  StatementPair pair;
-  std::int64_t from = 0;
-  std::int64_t to = 0;
-  bool lasting = false;  // still the solution at the map's limit (then to is the limit)
-  // The last bound of the stretch, even past the limit.
-  LifeEnd last;
-};
-
-// The stretches of bounds with the same number of solutions.
-struct StatementStretch {
-  std::int64_t from = 0;
-  std::int64_t to = 0;
-  int solutions = 0;
 };
 
 // The map of every bound from the statement's smallest to limit: each stretch of bounds at which a

@@ -14,7 +14,6 @@
 #include <string_view>
 #include <vector>
 
-#include "bound_map.h"
 #include "bounds.h"
 #include "dialogue.h"
 #include "dialogue_explanation.h"
@@ -182,14 +181,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE int web_converse(const char* typed) {
   return conversation.written ? 1 : 0;
 }
 
-// The map of every bound up to limit, pair after pair, on the worker's own thread.
-extern "C" EMSCRIPTEN_KEEPALIVE void web_map(int limit) {
-  for (const MapPair& pair : bound_map(limit, 0u)) {
-    js_map_pair(pair.x, pair.y, pair.from, pair.to, pair.lasting ? 1 : 0,
-                pair.last.is_forever() ? -1.0 : static_cast<double>(pair.last.last()));
-  }
-}
-
 // The bound the last conversation read, or 200 when it could not read one.
 extern "C" EMSCRIPTEN_KEEPALIVE int web_bound() { return last_bound; }
 
@@ -251,7 +242,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int web_statement_converse(const char* typed, in
 }
 
 // The map of the statement over every bound up to limit, each stretch of bounds at which a pair is
-// the solution, with its last bound past the limit as web_map gives it, on the worker's own thread.
+// the solution, with its last bound past the limit, on the worker's own thread.
 extern "C" EMSCRIPTEN_KEEPALIVE void web_statement_map(int lowest, int equal, int each, int limit) {
   const Statement statement = page_statement(lowest, equal, each);
   if (limit < statement.smallest_bound()) return;

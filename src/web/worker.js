@@ -174,11 +174,10 @@ ready.then((module) => {
             error: module.UTF8ToString(module._web_dialogue_message()) });
           return;
         }
-      } else if (statement) {
-        module._web_statement_map(statement.lowest, statement.equal ? 1 : 0,
-          statement.each ? 1 : 0, request.limit);
       } else {
-        module._web_map(request.limit);
+        // No statement is the console's: from 2, distinct, a bound on the sum.
+        const { lowest = 2, equal = false, each = false } = statement || {};
+        module._web_statement_map(lowest, equal ? 1 : 0, each ? 1 : 0, request.limit);
       }
       postMessage({ type: 'map', limit: request.limit, pairs: mapPairs });
     }

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "bound_map.h"
 #include "bounds.h"
 #include "knowledge.h"
+#include "lives.h"
 #include "numbers.h"
 #include "statement.h"
 #include "thresholds.h"
@@ -45,8 +45,8 @@ class KnowledgePuzzle {
 // there are such bounds up to the limit; its last bound too, even past the limit. The number of
 // decompositions that pass never grows with the bound, so a sum with two of them at the limit is a
 // solution at no bound. memo, when given, keeps what is learnt of R for the next sums.
-inline bool settle(const Knowledge& k, std::int64_t w, MapPair& pair, Knowledge::Scratch& scratch,
-                   RMemo* memo = nullptr) {
+inline bool settle(const Knowledge& k, std::int64_t w, StatementLife& pair,
+                   Knowledge::Scratch& scratch, RMemo* memo = nullptr) {
   int x = 0;
   int y = 0;
   if (w >= k.bound() || !k.condition1(w, scratch) ||
@@ -57,12 +57,9 @@ inline bool settle(const Knowledge& k, std::int64_t w, MapPair& pair, Knowledge:
   Thresholds<KnowledgePuzzle> walk(puzzle, memo);
   ThresholdRun run;
   if (!walk.settle(w, run)) return false;
-  pair.x = static_cast<int>(run.pair.x);
-  pair.y = static_cast<int>(run.pair.y);
-  pair.w = static_cast<int>(w);
-  pair.v = run.pair.x * run.pair.y;
-  pair.from = static_cast<int>(run.from);
-  pair.to = static_cast<int>(run.to);
+  pair.pair = run.pair;
+  pair.from = run.from;
+  pair.to = run.to;
   pair.lasting = run.open;
   pair.last = run.open ? run.last : LifeEnd::at(run.to);
   return true;
