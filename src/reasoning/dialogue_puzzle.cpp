@@ -582,12 +582,6 @@ StatementMap dialogue_map(const Statement& statement, std::int64_t limit, const 
         map.lives.push_back(StatementLife{p, b, b, false, LifeEnd::at(b)});
       }
     }
-    const int count = static_cast<int>(left.size());
-    if (!map.stretches.empty() && map.stretches.back().solutions == count) {
-      map.stretches.back().to = b;
-    } else {
-      map.stretches.push_back(StatementStretch{b, b, count});
-    }
     done += static_cast<double>(b * b);
     if (progress) progress(done / work);
   }
@@ -596,6 +590,7 @@ StatementMap dialogue_map(const Statement& statement, std::int64_t limit, const 
     life.lasting = life.to == limit;
     life.last = LifeEnd::at(life.to);
   }
+  map.stretches = stretches_of(map.lives, first, limit);
   std::sort(map.lives.begin(), map.lives.end(), [](const StatementLife& a, const StatementLife& b) {
     const std::int64_t sa = a.pair.x + a.pair.y;
     const std::int64_t sb = b.pair.x + b.pair.y;
