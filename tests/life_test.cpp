@@ -20,7 +20,7 @@ TEST(Life, EndsPastTheLimitAgreeWithTheScanAndForeverWithTrialDivision) {
 
 // A pair lasts forever exactly when it is a solution of the puzzle without a
 // bound (numbers from 2, distinct) whose first bound the map has reached.
-TEST(Life, PairsThatLastForeverAreTheStableSolutions) {
+TEST(Life, PairsThatLastForeverAreTheStatementPairs) {
   const int limit = 1000000;
   std::set<std::pair<std::int64_t, std::int64_t>> forever;
   std::int64_t largest_sum = 0;
@@ -30,7 +30,7 @@ TEST(Life, PairsThatLastForeverAreTheStableSolutions) {
   }
   ASSERT_FALSE(forever.empty());
   std::set<std::pair<std::int64_t, std::int64_t>> stable_and_reached;
-  for (const StableSolution& s : stable_solutions(largest_sum, Numbers{}, 2)) {
+  for (const StatementPair& s : stable_solutions(largest_sum, Numbers{}, 2)) {
     // A stable solution is one at every bound from its first on: the map has
     // it exactly when that first bound is at most the limit.
     if (solution_at(limit, StatementPair{s.x, s.y})) stable_and_reached.emplace(s.x, s.y);

@@ -95,27 +95,21 @@ TEST(Unbounded, Condition1AsDefined) {
 TEST(Unbounded, Condition2AndSolutionsAsDefined) {
   for (const Numbers& numbers : kEveryRule) {
     Definition definition(numbers);
-    std::vector<StableSolution> expected;
+    std::vector<StatementPair> expected;
     for (std::int64_t w = 0; w <= 400; ++w) {
       if (!definition.condition1(w)) continue;
       for (std::int64_t i = numbers.lowest; i < w - i; ++i) {
         ASSERT_EQ(unbounded_condition2(i, w - i, numbers), definition.condition2(i, w - i))
             << "(" << i << ", " << w - i << "), " << describe(numbers);
       }
-      StableSolution s;
-      if (definition.solution(w, s.x, s.y)) {
-        s.w = w;
-        s.v = s.x * s.y;
-        expected.push_back(s);
-      }
+      StatementPair s;
+      if (definition.solution(w, s.x, s.y)) expected.push_back(s);
     }
-    const std::vector<StableSolution> found = stable_solutions(400, numbers, 2);
+    const std::vector<StatementPair> found = stable_solutions(400, numbers, 2);
     ASSERT_EQ(found.size(), expected.size()) << describe(numbers);
     for (std::size_t k = 0; k < found.size(); ++k) {
       EXPECT_EQ(found[k].x, expected[k].x) << describe(numbers);
       EXPECT_EQ(found[k].y, expected[k].y) << describe(numbers);
-      EXPECT_EQ(found[k].w, expected[k].w);
-      EXPECT_EQ(found[k].v, expected[k].v);
     }
   }
 }
@@ -142,8 +136,8 @@ TEST(Unbounded, EveryPassingDecompositionCounted) {
 // The puzzle's best known facts: (4, 13) is the first solution with numbers
 // from 2, and with numbers from 3 there are 804 solutions with sum up to
 // 50 000, whether or not the two may be equal.
-TEST(StableSolutions, KnownFacts) {
-  const std::vector<StableSolution> from2 = stable_solutions(50000, {2, false}, 2);
+TEST(StatementPairs, KnownFacts) {
+  const std::vector<StatementPair> from2 = stable_solutions(50000, {2, false}, 2);
   ASSERT_FALSE(from2.empty());
   EXPECT_EQ(from2[0].x, 4);
   EXPECT_EQ(from2[0].y, 13);
@@ -157,12 +151,12 @@ TEST(StableSolutions, KnownFacts) {
 // items are those of one run from the start, whoever worked them out.
 TEST(UnboundedSums, StretchesWorkedOutElsewhereComeOutInOrder) {
   const Numbers numbers{3, false};
-  const std::vector<StableSolution> expected = stable_solutions(30000, numbers, 2);
+  const std::vector<StatementPair> expected = stable_solutions(30000, numbers, 2);
   for (const std::int64_t from : {5, 17, 12000}) {
-    UnboundedSums<StableSolution> sums(30000, numbers, 1, from);
+    UnboundedSums<StatementPair> sums(30000, numbers, 1, from);
     std::vector<SumStretch> dealt;
-    std::vector<StableSolution> found;
-    std::vector<StableSolution> stretch;
+    std::vector<StatementPair> found;
+    std::vector<StatementPair> stretch;
     // Every third call deals one more stretch here; they come in only every fourth call, the
     // latest first.
     int calls = 0;
@@ -171,7 +165,7 @@ TEST(UnboundedSums, StretchesWorkedOutElsewhereComeOutInOrder) {
       if (++calls % 3 == 0 && sums.dealer().deal(next)) dealt.push_back(next);
       if (calls % 4 == 0 || dealt.size() > 3) {
         while (!dealt.empty()) {
-          std::vector<StableSolution> items;
+          std::vector<StatementPair> items;
           unbounded_items(dealt.back().lo, dealt.back().hi, numbers, items);
           sums.deliver(dealt.back(), std::move(items));
           dealt.pop_back();
@@ -183,7 +177,7 @@ TEST(UnboundedSums, StretchesWorkedOutElsewhereComeOutInOrder) {
       found.insert(found.end(), stretch.begin(), stretch.end());
     }
     std::size_t first = 0;
-    while (first < expected.size() && expected[first].w < from) ++first;
+    while (first < expected.size() && expected[first].x + expected[first].y < from) ++first;
     ASSERT_EQ(found.size(), expected.size() - first) << "from " << from;
     for (std::size_t k = 0; k < found.size(); ++k) {
       EXPECT_EQ(found[k].x, expected[first + k].x) << "from " << from;

@@ -98,7 +98,7 @@ std::vector<Pair> stable_solutions(const Statement& statement, std::int64_t most
     throw std::out_of_range("sum " + std::to_string(most_sum) + " past the largest one");
   }
   std::vector<Pair> found;
-  for (const StableSolution& p :
+  for (const StatementPair& p :
        ::stable_solutions(most_sum, inner(statement).numbers(), threads < 1 ? 1 : threads)) {
     found.push_back({p.x, p.y});
   }

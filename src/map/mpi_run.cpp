@@ -115,7 +115,7 @@ class MpiRun::OtherRanks : public StretchHelpers {
     stopped_[0] = true;
   }
 
-  bool serve(UnboundedSums<StableSolution>& sums, std::string& error) override {
+  bool serve(UnboundedSums<StatementPair>& sums, std::string& error) override {
     return serve_items(sums, error);
   }
   bool serve(UnboundedSums<PassingCount>& sums, std::string& error) override {
@@ -202,7 +202,7 @@ int MpiRun::help(const MapOptions& options, bool dealt) {
   const bool made_to_fail = failing_rank(std::getenv("SUMPROD_MPI_FALLA")) == rank_;
   const Numbers numbers{options.lowest, options.equal};
   if (options.stable) {
-    work_stretches<StableSolution>(numbers, made_to_fail);
+    work_stretches<StatementPair>(numbers, made_to_fail);
   } else {
     work_stretches<PassingCount>(numbers, made_to_fail);
   }

@@ -35,22 +35,24 @@ std::string question_of(const MapOptions& options) {
 }
 
 // An item as the checkpoint's record keeps it, two numbers, and back.
-std::pair<std::int64_t, std::int64_t> record(const StableSolution& s) { return {s.x, s.y}; }
+std::pair<std::int64_t, std::int64_t> record(const StatementPair& s) { return {s.x, s.y}; }
 std::pair<std::int64_t, std::int64_t> record(const PassingCount& c) { return {c.w, c.passing}; }
-void restore(std::int64_t a, std::int64_t b, StableSolution& s) {
+void restore(std::int64_t a, std::int64_t b, StatementPair& s) {
   s.x = a;
   s.y = b;
-  s.w = s.x + s.y;
-  s.v = s.x * s.y;
 }
 void restore(std::int64_t a, std::int64_t b, PassingCount& c) {
   c.w = a;
   c.passing = b;
 }
 
-bool sound_item(const StableSolution& s, const MapOptions& options) {
+// The sum an item stands for.
+std::int64_t sum_of(const StatementPair& s) { return s.x + s.y; }
+std::int64_t sum_of(const PassingCount& c) { return c.w; }
+
+bool sound_item(const StatementPair& s, const MapOptions& options) {
   // Each number below 2^31, so that the sum and the product fit.
-  return s.x >= options.lowest && s.x <= s.y && s.y < (std::int64_t{1} << 31) && s.y < s.w;
+  return s.x >= options.lowest && s.x <= s.y && s.y < (std::int64_t{1} << 31);
 }
 bool sound_item(const PassingCount& c, const MapOptions&) {
   return c.passing >= 0 && c.passing < c.w;
@@ -167,12 +169,13 @@ class Printer {
     }
   }
 
-  void item(const StableSolution& s) {
+  void item(const StatementPair& s) {
     ++found_;
     if (options_.csv) {
-      out_ << s.x << "," << s.y << "," << s.w << "," << s.v << "\n";
+      out_ << s.x << "," << s.y << "," << s.x + s.y << "," << s.x * s.y << "\n";
     } else {
-      out_ << "x= " << s.x << "\ty= " << s.y << "\tw= " << s.w << "\tv= " << s.v << "\n";
+      out_ << "x= " << s.x << "\ty= " << s.y << "\tw= " << s.x + s.y << "\tv= " << s.x * s.y
+           << "\n";
     }
   }
   void item(const PassingCount& c) {
@@ -244,8 +247,9 @@ bool start_from_checkpoint(const MapOptions& options, Checkpoint& checkpoint, Un
   const auto fits = [&](std::int64_t a, std::int64_t b) {
     Item item;
     restore(a, b, item);
-    const bool fit = sound_item(item, options) && item.w > previous && item.w < state.next_sum;
-    previous = item.w;
+    const bool fit =
+        sound_item(item, options) && sum_of(item) > previous && sum_of(item) < state.next_sum;
+    previous = sum_of(item);
     return fit;
   };
   switch (checkpoint.read_records(fits, error)) {
@@ -393,6 +397,6 @@ bool read_planned_stop(const char* text, PlannedStop& stop, std::string& error) 
 
 UnboundedEnd print_unbounded(const MapOptions& options, Output& out, const UnboundedHooks& hooks,
                              std::string& error) {
-  return options.stable ? run<StableSolution>(options, out, hooks, error)
+  return options.stable ? run<StatementPair>(options, out, hooks, error)
                         : run<PassingCount>(options, out, hooks, error);
 }

@@ -18,7 +18,7 @@ class StretchHelpers {
   // Takes in the stretches the helpers finished, delivering them to sums, and deals each idle
   // helper another from sums' dealer. False when a helper has failed: error says how, in a
   // Spanish sentence.
-  virtual bool serve(UnboundedSums<StableSolution>& sums, std::string& error) = 0;
+  virtual bool serve(UnboundedSums<StatementPair>& sums, std::string& error) = 0;
   virtual bool serve(UnboundedSums<PassingCount>& sums, std::string& error) = 0;
 };
 

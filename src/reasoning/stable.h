@@ -4,22 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-// Which pairs the puzzle allows: both numbers from `lowest` on (2 or 3), and
-// whether the two may be equal.
-struct Numbers {
-  int lowest = 2;
-  bool equal = false;
-};
-
-// A solution of the puzzle without a bound: the pair, its sum and its product.
-// Such a pair is the solution at every bound from some bound on ("stable");
-// a pair that is the solution only up to some bound is not.
-struct StableSolution {
-  std::int64_t x = 0;
-  std::int64_t y = 0;
-  std::int64_t w = 0;  // x + y
-  std::int64_t v = 0;  // x * y
-};
+#include "statement.h"
 
 // Condition 1 of the sum s with no bound: s has more than one decomposition,
 // and the product of each has another factor pair.
@@ -35,9 +20,11 @@ int unbounded_passing(std::int64_t w, const Numbers& numbers, int most, std::int
                       std::int64_t& y);
 
 // Every solution of the puzzle without a bound whose sum is at most limit, in
-// ascending order of the sum, worked out on `threads` threads (at least one).
-std::vector<StableSolution> stable_solutions(std::int64_t limit, const Numbers& numbers,
-                                             unsigned threads);
+// ascending order of the sum: each is the solution at every bound from some
+// bound on ("stable"), where a pair that is the solution only up to some bound
+// is not; worked out on `threads` threads (at least one).
+std::vector<StatementPair> stable_solutions(std::int64_t limit, const Numbers& numbers,
+                                            unsigned threads);
 
 // What S is left with for a sum that meets condition 1: how many of its
 // decompositions pass condition 2.

@@ -5,7 +5,13 @@
 #include <cstdint>
 
 #include "bounds.h"
-#include "stable.h"
+
+// Which pairs the puzzle allows: both numbers from `lowest` on (2 or 3), and whether the two may
+// be equal.
+struct Numbers {
+  int lowest = 2;
+  bool equal = false;
+};
 
 // Two numbers x <= y: a pair of the puzzle, a decomposition of a sum, or a factor pair of a
 // product; (0, 0) when absent. The one pair type of the reasoning's questions and answers.

@@ -16,13 +16,10 @@
 namespace {
 
 // The item of the sum w, when it has one.
-bool item_at(std::int64_t w, const Numbers& numbers, StableSolution& item,
+bool item_at(std::int64_t w, const Numbers& numbers, StatementPair& item,
              UnboundedScratch& scratch) {
-  if (!unbounded_condition1(w, numbers)) return false;
-  if (unbounded_passing(w, numbers, 2, item.x, item.y, scratch) != 1) return false;
-  item.w = w;
-  item.v = item.x * item.y;
-  return true;
+  return unbounded_condition1(w, numbers) &&
+         unbounded_passing(w, numbers, 2, item.x, item.y, scratch) == 1;
 }
 bool item_at(std::int64_t w, const Numbers& numbers, PassingCount& item,
              UnboundedScratch& scratch) {
@@ -66,7 +63,7 @@ bool unbounded_items(std::int64_t lo, std::int64_t hi, const Numbers& numbers,
 }
 
 template bool unbounded_items(std::int64_t, std::int64_t, const Numbers&,
-                              std::vector<StableSolution>&, const std::atomic<bool>*);
+                              std::vector<StatementPair>&, const std::atomic<bool>*);
 template bool unbounded_items(std::int64_t, std::int64_t, const Numbers&,
                               std::vector<PassingCount>&, const std::atomic<bool>*);
 
@@ -208,14 +205,14 @@ double UnboundedSums<Item>::progress() const {
   return share * share;
 }
 
-template class UnboundedSums<StableSolution>;
+template class UnboundedSums<StatementPair>;
 template class UnboundedSums<PassingCount>;
 
-std::vector<StableSolution> stable_solutions(std::int64_t limit, const Numbers& numbers,
-                                             unsigned threads) {
-  std::vector<StableSolution> all;
-  std::vector<StableSolution> stretch;
-  UnboundedSums<StableSolution> sums(limit, numbers, threads);
+std::vector<StatementPair> stable_solutions(std::int64_t limit, const Numbers& numbers,
+                                            unsigned threads) {
+  std::vector<StatementPair> all;
+  std::vector<StatementPair> stretch;
+  UnboundedSums<StatementPair> sums(limit, numbers, threads);
   while (sums.next(stretch)) all.insert(all.end(), stretch.begin(), stretch.end());
   return all;
 }

@@ -17,7 +17,7 @@
 #include "threads.h"
 
 // The items of the sums lo <= w < hi, in ascending order, worked out on this
-// thread. Item is StableSolution (the solutions) or PassingCount (every sum
+// thread. Item is StatementPair (the solutions) or PassingCount (every sum
 // that meets condition 1, with its count). Answers false, with out unfinished,
 // as soon as *stop is set.
 template <typename Item>
@@ -106,5 +106,5 @@ class UnboundedSums {
   std::vector<std::thread> threads_;
 };
 
-extern template class UnboundedSums<StableSolution>;
+extern template class UnboundedSums<StatementPair>;
 extern template class UnboundedSums<PassingCount>;
