@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "arguments.h"
-#include "bound_map.h"
 #include "puzzle_options.h"
 #include "statement_puzzle.h"
 #include "statement_words.h"
@@ -244,8 +243,8 @@ void print_verdicts(Output& out, const std::vector<StatementStretch>& counts, st
       << ".\n";
 }
 
-// The map of another statement than the console program's: every bound worked out in turn, each
-// stretch of bounds at which a pair is the solution, and the stretches of verdicts.
+// The map of every bound under the statement, or after a dialogue: each stretch of bounds at which
+// a pair is the solution, as soon as the map knows it, and the stretches of verdicts.
 bool print_statement_map(const MapOptions& options, Output& out, const MapProgress& progress,
                          const std::function<bool()>& reader_gone) {
   const Statement statement = options.statement();
@@ -254,7 +253,12 @@ bool print_statement_map(const MapOptions& options, Output& out, const MapProgre
     out << "x,y,suma,producto,desde,hasta,ultimo\n";
   } else {
     out << "Mapa de las soluciones para cada " << name << " desde " << statement.smallest_bound()
-        << " hasta " << options.limit << ": " << statement_words(statement).c_str() << ".\n";
+        << " hasta " << options.limit;
+    // The console program's statement goes without saying.
+    if (!statement.is_console() || options.has_dialogue) {
+      out << ": " << statement_words(statement).c_str();
+    }
+    out << ".\n";
     if (options.has_dialogue) {
       out << "Dialogo: " << options.dialogue.text().c_str()
           << " (solucion es cada par que queda tras el).\n";
@@ -262,29 +266,42 @@ bool print_statement_map(const MapOptions& options, Output& out, const MapProgre
     out << "\nPares que son solucion para algun " << name << ", en orden de su suma:\n";
   }
   if (!out.flush()) return false;
-  // Thrown from the map's progress, to end it at once.
+  // Thrown from the map's hooks, to end it at once.
   struct ReaderGone {};
+  struct WriteFailed {};
   const auto show = [&](double share) {
     if (reader_gone && reader_gone()) throw ReaderGone();
     if (progress.show) progress.show(share);
   };
+  // A dialogue's map does not look past its limit.
+  const bool looks_past = !options.has_dialogue;
+  const auto print = [&](const std::vector<StatementLife>& lives) {
+    for (const StatementLife& life : lives) {
+      if (options.csv) {
+        print_csv_life(out, life, looks_past);
+      } else {
+        print_life(out, name, life, looks_past);
+      }
+    }
+    if (progress.hide) progress.hide();
+    // Each pair goes out as soon as it is settled, and a failed write ends the map.
+    if (!out.flush()) throw WriteFailed();
+  };
   StatementMap map;
   try {
-    map = options.has_dialogue
-              ? dialogue::dialogue_map(statement, options.limit, options.dialogue, show)
-              : statement_map(statement, options.limit, show, options.threads);
+    if (options.has_dialogue) {
+      map = dialogue::dialogue_map(statement, options.limit, options.dialogue, show);
+      print(map.lives);
+    } else {
+      map = statement_map(statement, options.limit, show, options.threads, print);
+    }
   } catch (const ReaderGone&) {
     out.stop_for(EPIPE);
     return false;
+  } catch (const WriteFailed&) {
+    return false;
   }
   if (progress.hide) progress.hide();
-  for (const StatementLife& life : map.lives) {
-    if (options.csv) {
-      print_csv_life(out, life, !options.has_dialogue);
-    } else {
-      print_life(out, name, life, !options.has_dialogue);
-    }
-  }
   if (!options.csv) {
     if (map.lives.empty()) out << "(ninguno)\n";
     print_verdicts(out, map.stretches, options.limit, name);
@@ -450,40 +467,5 @@ bool print_map(const MapOptions& options, Output& out, const MapProgress& progre
     hooks.threads = options.threads;
     return print_unbounded(options, out, hooks, error) == UnboundedEnd::done;
   }
-  if (!options.statement().is_console() || options.has_dialogue) {
-    return print_statement_map(options, out, progress, reader_gone);
-  }
-  if (options.csv) {
-    out << "x,y,suma,producto,desde,hasta,ultimo\n";
-  } else {
-    out << "Mapa de las soluciones para cada SM desde 6 hasta " << options.limit
-        << ".\n\nPares que son solucion para algun SM, en orden de su suma:\n";
-  }
-  if (!out.flush()) return false;
-  std::vector<StatementLife> all;
-  std::vector<StatementLife> block;
-  BoundMap map(options.limit, options.threads);
-  while (map.next(block)) {
-    for (const StatementLife& life : block) {
-      if (options.csv) {
-        print_csv_life(out, life, true);
-      } else {
-        print_life(out, "SM", life, true);
-      }
-    }
-    all.insert(all.end(), block.begin(), block.end());
-    // Each pair goes out as soon as it is settled, and a failed write ends the map.
-    if (!block.empty()) {
-      if (progress.hide) progress.hide();
-      if (!out.flush()) return false;
-    }
-    if (progress.show) progress.show(map.progress());
-  }
-  if (progress.hide) progress.hide();
-  if (!options.csv) {
-    if (all.empty()) out << "(ninguno)\n";
-    print_verdicts(out, stretches_of(all, bounds::kSmallestBound, options.limit), options.limit,
-                   "SM");
-  }
-  return out.flush();
+  return print_statement_map(options, out, progress, reader_gone);
 }

@@ -44,21 +44,20 @@ void add_runs(std::vector<std::pair<std::int64_t, StatementPair>> points,
   }
 }
 
-// The runs of the map up to limit with a bound on the sum: the console's map, of the statement's
-// numbers, whose runs are one a pair.
-std::vector<ThresholdRun> sum_runs(const Statement& statement, std::int64_t limit,
-                                   const std::function<void(double share)>& progress,
-                                   unsigned threads) {
-  std::vector<ThresholdRun> runs;
+// The lives of the map up to limit with a bound on the sum: the console's map, of the statement's
+// numbers, whose lives (one a pair) come final block after block, in the map's order.
+std::vector<StatementLife> sum_lives(const Statement& statement, std::int64_t limit,
+                                     const std::function<void(double share)>& progress,
+                                     unsigned threads, const LivesHeard& heard) {
+  std::vector<StatementLife> lives;
   BoundMap map(static_cast<int>(limit), threads, statement.numbers());
   std::vector<StatementLife> block;
   while (map.next(block)) {
-    for (const StatementLife& p : block) {
-      runs.push_back(ThresholdRun{p.pair, p.from, p.to, p.last, p.lasting});
-    }
+    if (heard && !block.empty()) heard(block);
+    lives.insert(lives.end(), block.begin(), block.end());
     if (progress) progress(map.progress());
   }
-  return runs;
+  return lives;
 }
 
 // A run of an entering sum still open at the walk's limit: followed bound by bound past it while
@@ -304,14 +303,17 @@ std::vector<StatementPair> statement_solutions(const Statement& statement, std::
 }
 
 StatementMap statement_map(const Statement& statement, std::int64_t limit,
-                           const std::function<void(double share)>& progress, unsigned threads) {
+                           const std::function<void(double share)>& progress, unsigned threads,
+                           const LivesHeard& heard) {
   StatementMap map;
   if (limit < statement.smallest_bound()) return map;
-  std::vector<ThresholdRun> runs =
-      statement.bound == BoundKind::kSum
-          ? sum_runs(statement, limit, progress, threads)
-          : runs_to(statement, std::max(limit, kThresholdsFrom), progress, threads);
-  map.lives = lives_of(std::move(runs), limit);
+  if (statement.bound == BoundKind::kSum) {
+    map.lives = sum_lives(statement, limit, progress, threads, heard);
+  } else {
+    map.lives =
+        lives_of(runs_to(statement, std::max(limit, kThresholdsFrom), progress, threads), limit);
+    if (heard && !map.lives.empty()) heard(map.lives);
+  }
   map.stretches = stretches_of(map.lives, statement.smallest_bound(), limit);
   return map;
 }

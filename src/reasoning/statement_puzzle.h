@@ -152,10 +152,14 @@ struct StatementMap {
   std::vector<StatementStretch> stretches;
 };
 // progress, when given, hears now and then the share of the work done, from 0 to 1, on the
-// calling thread; threads: how many worker threads (0 works on the calling thread alone).
+// calling thread; threads: how many worker threads (0 works on the calling thread alone). heard,
+// when given, hears the lives on the calling thread as soon as they are final, block after block
+// in the map's order: with a bound on the sum as the sums are settled, with one on each number all
+// at the end; either may throw to end the map.
+using LivesHeard = std::function<void(const std::vector<StatementLife>& lives)>;
 StatementMap statement_map(const Statement& statement, std::int64_t limit,
                            const std::function<void(double share)>& progress = {},
-                           unsigned threads = available_processors());
+                           unsigned threads = available_processors(), const LivesHeard& heard = {});
 
 // The stretches of bounds from the statement's smallest to limit (at most largest_map_limit()) at
 // which the pair is the solution, as statement_map() has them, worked out for the pair's sum
