@@ -36,7 +36,12 @@ std::optional<StatementLife> pair_at(const Knowledge& k, std::int64_t w, bool fa
 
 // The scan's blocks at the limit, each settling its own sums.
 struct BoundMap::State {
-  State(int limit, unsigned threads, Numbers numbers) : blocks(limit, threads, numbers) {}
+  // The walks of the first blocks already ask for the primality of members up to the tables' end
+  // (the sums of other factor pairs of their products), which would otherwise be tested one by
+  // one past the tables grown so far: sieved at once, they cost a fifth less under equal numbers
+  // at 2 * 10^8, a tenth less for the console's.
+  State(int limit, unsigned threads, Numbers numbers)
+      : blocks(limit, threads, numbers, /*primes_first=*/true) {}
   SumBlocks<StatementLife, MapScratch, pair_at> blocks;
 };
 

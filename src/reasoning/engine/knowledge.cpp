@@ -52,15 +52,25 @@ void Knowledge::fill_tables(std::int64_t chunks, const SideBySide& side_by_side)
   // Condition 1 of a chunk reads the primality of every chunk up to its own,
   // so all the primality goes first; each table is declared filled only once
   // all its chunks are.
+  fill_primes(to, side_by_side);
   std::vector<std::function<void()>> jobs;
-  for (std::int64_t c = from; c < to; ++c) jobs.emplace_back([this, c] { sieve_chunk(c); });
-  side_by_side(jobs);
-  set_primes_covered(to);
-  jobs.clear();
   for (std::int64_t c = from; c < to; ++c) jobs.emplace_back([this, c] { condition1_chunk(c); });
   side_by_side(jobs);
   set_condition1_covered(to);
   filled_.store(to, std::memory_order_release);
+}
+
+void Knowledge::fill_primes(std::int64_t chunks, const SideBySide& side_by_side) {
+  const std::int64_t to = std::min(chunks, chunks_);
+  if (to <= primes_filled_) return;
+  primes_.allocate(table_end_);
+  std::vector<std::function<void()>> jobs;
+  for (std::int64_t c = primes_filled_; c < to; ++c) {
+    jobs.emplace_back([this, c] { sieve_chunk(c); });
+  }
+  side_by_side(jobs);
+  primes_filled_ = to;
+  set_primes_covered(to);
 }
 
 void Knowledge::sieve_chunk(std::int64_t c) {

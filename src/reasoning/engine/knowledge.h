@@ -111,6 +111,9 @@ class Knowledge {
   void fill_tables(std::int64_t chunks, const SideBySide& side_by_side = one_after_another);
   // How many chunks of both tables are filled.
   std::int64_t filled_chunks() const { return filled_.load(std::memory_order_acquire); }
+  // Fills the primality alone for every chunk below `chunks` (at most chunks()), ahead of
+  // condition 1; the same thread as fill_tables().
+  void fill_primes(std::int64_t chunks, const SideBySide& side_by_side = one_after_another);
 
   // Whether n is prime.
   bool prime(std::int64_t n) const {
@@ -275,6 +278,7 @@ class Knowledge {
   std::atomic<std::int64_t> primes_covered_{0};
   std::atomic<std::int64_t> condition1_covered_{0};
   std::atomic<std::int64_t> filled_{0};  // chunks of both tables
+  std::int64_t primes_filled_ = 0;       // chunks of primality, at least filled_
   OddBits primes_;                       // odd n: n is prime
   OddBits condition1_;                   // odd s: s meets condition 1
 };

@@ -41,10 +41,11 @@ double block_work(std::int64_t sum) {
 
 }  // namespace
 
-BlockPlan::BlockPlan(int bound, Numbers numbers)
+BlockPlan::BlockPlan(int bound, Numbers numbers, bool primes_first)
     : knowledge_(std::make_unique<Knowledge>(bound, numbers)),
       end_(std::min<std::int64_t>(bound, knowledge_->last_useful_sum() + 1)),
       next_sum_(knowledge_->smallest_sum()),
+      primes_first_(primes_first),
       whole_work_(table_work(knowledge_->table_end()) + block_work(end_)) {}
 
 bool BlockPlan::next_block(std::int64_t& lo, std::int64_t& hi, const SideBySide& side_by_side) {
@@ -60,6 +61,7 @@ bool BlockPlan::next_block(std::int64_t& lo, std::int64_t& hi, const SideBySide&
   // The first growth covers small bounds whole at once.
   const std::int64_t needed =
       std::min(knowledge_->chunks(), std::max(kFirstChunks, (8 * hi) / Knowledge::kChunk + 1));
+  if (primes_first_) knowledge_->fill_primes(knowledge_->chunks(), side_by_side);
   const std::int64_t filled = knowledge_->filled_chunks();
   if (needed > filled) knowledge_->fill_tables(std::max(needed, 2 * filled), side_by_side);
   return true;

@@ -19,7 +19,9 @@
 // stop there.
 class BlockPlan {
  public:
-  explicit BlockPlan(int bound, Numbers numbers = Numbers());
+  // primes_first sieves the primality of every number the tables hold before the first block,
+  // ahead of condition 1, which still grows with the blocks.
+  explicit BlockPlan(int bound, Numbers numbers = Numbers(), bool primes_first = false);
 
   // The sums lo <= w < hi of the next block, with the tables grown ahead of
   // them through side_by_side; false when no sum is left.
@@ -38,7 +40,8 @@ class BlockPlan {
   std::unique_ptr<Knowledge> knowledge_;
   std::int64_t end_;       // no sum from here on meets condition 1
   std::int64_t next_sum_;  // the first sum of the next block
-  double whole_work_;      // the cost model's work for the whole run
+  bool primes_first_;
+  double whole_work_;  // the cost model's work for the whole run
 };
 
 // The items of every block in ascending order of the sums, each worked out by
@@ -56,9 +59,10 @@ class SumBlocks {
                 "the blocks ask condition 1 with the items' scratch");
 
  public:
-  // threads: how many worker threads; 0 works inside next(), one block at a time.
-  SumBlocks(int bound, unsigned threads, Numbers numbers = Numbers())
-      : plan_(bound, numbers),
+  // threads: how many worker threads; 0 works inside next(), one block at a time. primes_first:
+  // see BlockPlan.
+  SumBlocks(int bound, unsigned threads, Numbers numbers = Numbers(), bool primes_first = false)
+      : plan_(bound, numbers, primes_first),
         ahead_(threads > 0 ? std::size_t{threads} + 1 : 1),
         workers_(threads) {}
 
