@@ -62,12 +62,19 @@ bool least_power_and_a_prime(std::int64_t s, std::int64_t lowest, const Prime& p
   return s - e >= lowest && prime(s - e);
 }
 
-// For an odd sum s that never meets condition 1 once settled, the first member of the
-// decomposition that tells P the pair at every bound: e of (e, s - e) with
-// e = least_allowed_power(lowest) and s - e prime, or else, from 3, p of (p, 2p) with p prime,
-// whose product 2p^2 has no other pair from 3. No other decomposition of an odd sum has a product
-// with a single pair at every bound: from 2 that is (2, prime), from 3 two primes make an even
-// sum, and a product with a single pair from 3 and one even member is 4p or 2p^2.
+// Whether the odd sum s has a decomposition that tells P the pair at every bound, so that s never
+// meets condition 1 once settled, nor without a bound: (e, s - e) with e = least_allowed_power
+// (lowest) and s - e prime, or, from 3, (p, 2p) with p prime, whose product 2p^2 has no other
+// pair from 3. No other decomposition of an odd sum has a product with a single pair at every
+// bound: from 2 that is (2, prime), from 3 two primes make an even sum, and a product with a
+// single pair from 3 and one even member is 4p or 2p^2. (None of these products is a square, so
+// equal numbers change nothing.)
+template <typename Prime>
+bool forced_at_every_bound(std::int64_t s, std::int64_t lowest, const Prime& prime) {
+  return least_power_and_a_prime(s, lowest, prime) || (lowest > 2 && s % 3 == 0 && prime(s / 3));
+}
+
+// For an odd sum s with forced_at_every_bound, the first member of that decomposition.
 template <typename Prime>
 std::int64_t forced_for_ever(std::int64_t s, std::int64_t lowest, const Prime& prime) {
   return least_power_and_a_prime(s, lowest, prime) ? least_allowed_power(lowest) : s / 3;

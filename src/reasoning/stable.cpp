@@ -14,31 +14,21 @@
 #include "unbounded_walk.h"
 #include "workers.h"
 
-// Why condition 1 comes down to a handful of forms. A decomposition (i, j),
-// lowest <= i < j, is forced when i * j has no other factor pair.
-// - A composite i with a divisor b, lowest <= b <= i / 2, gives the pair
-//   (b, (i / b) j), another one. With lowest 2 every composite i has one; with
-//   lowest 3 every composite i but 4.
-// - Likewise a composite j with a divisor b, lowest <= b <= j / 2, gives
-//   (b, (j / b) i), which is (i, j) again only when b = i, and two equal
-//   members only when b * b = i * j.
-// Working through the cases that are left, the forced decompositions of an
-// odd sum (one member even, the other odd) are exactly:
-// - lowest 2: (2, p) with p prime, so an odd s fails when s - 2 is prime;
-// - lowest 3: (4, p) with p prime (and (3, 4)), so s fails when s - 4 is
-//   prime; and (p, 2p) with p an odd prime, whose product 2p^2 has no other
-//   pair once 2 is not allowed, so s fails when s = 3p.
-// A square product adds the pair of two equal members, but none of these
-// products is a square, so allowing equal numbers changes nothing for odd
-// sums. Every even sum fails: from 8 on it is the sum of two distinct odd
-// primes (verified by computer up to 4 * 10^18), a forced decomposition
-// under either lowest number, and 4 and 6 have only forced ones. The tests
-// check all of this against the definition by trial division.
+// Without a bound every decomposition is allowed, so a sum meets condition 1 exactly when it has
+// no decomposition that tells P the pair at every bound. Every even sum has one
+// (rules::even_sum_fails); an odd one has one of a handful of forms
+// (rules::forced_at_every_bound). A decomposition (i, j), lowest <= i < j, is forced when i * j
+// has no other factor pair: a composite i with a divisor b, lowest <= b <= i / 2, gives the pair
+// (b, (i / b) j), another one (with lowest 2 every composite i has one, with lowest 3 every one
+// but 4), and likewise a composite j; the cases left are those forms. The tests check this
+// against the definition by trial division.
 bool unbounded_condition1(std::int64_t s, const Numbers& numbers) {
-  if (s % 2 == 0) return false;
-  if (numbers.lowest == 2) return s >= 5 && !is_prime(s - 2);
-  assert(numbers.lowest == 3);
-  return s >= 7 && !is_prime(s - 4) && !(s % 3 == 0 && is_prime(s / 3));
+  assert(numbers.lowest == 2 || numbers.lowest == 3);
+  if (s % 2 == 0) return false;  // rules::even_sum_fails, and 2 and 4 have no decomposition
+  // An odd sum below 2L + 1 has no decomposition at all.
+  return s >= 2 * numbers.lowest + 1 &&
+         !rules::forced_at_every_bound(s, numbers.lowest,
+                                       [](std::int64_t n) { return is_prime(n); });
 }
 
 namespace {
