@@ -50,15 +50,15 @@ bool unbounded_condition2(std::int64_t i, std::int64_t j, const Numbers& numbers
   // A pair with an even sum fails condition 1, so only the pairs with an odd
   // sum matter: with i * j = 2^t m, m odd, they are (2^t a, m / a) for the
   // divisors a of m. (i, j) itself is one of them, and meets condition 1.
-  const std::int64_t n = i * j;
-  const int t = __builtin_ctzll(static_cast<unsigned long long>(n));
-  const std::int64_t m = n >> t;
   // (2^k, p) always passes, under either lowest number.
   if (rules::always_passes_condition2(i, j, is_prime)) return true;
+  const rules::EvenSplit split = rules::split_even(i, j);
+  const std::int64_t odd = split.odd;
+  const std::int64_t even = split.even;
+  const int t = split.twos;
+  const std::int64_t k = split.k;  // the odd part of the even member
+  const std::int64_t m = k * odd;  // i * j = 2^t m
   // The whole power of 2 on the other side first: the likeliest other pair.
-  const std::int64_t odd = i % 2 == 1 ? i : j;
-  const std::int64_t even = n / odd;
-  const std::int64_t k = even >> t;  // the odd part of the even member
   if (k != odd && allowed(k, odd << t, numbers) && unbounded_condition1(k + (odd << t), numbers)) {
     return false;
   }
