@@ -197,14 +197,49 @@ std::uint32_t looked_up_least_odd_factor(std::uint32_t n) {
   return least == 0 ? n : least;
 }
 
+namespace {
+
+// The least factor of a composite odd number below kLookedUpEnd is below its square root, 2^11:
+// for each odd q below that, at q / 2, what divides by q with multiplications.
+constexpr std::uint32_t kLeastFactorsBelow = 1 << 11;
+static_assert(std::int64_t{kLeastFactorsBelow} * kLeastFactorsBelow >= kLookedUpEnd,
+              "every composite's least factor has its divisor");
+const std::vector<SmallDivisor>& odd_divisors() {
+  static const std::vector<SmallDivisor> table = [] {
+    std::vector<SmallDivisor> divisors(kLeastFactorsBelow / 2);
+    for (std::uint32_t q = 1; q < kLeastFactorsBelow; q += 2) {
+      // Newton's iteration doubles the correct low bits of 1 / q mod 2^32: q is right to 3.
+      std::uint32_t inverse = q;
+      for (int k = 0; k < 4; ++k) inverse *= 2 - q * inverse;
+      divisors[q / 2] = {inverse, UINT32_MAX / q};
+    }
+    return divisors;
+  }();
+  return table;
+}
+
+}  // namespace
+
 Factorization looked_up_factors(std::int64_t n) {
   Factorization f;
   const int twos = __builtin_ctzll(static_cast<unsigned long long>(n));
   if (twos > 0) f.add(2, twos);
   auto m = static_cast<std::uint32_t>(n >> twos);
+  const std::vector<SmallDivisor>& divisors = odd_divisors();
   while (m > 1) {
     const std::uint32_t q = looked_up_least_odd_factor(m);
-    f.add(q, divide_out(m, q));
+    if (q == m) {
+      f.add(q, 1);
+      break;
+    }
+    // m * (1 / q) mod 2^32 is m / q exactly when q divides m: no division.
+    const SmallDivisor& by_q = divisors[q / 2];
+    int e = 0;
+    do {
+      m *= by_q.inverse;
+      ++e;
+    } while (by_q.divides(m));
+    f.add(q, e);
   }
   return f;
 }
