@@ -273,6 +273,35 @@ TEST(StatementMap, AnyNumberOfThreadsGivesTheSameMap) {
   }
 }
 
+// What the map hands over as it goes is the map, each life once and in order, in blocks as the
+// sums are settled with a bound on the sum; and a listener that throws ends the map there.
+TEST(StatementMap, LivesHeardAsTheyComeAreTheMap) {
+  for (const Statement& statement : bounded_statements()) {
+    SCOPED_TRACE(name(statement));
+    std::vector<StatementLife> heard;
+    int blocks = 0;
+    const StatementMap map =
+        statement_map(statement, 300000, {}, 2, [&](const std::vector<StatementLife>& lives) {
+          EXPECT_FALSE(lives.empty());
+          heard.insert(heard.end(), lives.begin(), lives.end());
+          ++blocks;
+        });
+    EXPECT_EQ(shown(heard), shown(map.lives));
+    if (statement.bound == BoundKind::kSum) {
+      EXPECT_GT(blocks, 1);
+    }
+  }
+  struct Enough {};
+  int blocks = 0;
+  EXPECT_THROW(statement_map(Statement{}, 100000000, {}, 2,
+                             [&](const std::vector<StatementLife>&) {
+                               ++blocks;
+                               throw Enough();
+                             }),
+               Enough);
+  EXPECT_EQ(blocks, 1);
+}
+
 // Far past the limits walked bound after bound: at bounds drawn up to 10^6, the map's lives that
 // hold a bound are the solutions the puzzle finds at that bound alone.
 TEST(StatementMap, SampledBoundsUpToAMillionAreTheSolutionsThere) {
