@@ -38,8 +38,8 @@ std::optional<StatementLife> pair_at(const Knowledge& k, std::int64_t w, bool fa
 struct BoundMap::State {
   // The walks of the first blocks already ask for the primality of members up to the tables' end
   // (the sums of other factor pairs of their products), which would otherwise be tested one by
-  // one past the tables grown so far: sieved at once, they cost a fifth less under equal numbers
-  // at 2 * 10^8, a tenth less for the console's.
+  // one past the tables grown so far: sieved at once, the map takes 0.83 times the time under
+  // equal numbers at 2 * 10^8, 0.97 times for the console's at 2 * 10^9.
   State(int limit, unsigned threads, Numbers numbers)
       : blocks(limit, threads, numbers, /*primes_first=*/true) {}
   SumBlocks<StatementLife, MapScratch, pair_at> blocks;
