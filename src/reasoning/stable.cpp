@@ -24,7 +24,7 @@
 // against the definition by trial division.
 bool unbounded_condition1(std::int64_t s, const Numbers& numbers) {
   assert(numbers.lowest == 2 || numbers.lowest == 3);
-  if (s % 2 == 0) return false;  // rules::even_sum_fails, and 2 and 4 have no decomposition
+  if (s % 2 == 0) return false;  // rules::even_sum_fails; 2 and 4 have one decomposition at most
   // An odd sum below 2L + 1 has no decomposition at all.
   return s >= 2 * numbers.lowest + 1 &&
          !rules::forced_at_every_bound(s, numbers.lowest,
