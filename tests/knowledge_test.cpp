@@ -1,6 +1,6 @@
-// The console's engine under every statement with a bound on the sum (from 2 or 3, equal numbers
-// or not) against the model of the definition, and at larger bounds against the other
-// statements' engine.
+// The console's engine under every statement with a bound (on the sum or on each number, from 2 or
+// 3, equal numbers or not) against the model of the definition, and at larger bounds against the
+// per-bound walk of statement_puzzle.h.
 #include "knowledge.h"
 
 #include <gtest/gtest.h>
@@ -17,34 +17,33 @@
 
 namespace {
 
-std::vector<Statement> on_the_sum() {
-  std::vector<Statement> all;
-  for (const Statement& s : bounded_statements()) {
-    if (s.bound == BoundKind::kSum) all.push_back(s);
-  }
-  return all;
-}
-
 std::string name(const Statement& s, std::int64_t bound) {
-  return "x + y < " + std::to_string(bound) + ", from " + std::to_string(s.lowest) +
-         (s.equal ? ", equal" : ", distinct");
+  return (s.bound == BoundKind::kSum ? "x + y < " : "x, y <= ") + std::to_string(bound) +
+         ", from " + std::to_string(s.lowest) + (s.equal ? ", equal" : ", distinct");
 }
 
-// Condition 1 of every sum below the bound, and of each that meets it how many decompositions
-// pass condition 2 (up to two) and which one when only one does, with the tables filled as the
-// scan fills them and without them, as an explanation asks.
+// Condition 1 of every sum with a decomposition and past it, and of each that meets it how many
+// decompositions pass condition 2 (up to two) and which one when only one does, with the tables
+// filled as the scan fills them and without them, as an explanation asks; and the entering sums
+// that meet condition 1, which the scan takes after its blocks.
 template <typename Expected>
 void expect_every_sum(const Statement& statement, int bound, Expected& expected) {
   SCOPED_TRACE(name(statement, bound));
-  const Knowledge bare(bound, statement.numbers());
-  Knowledge filled(bound, statement.numbers());
+  const Knowledge bare(bound, statement.numbers(), statement.bound);
+  Knowledge filled(bound, statement.numbers(), statement.bound);
   filled.fill_tables(filled.chunks());
+  const std::int64_t largest = statement.largest_sum(bound);
+  std::vector<std::int64_t> entering;
   for (const Knowledge* k : std::vector<const Knowledge*>{&bare, &filled}) {
-    for (std::int64_t s = 0; s < bound; ++s) {
-      const bool meets = expected.condition1(s);
+    for (std::int64_t s = 0; s <= largest + 2; ++s) {
+      const bool meets = s <= largest && expected.condition1(s);
       ASSERT_EQ(k->condition1(s), meets) << "s = " << s << (k == &filled ? ", tables" : "");
       if (!meets) continue;
-      ASSERT_EQ(s % 2, 1) << "s = " << s;
+      if (s > k->last_useful_sum() && k == &bare) entering.push_back(s);
+      // Only a sum whose decompositions the bound does not all allow can be even.
+      if (statement.first_member(s, bound) == statement.lowest) {
+        ASSERT_EQ(s % 2, 1) << "s = " << s;
+      }
       int x = 0;
       int y = 0;
       const std::vector<std::pair<std::int64_t, std::int64_t>> passing = expected.passing(s);
@@ -55,6 +54,7 @@ void expect_every_sum(const Statement& statement, int bound, Expected& expected)
       }
     }
   }
+  EXPECT_EQ(bare.entering_sums(), entering);
 }
 
 struct FromModel {
@@ -78,20 +78,22 @@ struct FromStatementPuzzle {
   }
 };
 
-TEST(Knowledge, EveryStatementOnTheSumAtEveryBoundIsTheDefinitions) {
-  for (const Statement& statement : on_the_sum()) {
-    for (int bound = 2; bound <= 260; ++bound) {
-      FromModel expected{
-          model::Puzzle({statement.lowest, statement.equal, model::Bound::kSum, bound})};
+TEST(Knowledge, EveryStatementAtEveryBoundIsTheDefinitions) {
+  for (const Statement& statement : bounded_statements()) {
+    const bool each = statement.bound == BoundKind::kEach;
+    for (int bound = 2; bound <= (each ? 130 : 260); ++bound) {
+      FromModel expected{model::Puzzle({statement.lowest, statement.equal,
+                                        each ? model::Bound::kEach : model::Bound::kSum, bound})};
       expect_every_sum(statement, bound, expected);
     }
   }
 }
 
-// Past the model's reach, against the other statements' engine, itself held to the model.
-TEST(Knowledge, EveryStatementOnTheSumAtLargerBoundsIsTheOtherEngine) {
-  for (const Statement& statement : on_the_sum()) {
-    for (const int bound : {1000, 2311, 4096, 10007}) {
+// Past the model's reach, against the per-bound walk, itself held to the model. With a bound on
+// each number, 1009 and 1013 are primes, so the entering sums past q + M are one and five.
+TEST(Knowledge, EveryStatementAtLargerBoundsIsThePerBoundWalk) {
+  for (const Statement& statement : bounded_statements()) {
+    for (const int bound : {1000, 1009, 1013, 2311, 4096, 10007}) {
       FromStatementPuzzle expected(statement, bound);
       expect_every_sum(statement, bound, expected);
     }

@@ -281,10 +281,10 @@ TEST(Tables, LeastOtherPairSumOfProductsPastTwoToThe63) {
   // 3q * 6q = 18 q^2, q = 10^9 + 7 prime: the nearest pair to the square root other than
   // (3q, 6q) itself is (2q, 9q).
   const std::int64_t q = 1000000007;
-  EXPECT_EQ(k.least_other_pair_sum(3 * q, 6 * q, 0), 11 * q);
+  EXPECT_EQ(k.least_other_pair_value(3 * q, 6 * q, 0), 11 * q);
   // p * 2p with p = 2^32 + 15 prime: the only other pair is (2, p^2), past every 64-bit sum.
   const std::int64_t p = 4294967311;
-  EXPECT_EQ(k.least_other_pair_sum(p, 2 * p, 0), bounds::kPast64Bits);
+  EXPECT_EQ(k.least_other_pair_value(p, 2 * p, 0), bounds::kPast64Bits);
 }
 
 }  // namespace

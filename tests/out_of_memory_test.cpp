@@ -66,7 +66,7 @@ TEST(OutOfMemory, EveryQuestionThrowsInsteadOfAborting) {
     std::function<void()> ask;
   } cases[] = {
       // The exact least sum lists the divisors of the product.
-      {"least other pair sum", [&k] { k.least_other_pair_sum(720720, 1081080, 0); }},
+      {"least other pair sum", [&k] { k.least_other_pair_value(720720, 1081080, 0); }},
       {"condition 2 of a decomposition", [&k] { k.condition2_of_decomposition(30030, 969969); }},
       {"condition 2 until",
        [&k] {

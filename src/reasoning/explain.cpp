@@ -55,7 +55,7 @@ Forced why_forced(const Knowledge& k, Knowledge::Scratch& scratch, std::int64_t 
   other = {};
   // An even member first: it settles at once what the other's primality would take long to.
   if (i % 2 == 0 ? k.prime(i) && k.prime(j) : k.prime(j) && k.prime(i)) return Forced::kBothPrime;
-  const std::int64_t m = k.least_other_pair_sum(i, j, k.bound(), scratch);
+  const std::int64_t m = k.least_other_pair_value(i, j, k.bound(), scratch);
   if (m < k.bound()) {
     const auto [d, e] = pair_with_sum(i * j, m);
     other = {d, e};
@@ -327,7 +327,7 @@ void explain_life(int limit, std::int64_t x, std::int64_t y, const Visit& visit,
     start.kind = Kind::kStartCondition1;
     for (std::int64_t i = lowest; i <= walk.last_member(w); ++i) {
       if (k.prime(i) && k.prime(w - i)) continue;
-      if (k.least_other_pair_sum(i, w - i, 0, scratch) == first1 - 1) {
+      if (k.least_other_pair_value(i, w - i, 0, scratch) == first1 - 1) {
         start.decisive = {i, w - i};
         start.least = least_other_pair(k, i, w - i);
         break;

@@ -80,22 +80,28 @@ std::int64_t forced_for_ever(std::int64_t s, std::int64_t lowest, const Prime& p
   return least_power_and_a_prime(s, lowest, prime) ? least_allowed_power(lowest) : s / 3;
 }
 
+// Another factor pair of a product i * j, found by moving factors from one member to the other;
+// the statement's bound decides whether it is allowed (by its sum or its larger member).
+struct Move {
+  std::int64_t first = 0;
+  std::int64_t second = 0;
+};
+
 // Moving a factor 2 from the first member to the second: for even i >= 4,
-// (i / 2, 2j) is another factor pair of i * j.
+// (i / 2, 2j) is another factor pair of i * j, with the sum 2s - 3i/2 for the sum s = i + j.
 constexpr bool can_halve_first(std::int64_t i) { return i >= 4 && i % 2 == 0; }
-// Its sum, 2s - 3i/2 for the sum s = i + j.
-constexpr std::int64_t halve_first_sum(std::int64_t i, std::int64_t j) { return i / 2 + 2 * j; }
+constexpr Move halve_first(std::int64_t i, std::int64_t j) { return {i / 2, 2 * j}; }
 
 // Moving a factor 2 from the second member to the first: for even j, (2i, j / 2)
 // is another factor pair of i * j unless j = 2i (the same pair) or j = 4i (two
-// equal members).
+// equal members); its sum is (s + 3i) / 2 for the sum s = i + j.
 constexpr bool can_halve_second(std::int64_t i, std::int64_t j) {
   return j % 2 == 0 && j != 2 * i && j != 4 * i;
 }
-// Its sum, (s + 3i) / 2 for the sum s = i + j.
-constexpr std::int64_t halve_second_sum(std::int64_t i, std::int64_t j) { return 2 * i + j / 2; }
-// The largest halve_second_sum over the decompositions of the odd sum s with
-// an odd first member: (5s - 3) / 4, from the largest i, (s - 1) / 2.
+constexpr Move halve_second(std::int64_t i, std::int64_t j) { return {2 * i, j / 2}; }
+// The largest sum of halve_second over the decompositions of the odd sum s with an odd first
+// member: (5s - 3) / 4, from the largest i, (s - 1) / 2, whose 2i = s - 1 is also the largest
+// first member.
 constexpr std::int64_t largest_halve_second_sum(std::int64_t s) { return (5 * s - 3) / 4; }
 
 // The decompositions of an odd sum s that no move of a factor 2 turns into
@@ -106,15 +112,13 @@ template <typename Visit>
 bool any_unhalvable(std::int64_t s, const Visit& visit) {
   return (s % 3 == 0 && visit(s / 3)) || (s % 5 == 0 && visit(s / 5));
 }
-// For such a decomposition (i, j = f i), f = 2 or 4, with i prime: the least
-// sum of another pair, (f, i^2) (for f = 4, (2, 2i^2) has a larger sum).
-constexpr std::int64_t unhalvable_prime_least_sum(std::int64_t i, std::int64_t j) {
-  return i * i + j / i;
-}
+// For such a decomposition (i, j = f i), f = 2 or 4, with i prime: the other pair of least sum
+// and of least larger member, (f, i^2) (for f = 4, (2, 2i^2) has a larger sum and member).
+constexpr Move unhalvable_prime_other(std::int64_t i, std::int64_t j) { return {j / i, i * i}; }
 // Otherwise, with q the least factor of the odd i and f dividing j: trading q
 // for f gives the other pair (f i / q, (j / f) q).
-constexpr std::int64_t trade_sum(std::int64_t i, std::int64_t j, std::int64_t q, std::int64_t f) {
-  return f * i / q + j / f * q;
+constexpr Move trade(std::int64_t i, std::int64_t j, std::int64_t q, std::int64_t f) {
+  return {f * i / q, j / f * q};
 }
 
 // The members of a decomposition (i, j) of an odd sum, one even and one odd,

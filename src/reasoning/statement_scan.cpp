@@ -1,15 +1,17 @@
-// The scan of one bound under any statement: the console's scan with a bound on the sum, the
-// sums of StatementPuzzle in windows with a bound on each number.
+// The scan of one bound under any statement: the console's scan with a bound on the sum, its
+// blocks and then the entering sums with a bound on each number.
 #include "statement_scan.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "finding.h"
+#include "knowledge.h"
 #include "scan.h"
-#include "statement_puzzle.h"
+#include "sum_blocks.h"
 
 struct StatementScan::State {
   virtual ~State() = default;
@@ -40,49 +42,45 @@ struct SumScan final : StatementScan::State {
   std::vector<Finding> block;
 };
 
-// With a bound on each number: the sums in windows of 128 from an even one, whose odd sums are
-// asked 64 at a time, so that the lanes rule out most of those with two decompositions that pass
-// before any is walked; the even ones one by one (they meet condition 1 only while entering).
-struct EachScan final : StatementScan::State {
-  // Sums a block: a multiple of 128.
-  static constexpr std::int64_t kBlock = std::int64_t{1} << 16;
+// The finding for the odd sum w, which meets condition 1, with a bound on each number; none for a
+// sum that fails condition 3 when only the solutions are wanted.
+template <bool kSolutionsOnly>
+std::optional<StatementFinding> each_finding_at(const Knowledge& k, std::int64_t w, bool fails3,
+                                                Knowledge::Scratch& scratch) {
+  int x = 0;
+  int y = 0;
+  StatementFinding f{w, !fails3 && k.condition3(w, x, y, scratch), {}};
+  if (kSolutionsOnly && !f.condition3) return std::nullopt;
+  if (f.condition3) f.pair = {std::min(x, y), std::max(x, y)};
+  return f;
+}
 
-  EachScan(const Statement& statement, std::int64_t bound, bool only)
-      : puzzle(statement, bound),
-        solutions_only(only),
-        first(statement.smallest_sum()),
-        last(statement.largest_sum(bound)),
-        at(first - first % 2) {}
+// With a bound on each number: the console's blocks of the bound, then the entering sums past them.
+template <bool kSolutionsOnly>
+struct EachScan final : StatementScan::State {
+  EachScan(const Statement& statement, std::int64_t bound, unsigned threads)
+      : blocks(static_cast<int>(bound), threads, statement.numbers(), false, BoundKind::kEach) {}
 
   bool next(std::vector<StatementFinding>& out) override {
     out.clear();
-    if (at > last) return false;
-    const std::int64_t end = std::min(at + kBlock, last + 1);
-    for (std::int64_t w = at; w < end; w += 128) {
-      const std::uint64_t meets = puzzle.condition1_lanes(w + 1);
-      const std::uint64_t two = puzzle.two_passing_lanes(w + 1, meets);
-      for (std::int64_t s = std::max(w, first); s < w + 128 && s <= last; ++s) {
-        const std::uint64_t lane = std::uint64_t{1} << ((s - w) / 2);
-        if (s % 2 == 1 ? (meets & lane) == 0 : !puzzle.condition1(s)) continue;
-        StatementFinding found{s, false, {}};
-        found.condition3 =
-            !(s % 2 == 1 && (two & lane) != 0) && puzzle.passing_decompositions(s, found.pair) == 1;
-        if (found.condition3 || !solutions_only) out.push_back(found);
-      }
+    if (blocks_done) return false;
+    if (blocks.next(out)) return true;
+    blocks_done = true;
+    const Knowledge& k = blocks.knowledge();
+    Knowledge::Scratch scratch;
+    for (const std::int64_t s : k.entering_sums()) {
+      int x = 0;
+      int y = 0;
+      StatementFinding f{s, k.passing_decompositions(s, x, y, scratch) == 1, {}};
+      if (f.condition3) f.pair = {std::min(x, y), std::max(x, y)};
+      if (f.condition3 || !kSolutionsOnly) out.push_back(f);
     }
-    at = end;
     return true;
   }
-  double progress() const override {
-    return at > last ? 1.0
-                     : static_cast<double>(at - first) / static_cast<double>(last - first + 1);
-  }
+  double progress() const override { return blocks_done ? 1.0 : blocks.progress(); }
 
-  StatementPuzzle puzzle;
-  bool solutions_only;
-  std::int64_t first;
-  std::int64_t last;
-  std::int64_t at;  // the next window's first sum, even
+  SumBlocks<StatementFinding, Knowledge::Scratch, each_finding_at<kSolutionsOnly>> blocks;
+  bool blocks_done = false;
 };
 
 // Below the smallest bound: no sums.
@@ -103,7 +101,11 @@ StatementScan::StatementScan(const Statement& statement, std::int64_t bound, uns
   } else if (statement.bound == BoundKind::kSum) {
     state_ = std::make_unique<SumScan>(statement, bound, threads, solutions_only);
   } else {
-    state_ = std::make_unique<EachScan>(statement, bound, solutions_only);
+    if (solutions_only) {
+      state_ = std::make_unique<EachScan<true>>(statement, bound, threads);
+    } else {
+      state_ = std::make_unique<EachScan<false>>(statement, bound, threads);
+    }
   }
 }
 

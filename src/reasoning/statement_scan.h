@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "statement.h"
-#include "statement_puzzle.h"
 #include "threads.h"
 
 // A sum that meets condition 1 under a statement, and what condition 3 makes of it: with a bound
@@ -18,10 +17,10 @@ struct StatementFinding {
   StatementPair pair;  // the solution with sum w, when condition 3 holds (x <= y)
 };
 
-// The engine of the statement, chosen here: with a bound on the sum the console's scan of the
-// statement's numbers on `threads` worker threads (0: inside next()), with a bound on each number
-// StatementPuzzle on the calling thread. A bound below the statement's smallest, or a statement
-// without a bound, has no sums.
+// The console's engine under the statement, on `threads` worker threads (0: inside next()): with a
+// bound on the sum the console's scan of the statement's numbers, with a bound on each number the
+// same blocks of sums and then the few entering sums past them. A bound below the statement's
+// smallest, or a statement without a bound, has no sums.
 class StatementScan {
  public:
   // solutions_only keeps the findings that meet condition 3 alone (a block may then be empty):

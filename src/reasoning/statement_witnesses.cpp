@@ -32,13 +32,13 @@ class SumWitnesses final : public StatementWitnesses {
 
   std::int64_t other_pair_bound(std::int64_t x, std::int64_t y) override {
     // (d, e) is allowed from d + e + 1 on: one past the least other sum.
-    const std::int64_t m = k_.least_other_pair_sum(x, y, 0, scratch_);
+    const std::int64_t m = k_.least_other_pair_value(x, y, 0, scratch_);
     return m >= bounds::kPast64Bits ? m : m + 1;
   }
 
   bool other_pair(std::int64_t x, std::int64_t y, StatementPair& other) override {
     // The first other sum below the bound the engine meets, as condition 1 asks it.
-    const std::int64_t m = k_.least_other_pair_sum(x, y, bound(), scratch_);
+    const std::int64_t m = k_.least_other_pair_value(x, y, bound(), scratch_);
     if (m >= bound()) return false;
     const auto [d, e] = pair_with_sum(x * y, m);
     other = {d, e};

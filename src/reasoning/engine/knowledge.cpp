@@ -31,15 +31,58 @@ void one_after_another(std::vector<std::function<void()>>& jobs) {
   for (std::function<void()>& job : jobs) job();
 }
 
-Knowledge::Knowledge(int bound, Numbers numbers)
+Knowledge::Knowledge(int bound, Numbers numbers, BoundKind kind)
     : bound_(bound),
       numbers_(numbers),
-      console_(numbers.lowest == 2 && !numbers.equal),
+      each_(kind == BoundKind::kEach),
+      console_(numbers.lowest == 2 && !numbers.equal && !each_),
       smallest_sum_(2 * numbers.lowest + (numbers.equal ? 0 : 1)),
+      largest_sum_(each_ ? 2 * std::int64_t{bound} - (numbers.equal ? 0 : 1)
+                         : std::int64_t{bound} - 1),
+      value_end_(each_ ? std::int64_t{bound} + 1 : bound),
+      // 2p >= M + 1 is 2p > M.
       last_useful_sum_(
-          rules::last_useful_sum(rules::prime_past_half(bound, is_prime), numbers.lowest)),
-      table_end_((std::clamp<std::int64_t>(bound, 0, last_useful_sum_ + 1) / 128 + 1) * 128),
-      chunks_((table_end_ - 1) / kChunk + 1) {}
+          rules::last_useful_sum(rules::prime_past_half(value_end_, is_prime), numbers.lowest)),
+      table_end_((std::clamp<std::int64_t>(largest_sum_ + 1, 0, last_useful_sum_ + 1) / 128 + 1) *
+                 128),
+      chunks_((table_end_ - 1) / kChunk + 1) {
+  if (!each_ || largest_sum_ < smallest_sum_) return;
+  // With a bound M on each number, (s - r, r) for a prime r past M / 2 has no other pair: any
+  // other has a member from 2r > M on (the proof of rules::last_useful_sum). So it tells P the
+  // pair for every sum s from r + L up to r + M but 2r. With p and the largest prime q up to M
+  // (past M / 2, by Bertrand's postulate), that leaves, past p + L - 1, the sums past q + M and
+  // 2p and 2q, which are worked out here, once.
+  for (top_prime_ = bound_; !is_prime(top_prime_); --top_prime_) {
+  }
+  const std::int64_t p = last_useful_sum_ - numbers_.lowest + 1;
+  std::vector<std::int64_t> walked{2 * p, 2 * top_prime_};
+  for (std::int64_t s = top_prime_ + bound_ + 1; s <= largest_sum_; ++s) walked.push_back(s);
+  std::sort(walked.begin(), walked.end());
+  walked.erase(std::unique(walked.begin(), walked.end()), walked.end());
+  Scratch scratch;
+  for (const std::int64_t s : walked) {
+    if (s <= last_useful_sum_ || s < smallest_sum_ || s > largest_sum_ ||
+        entering_forced_member(s, scratch) != 0) {
+      continue;
+    }
+    entering_.push_back(s);
+    // The least product of a decomposition of s is that of its first.
+    const std::int64_t first = std::max<std::int64_t>(numbers_.lowest, s - bound_);
+    entering_floor_ = std::min(entering_floor_, first * (s - first));
+  }
+}
+
+std::int64_t Knowledge::entering_forced_member(std::int64_t s, Scratch& scratch) const {
+  const std::int64_t lowest = numbers_.lowest;
+  for (const std::int64_t r : {last_useful_sum_ - lowest + 1, top_prime_}) {
+    if (s >= r + lowest && s - r <= bound_ && s != 2 * r) return std::min(s - r, r);
+  }
+  const std::int64_t last = numbers_.equal ? s / 2 : (s - 1) / 2;
+  for (std::int64_t i = std::max<std::int64_t>(lowest, s - bound_); i <= last; ++i) {
+    if (forced(i, s - i, scratch)) return i;
+  }
+  return 0;
+}
 
 void Knowledge::fill_tables(std::int64_t chunks, const SideBySide& side_by_side) {
   const std::int64_t from = filled_.load(std::memory_order_relaxed);
@@ -102,7 +145,7 @@ void Knowledge::condition1_chunk(std::int64_t c) {
       for (int b = 0; b < 64; ++b) {
         const std::int64_t s = first + 2 * b;
         // Sums past the bound are never asked about; sums from p + L on fail.
-        if (s < smallest_sum_ || s >= bound_ || s > last_useful_sum_) continue;
+        if (s < smallest_sum_ || s > largest_sum_ || s > last_useful_sum_) continue;
         // An odd sum splits into two primes only as 2 + (s - 2) (4 + (s - 4) is the like of it
         // from 3), read straight from the primality table, which covers this chunk.
         if (rules::least_power_and_a_prime(s, numbers_.lowest,
@@ -116,19 +159,23 @@ void Knowledge::condition1_chunk(std::int64_t c) {
   }
 }
 
-std::int64_t Knowledge::least_other_pair_sum(std::int64_t i, std::int64_t j, std::int64_t enough,
-                                             Scratch& scratch, const FactorWindow* window) const {
-  // When any sum below `enough` will do, moving a factor 2 across usually
+template <bool kEach>
+std::int64_t Knowledge::least_other_pair(std::int64_t i, std::int64_t j, std::int64_t enough,
+                                         Scratch& scratch, const FactorWindow* window) const {
+  const auto value = [](const rules::Move& m) {
+    return kEach ? std::max(m.first, m.second) : m.first + m.second;
+  };
+  // When any value below `enough` will do, moving a factor 2 across usually
   // gives one at once.
   // (From 3, the halves must be 3 or more.)
   const std::int64_t lowest = numbers_.lowest;
   if (enough > 0) {
     if (rules::can_halve_second(i, j) && j >= 2 * lowest &&
-        rules::halve_second_sum(i, j) < enough) {
-      return rules::halve_second_sum(i, j);
+        value(rules::halve_second(i, j)) < enough) {
+      return value(rules::halve_second(i, j));
     }
-    if (rules::can_halve_first(i) && i >= 2 * lowest && rules::halve_first_sum(i, j) < enough) {
-      return rules::halve_first_sum(i, j);
+    if (rules::can_halve_first(i) && i >= 2 * lowest && value(rules::halve_first(i, j)) < enough) {
+      return value(rules::halve_first(i, j));
     }
     // For j = 2i and j = 4i with i odd (the sums 3i and 5i), trading the least
     // factor q of i for the factor 2 or 4 of j.
@@ -136,25 +183,25 @@ std::int64_t Knowledge::least_other_pair_sum(std::int64_t i, std::int64_t j, std
       const std::int64_t q = least_odd_factor(i, window);
       if (q == i) {
         // 4i^2 has (2i, 2i) where equal numbers are allowed; 2i^2 has only (2, i^2) from 2.
-        if (numbers_.equal && j == 4 * i) return 4 * i;
+        if (numbers_.equal && j == 4 * i) return value({2 * i, 2 * i});
         if (lowest > 2 && j == 2 * i) return bounds::kNever;
-        return rules::unhalvable_prime_least_sum(i, j);
+        return value(rules::unhalvable_prime_other(i, j));
       }
       for (std::int64_t f = 2; f <= 4 && j % f == 0; f *= 2) {
-        if (rules::trade_sum(i, j, q, f) < enough) return rules::trade_sum(i, j, q, f);
+        if (value(rules::trade(i, j, q, f)) < enough) return value(rules::trade(i, j, q, f));
       }
     }
   }
-  if (i > INT64_MAX / j) return least_other_pair_sum_wide(i, j);
+  if (i > INT64_MAX / j) return least_other_pair_wide(i, j);
   std::vector<std::int64_t>& divisors = scratch.pair_divisors;
   // When i divides j (as in (s/3, 2s/3) and (s/5, 4s/5)), i is factorised once.
   const Factorization of_i = factor(i, window);
   list_divisors(merge(of_i, j % i == 0 ? merge(factor(j / i), of_i) : factor(j, window)), divisors);
   const std::int64_t n = i * j;
   // Each pair is taken by its smaller member d, d * d < n (d below 2^31.5,
-  // as n is below 2^63). Its sum d + n / d is below `enough` exactly when
-  // n < d (enough - d), n / d being whole; and the sum falls as d grows, so
-  // the least is that of the largest d. No division but the answer's.
+  // as n is below 2^63). Its value is below `enough` exactly when
+  // n < d (enough - d) (its sum), or n < d enough (its larger member), n / d being whole; and the
+  // value falls as d grows, so the least is that of the largest d. No division but the answer's.
   const bool small_enough = enough > 0 && enough <= kRootOfMax;
   std::int64_t largest = 0;
   std::int64_t below_enough = 0;
@@ -163,27 +210,28 @@ std::int64_t Knowledge::least_other_pair_sum(std::int64_t i, std::int64_t j, std
   others.lowest = lowest;
   others.equal = numbers_.equal;
   if (any_factor_pair(divisors, n, others, [&](std::int64_t d, std::int64_t) {
-        if (small_enough && d < enough && n < d * (enough - d)) {
+        if (small_enough && d < enough && n < d * (kEach ? enough : enough - d)) {
           below_enough = d;
           return true;
         }
         largest = std::max(largest, d);
         return false;
       })) {
-    return below_enough + n / below_enough;
+    return value({below_enough, n / below_enough});
   }
-  // The least, which is also below `enough` whenever any sum is.
-  return largest == 0 ? bounds::kNever : largest + n / largest;
+  // The least, which is also below `enough` whenever any value is.
+  return largest == 0 ? bounds::kNever : value({largest, n / largest});
 }
 
-std::int64_t Knowledge::least_other_pair_sum_wide(std::int64_t i, std::int64_t j) const {
+std::int64_t Knowledge::least_other_pair_wide(std::int64_t i, std::int64_t j) const {
   // The decompositions (s/3, 2s/3) and (s/5, 4s/5) of the sums far past any bound that a life
   // past the limit meets.
   PairFilter allowed;
   allowed.lowest = numbers_.lowest;
   allowed.equal = numbers_.equal;
+  const bool each = each_;
   return least_over_wide_pairs(i, j, merge(factor(i), factor(j)), allowed,
-                               [](auto d, auto e) { return d + e; });
+                               [each](auto d, auto e) { return each ? e : d + e; });
 }
 
 std::int64_t Knowledge::first_forced(std::int64_t s, Scratch& scratch) const {
@@ -202,6 +250,7 @@ std::int64_t Knowledge::forced_first_member(std::int64_t s, Scratch& scratch,
                                             const FactorWindow* thirds,
                                             const FactorWindow* fifths) const {
   const std::int64_t lowest = numbers_.lowest;
+  if (each_ && s > last_useful_sum_) return entering_forced_member(s, scratch);
   if (s % 2 == 0) {
     // rules::even_sum_fails; the five tests of puzzle.h still find the split
     // into two distinct primes by an exact walk.
@@ -221,10 +270,9 @@ std::int64_t Knowledge::forced_first_member(std::int64_t s, Scratch& scratch,
   // rules::last_useful_sum: (s - p, p) with p the prime past half the bound.
   if (s > last_useful_sum_) return s - (last_useful_sum_ - lowest + 1);
   // Every other decomposition (i, j) has one even member. For even i >= 2L the
-  // pair (i/2, 2j) is below the bound unless i is small and s is past half
-  // the bound: those few i are tried one by one.
-  for (std::int64_t i = 2 * lowest; i < s - i && rules::halve_first_sum(i, s - i) >= bound_;
-       i += 2) {
+  // pair (i/2, 2j) is allowed unless i is small and s is past half the bound (its sum, or 2j,
+  // past it): those few i are tried one by one.
+  for (std::int64_t i = 2 * lowest; i < s - i && !allows(i / 2, 2 * (s - i)); i += 2) {
     if (forced(i, s - i, scratch)) return i;
   }
   // For even j the pair (2i, j/2) is another pair below the bound, unless
@@ -239,7 +287,9 @@ std::int64_t Knowledge::forced_first_member(std::int64_t s, Scratch& scratch,
     return found;
   }
   // Beyond that (only at tiny bounds), every decomposition is tried.
-  return rules::largest_halve_second_sum(s) >= bound_ ? first_forced(s, scratch) : 0;
+  const bool every_halving_allowed =
+      each_ ? s - 1 <= bound_ : rules::largest_halve_second_sum(s) < bound_;
+  return every_halving_allowed ? 0 : first_forced(s, scratch);
 }
 
 Factorization Knowledge::factor(std::int64_t n) const {
@@ -324,47 +374,80 @@ Factorization Knowledge::factor_odd(std::int64_t n, std::int64_t q) const {
   return factor_from(n, static_cast<std::size_t>(past_q), f);
 }
 
-bool Knowledge::condition2_of_decomposition(std::int64_t i, std::int64_t j,
-                                            Scratch& scratch) const {
+template <bool kEach>
+bool Knowledge::condition2(std::int64_t i, std::int64_t j, Scratch& scratch) const {
+  if (kEach && ((i + j) % 2 == 0 || i * j >= entering_floor_)) {
+    return plain_condition2(i, j, scratch);
+  }
   assert((i + j) % 2 == 1);
+  const auto allowed = [this](std::int64_t a, std::int64_t b) {
+    return kEach ? std::max(a, b) <= bound_ : a + b < bound_;
+  };
   // Only the other pairs with an odd sum can meet condition 1
-  // (rules::EvenSplit). Away from the bound an odd sum meets condition 1
-  // nine times in ten, so three pairs found without factorising anything
-  // usually settle the answer.
+  // (rules::EvenSplit; with a bound on each number, below the entering floor). Away from the
+  // bound an odd sum meets condition 1 nine times in ten, so three pairs found without
+  // factorising anything usually settle the answer.
   const rules::EvenSplit split = rules::split_even(i, j);
   const std::int64_t even = split.even;
   const std::int64_t odd = split.odd;
   const int t = split.twos;
   const std::int64_t k = split.k;
   // The whole power of 2 moves to the odd member: (k, 2^t odd).
-  if (k > 1 && k != odd) {
-    const std::int64_t s = k + (odd << t);
-    if (s < bound_ && condition1(s, scratch)) return false;
+  if (k > 1 && k != odd && allowed(k, odd << t) && condition1(k + (odd << t), scratch)) {
+    return false;
   }
   // The least factor q of the odd member moves to the even one: (q even, odd / q).
   const std::int64_t q = least_odd_factor(odd, nullptr);
-  if (q != odd) {
-    const std::int64_t s = even * q + narrow_quotient(odd, q);
-    if (s < bound_ && condition1(s, scratch)) return false;
+  if (q != odd && allowed(even * q, narrow_quotient(odd, q)) &&
+      condition1(even * q + narrow_quotient(odd, q), scratch)) {
+    return false;
   }
   // The least odd factor r of the even member moves to the odd one: (even / r, r odd).
   const std::int64_t r = k > 1 ? least_odd_factor(even, nullptr) : 1;
-  if (r > 1 && narrow_quotient(even, r) >= numbers_.lowest) {
-    const std::int64_t s = narrow_quotient(even, r) + odd * r;
-    if (s < bound_ && condition1(s, scratch)) return false;
+  if (r > 1 && narrow_quotient(even, r) >= numbers_.lowest &&
+      allowed(narrow_quotient(even, r), odd * r) &&
+      condition1(narrow_quotient(even, r) + odd * r, scratch)) {
+    return false;
   }
   std::vector<std::int64_t>& divisors = scratch.product_divisors;
   const Factorization odd_factors = factor_odd(odd, q);
   list_divisors(k > 1 ? merge(factor_odd(k, r), odd_factors) : odd_factors, divisors);
   PairFilter odd_sums;
   odd_sums.except = std::min(i, j);
-  odd_sums.below = bound_;
+  odd_sums.below = kEach ? bounds::kNever : bound_;
   odd_sums.twos = t;
   odd_sums.lowest = numbers_.lowest;
   odd_sums.equal = numbers_.equal;
-  return !any_factor_pair(
-      divisors, k * odd, odd_sums,
-      [this, &scratch](std::int64_t d, std::int64_t e) { return condition1(d + e, scratch); });
+  return !any_factor_pair(divisors, k * odd, odd_sums,
+                          [this, &scratch](std::int64_t d, std::int64_t e) {
+                            return (!kEach || e <= bound_) && condition1(d + e, scratch);
+                          });
+}
+
+bool Knowledge::plain_condition2(std::int64_t i, std::int64_t j, Scratch& scratch) const {
+  std::vector<std::int64_t>& divisors = scratch.product_divisors;
+  list_divisors(merge(factor(i), factor(j)), divisors);
+  PairFilter others;
+  others.except = std::min(i, j);
+  others.lowest = numbers_.lowest;
+  others.equal = numbers_.equal;
+  return !any_factor_pair(divisors, i * j, others,
+                          [this, &scratch](std::int64_t d, std::int64_t e) {
+                            return allows(d, e) && condition1(d + e, scratch);
+                          });
+}
+
+int Knowledge::plain_passing(std::int64_t w, int& x, int& y, Scratch& scratch) const {
+  int passing = 0;
+  const std::int64_t last = numbers_.equal ? w / 2 : (w - 1) / 2;
+  for (std::int64_t i = std::max<std::int64_t>(numbers_.lowest, w - (value_end_ - 1)); i <= last;
+       ++i) {
+    if (!condition2_of_decomposition(i, w - i, scratch)) continue;
+    x = static_cast<int>(i);
+    y = static_cast<int>(w - i);
+    if (++passing == 2) break;
+  }
+  return passing;
 }
 
 std::uint64_t Knowledge::condition1_lanes(std::int64_t w0, int lanes, Scratch& scratch) const {
@@ -382,10 +465,13 @@ std::uint64_t Knowledge::fail3_lanes(std::int64_t w0, std::uint64_t meets1) cons
   // A sum past the condition-1 table counts as meeting it: working it out would cost more than
   // leaving the lane to condition3().
   const std::int64_t covered = condition1_covered_.load(std::memory_order_acquire);
+  // Past the entering floor, a pair of two even members may meet condition 1.
+  if (each_ && (w0 + 126) * (w0 + 126) / 4 >= entering_floor_) return 0;
   const auto may_meet1 = [this, covered](std::int64_t a, std::int64_t b) {
     const std::int64_t s = a + b;
-    return std::min(a, b) >= numbers_.lowest && s < bound_ && s <= last_useful_sum_ &&
-           (s >= covered || condition1_.test(s));
+    if (!allows(a, b)) return false;
+    if (s > last_useful_sum_) return entering(s);
+    return s >= covered || condition1_.test(s);
   };
   return two_passing_lanes(
       w0, meets1, [this](std::int64_t n) { return primes_.lanes(n); }, may_meet1);
@@ -397,6 +483,13 @@ bool Knowledge::condition3(std::int64_t w, int& x, int& y, Scratch& scratch) con
 
 int Knowledge::passing_decompositions(std::int64_t w, int& x, int& y, Scratch& scratch,
                                       Stages* stages) const {
+  // With a bound on each number, the entering sums, and the sums of the tiny bounds whose
+  // decompositions' products may have a pair of two even members that is entering and meets
+  // condition 1, take the plain walk.
+  if (each_ && (w > last_useful_sum_ || w * w / 4 >= entering_floor_)) {
+    if (stages != nullptr) *stages = Stages();
+    return plain_passing(w, x, y, scratch);
+  }
   assert(w % 2 == 1);
   // The answer only asks whether exactly one decomposition passes, so the
   // decompositions are taken in the order that settles it soonest, each
@@ -428,7 +521,7 @@ int Knowledge::passing_decompositions(std::int64_t w, int& x, int& y, Scratch& s
   if (power < w && w - power >= 3 && prime(w - power) && passes(w - power, power)) return 2;
 
   const auto meets1 = [this, &scratch](std::int64_t a, std::int64_t b) {
-    return std::min(a, b) >= numbers_.lowest && a + b < bound_ && condition1(a + b, scratch);
+    return allows(a, b) && condition1(a + b, scratch);
   };
   // Whether (i, j) is of the second kind, and if so whether it passes. Those
   // of the first kind are the ones whose even member is a power of 2 (2 itself

@@ -57,18 +57,28 @@ class FactorWindow : public LeastFactors {
       : LeastFactors(lo, hi, square_root(hi - 1), LeastFactors::kOdd) {}
 };
 
-// The answers of the three conditions for one value of the bound B on the sum,
-// through the arithmetic of decompositions and factor pairs (the facts of
-// rules.h), for the pairs of its numbers: the console's (from L = 2, distinct),
-// or from 3, or with equal numbers allowed, with each shortcut asking the
-// least number and the equal members where it needs them.
+// The answers of the three conditions for one value of the bound, through the arithmetic of
+// decompositions and factor pairs (the facts of rules.h), under a statement with a bound B on the
+// sum (the console's numbers, from L = 2 and distinct, or from 3, or with equal numbers allowed)
+// or with a bound M on each number, with each shortcut asking the least number, the equal members
+// and the kind of bound where it needs them.
 // The five tests of puzzle.h are answered through this class too; the
 // exhaustive walks over candidate pairs that define them live on in the tests
 // (tests/plain.cpp), which compare every answer with them.
 //
-// Every sum past p + L - 1, with p the smallest prime from B / 2 on, fails
-// condition 1 (rules::last_useful_sum), so the scan only meets numbers below
-// p + L. Below a limit that fill_tables() raises chunk by chunk, primality and
+// A pair is measured against the bound by its value: its sum with a bound on the sum (allowed
+// below B), its larger member with a bound on each number (allowed up to M). Every other pair of a
+// product is measured so, and the other pair of least value is the one with the largest smaller
+// member under both.
+//
+// Every sum past p + L - 1, with p the smallest prime with 2p past the largest member, fails
+// condition 1 (rules::last_useful_sum), so the scan only meets numbers below p + L, whose
+// decompositions the bound all allows under both kinds. With a bound M on each number the sums
+// from M + L on are entering: their decompositions start past L. Most of them fail all the same,
+// through (s - p, p) up to p + M and (s - q, q) up to q + M, q the largest prime up to M; the few
+// others (past q + M, and 2p and 2q) are worked out at construction, and condition 3 of those
+// that meet condition 1 takes the plain walk.
+// Below a limit that fill_tables() raises chunk by chunk, primality and
 // condition 1 of odd numbers are read from two bit tables; past it they are
 // worked out afresh.
 // The tables take no memory until the first fill, so a knowledge that only
@@ -86,18 +96,35 @@ class Knowledge {
     std::vector<std::int64_t> product_divisors;
   };
 
-  // For the pairs of `numbers` whose sum is below bound: the console's, from 2 and distinct, by
-  // default.
-  explicit Knowledge(int bound, Numbers numbers = Numbers());
+  // For the pairs of `numbers` whose sum is below bound (kSum) or whose members are at most bound
+  // (kEach): the console's, from 2 and distinct with a bound on the sum, by default.
+  explicit Knowledge(int bound, Numbers numbers = Numbers(), BoundKind kind = BoundKind::kSum);
   Knowledge(const Knowledge&) = delete;
   Knowledge& operator=(const Knowledge&) = delete;
 
   int bound() const { return bound_; }
   const Numbers& numbers() const { return numbers_; }
+  BoundKind kind() const { return each_ ? BoundKind::kEach : BoundKind::kSum; }
   // The least sum with a decomposition: 2L + 1, or 2L with equal numbers.
   std::int64_t smallest_sum() const { return smallest_sum_; }
-  // p + L - 1: every sum past it fails condition 1.
+  // The largest: B - 1, or 2M - 1 (2M with equal numbers).
+  std::int64_t largest_sum() const { return largest_sum_; }
+  // p + L - 1: every sum past it fails condition 1, but the entering ones below.
   std::int64_t last_useful_sum() const { return last_useful_sum_; }
+  // With a bound on each number, the sums past last_useful_sum() that meet condition 1,
+  // ascending; none with a bound on the sum.
+  const std::vector<std::int64_t>& entering_sums() const { return entering_; }
+
+  // Whether the bound allows the pair of members a and b, in either order, from L on.
+  bool allows(std::int64_t a, std::int64_t b) const {
+    return std::min(a, b) >= numbers_.lowest && value(a, b) < value_end_;
+  }
+  // The value of a pair of members a and b: their sum, or the larger with a bound on each number.
+  std::int64_t value(std::int64_t a, std::int64_t b) const {
+    return each_ ? std::max(a, b) : a + b;
+  }
+  // A pair is allowed when its value is below this: B, or M + 1.
+  std::int64_t value_end() const { return value_end_; }
 
   // The tables: numbers in chunk c are [c * kChunk, (c + 1) * kChunk).
   static constexpr std::int64_t kChunk = std::int64_t{1} << 21;
@@ -123,35 +150,37 @@ class Knowledge {
     return is_prime(n);
   }
 
-  // Whether the candidate pair (i, j) (L <= i < j, or i <= j with equal numbers, i + j < B)
-  // would tell P the pair at once: both members prime, or i * j has no other allowed factor pair
-  // with a sum below B.
+  // Whether the allowed candidate pair (i, j) (L <= i < j, or i <= j with equal numbers) would
+  // tell P the pair at once: both members prime, or i * j has no other allowed factor pair.
   // window, when given, may hold i or j.
   bool forced(std::int64_t i, std::int64_t j, Scratch& scratch,
               const FactorWindow* window = nullptr) const {
     if (prime(i) && prime(j)) return true;
-    return least_other_pair_sum(i, j, bound_, scratch, window) >= bound_;
+    return least_other_pair_value(i, j, value_end_, scratch, window) >= value_end_;
   }
 
-  // m(i, j): the least sum of an allowed factor pair of i * j other than (i, j), or
-  // bounds::kNever when there is none; (i, j) is forced at a bound B exactly
-  // when both members are prime or B <= m(i, j). Any other pair's sum found
-  // below `enough` is answered at once instead; with 0, the exact least is
-  // worked out from the divisors alone. Sums past every 64-bit bound are
-  // answered as bounds::kPast64Bits.
+  // m(i, j): the least value (see above) of a factor pair of i * j other than (i, j) from L on,
+  // or bounds::kNever when there is none; (i, j) is forced exactly when both members are prime or
+  // the value end is at most m(i, j). Any other pair's value found below `enough` is answered at
+  // once instead; with 0, the exact least is worked out from the divisors alone. Values past
+  // every 64-bit bound are answered as bounds::kPast64Bits.
   // window, when given, may hold i or j.
-  std::int64_t least_other_pair_sum(std::int64_t i, std::int64_t j, std::int64_t enough,
-                                    Scratch& scratch, const FactorWindow* window = nullptr) const;
-  std::int64_t least_other_pair_sum(std::int64_t i, std::int64_t j, std::int64_t enough) const {
+  std::int64_t least_other_pair_value(std::int64_t i, std::int64_t j, std::int64_t enough,
+                                      Scratch& scratch,
+                                      const FactorWindow* window = nullptr) const {
+    return each_ ? least_other_pair<true>(i, j, enough, scratch, window)
+                 : least_other_pair<false>(i, j, enough, scratch, window);
+  }
+  std::int64_t least_other_pair_value(std::int64_t i, std::int64_t j, std::int64_t enough) const {
     Scratch scratch;
-    return least_other_pair_sum(i, j, enough, scratch);
+    return least_other_pair_value(i, j, enough, scratch);
   }
 
   // Condition 1 for a sum s < B: s has a decomposition and none is forced (a sum with only one
   // has it forced). Every even sum fails (rules::even_sum_fails), and so does every sum past
   // p + L - 1 (rules::last_useful_sum).
   bool condition1(std::int64_t s, Scratch& scratch) const {
-    if (s > last_useful_sum_ || s < smallest_sum_) return false;
+    if (s > last_useful_sum_ || s < smallest_sum_) return s > last_useful_sum_ && entering(s);
     if ((s & 1) && s < condition1_covered_.load(std::memory_order_acquire)) {
       return condition1_.test(s);
     }
@@ -182,15 +211,16 @@ class Knowledge {
   std::uint64_t fail3_lanes(std::int64_t w0, std::uint64_t meets1) const;
 
   // Condition 2 for the product of a decomposition (i, j) of a sum that meets
-  // condition 1, hence odd: no other factor pair of i * j has a sum meeting
-  // condition 1.
-  bool condition2_of_decomposition(std::int64_t i, std::int64_t j, Scratch& scratch) const;
+  // condition 1: no other allowed factor pair of i * j has a sum meeting condition 1.
+  bool condition2_of_decomposition(std::int64_t i, std::int64_t j, Scratch& scratch) const {
+    return each_ ? condition2<true>(i, j, scratch) : condition2<false>(i, j, scratch);
+  }
   bool condition2_of_decomposition(std::int64_t i, std::int64_t j) const {
     Scratch scratch;
     return condition2_of_decomposition(i, j, scratch);
   }
 
-  // Condition 3 for a sum w that meets condition 1 (so w is odd): exactly one
+  // Condition 3 for a sum w that meets condition 1: exactly one
   // decomposition has a product meeting condition 2; on true, (x, y) is that
   // decomposition.
   bool condition3(std::int64_t w, int& x, int& y, Scratch& scratch) const;
@@ -232,8 +262,25 @@ class Knowledge {
   }
 
  private:
-  // least_other_pair_sum for a product past 2^63, worked out in 128 bits.
-  std::int64_t least_other_pair_sum_wide(std::int64_t i, std::int64_t j) const;
+  // least_other_pair_value under either kind of bound, which the hot loops know at compile time.
+  template <bool kEach>
+  std::int64_t least_other_pair(std::int64_t i, std::int64_t j, std::int64_t enough,
+                                Scratch& scratch, const FactorWindow* window) const;
+  // least_other_pair_value for a product past 2^63, worked out in 128 bits.
+  std::int64_t least_other_pair_wide(std::int64_t i, std::int64_t j) const;
+  template <bool kEach>
+  bool condition2(std::int64_t i, std::int64_t j, Scratch& scratch) const;
+  // Condition 2 by the plain walk over every allowed factor pair, for the products that may have
+  // a pair whose sum is entering and meets condition 1.
+  bool plain_condition2(std::int64_t i, std::int64_t j, Scratch& scratch) const;
+  // passing_decompositions by the plain walk, for the entering sums and the tiny bounds.
+  int plain_passing(std::int64_t w, int& x, int& y, Scratch& scratch) const;
+  // Whether the entering sum s (past last_useful_sum()) meets condition 1.
+  bool entering(std::int64_t s) const {
+    return !entering_.empty() && std::binary_search(entering_.begin(), entering_.end(), s);
+  }
+  // The first member of a forced decomposition of the entering sum s, or 0.
+  std::int64_t entering_forced_member(std::int64_t s, Scratch& scratch) const;
   // Fills the primality of chunk c; needs nothing else.
   void sieve_chunk(std::int64_t c);
   // Declares the primality of chunks below c filled.
@@ -265,11 +312,21 @@ class Knowledge {
 
   int bound_;
   Numbers numbers_;
+  bool each_;  // a bound on each number, not on the sum
   // Whether the numbers are the console's, whose shortcuts need no look at the least number.
   bool console_;
   std::int64_t smallest_sum_;
-  // p + L - 1, with p the smallest prime such that 2p >= B.
+  std::int64_t largest_sum_;
+  std::int64_t value_end_;
+  // p + L - 1, with p the smallest prime such that 2p >= B, or 2p > M.
   std::int64_t last_useful_sum_;
+  // With a bound on each number: the largest prime q up to M, the entering sums that meet
+  // condition 1, and the least product of a decomposition of one of them (bounds::kNever when
+  // none does): below it, no factor pair has an entering sum that meets condition 1, so every
+  // pair with an even sum fails it (rules::even_sum_fails).
+  std::int64_t top_prime_ = 0;
+  std::vector<std::int64_t> entering_;
+  std::int64_t entering_floor_ = bounds::kNever;
   // The tables hold the numbers below this multiple of 128 (past p + L - 1, or
   // the bound when smaller); the last chunk stops there.
   std::int64_t table_end_;

@@ -32,7 +32,7 @@ class KnowledgePuzzle {
 
   // With a bound on the sum, (d, e) is allowed from d + e + 1 on: one past m(x, y).
   std::int64_t other_pair_bound(std::int64_t x, std::int64_t y) {
-    const std::int64_t m = k_.least_other_pair_sum(x, y, 0, scratch_);
+    const std::int64_t m = k_.least_other_pair_value(x, y, 0, scratch_);
     return m >= bounds::kPast64Bits ? m : m + 1;
   }
 

@@ -41,9 +41,9 @@ double block_work(std::int64_t sum) {
 
 }  // namespace
 
-BlockPlan::BlockPlan(int bound, Numbers numbers, bool primes_first)
-    : knowledge_(std::make_unique<Knowledge>(bound, numbers)),
-      end_(std::min<std::int64_t>(bound, knowledge_->last_useful_sum() + 1)),
+BlockPlan::BlockPlan(int bound, Numbers numbers, bool primes_first, BoundKind kind)
+    : knowledge_(std::make_unique<Knowledge>(bound, numbers, kind)),
+      end_(std::min(knowledge_->largest_sum(), knowledge_->last_useful_sum()) + 1),
       next_sum_(knowledge_->smallest_sum()),
       primes_first_(primes_first),
       whole_work_(table_work(knowledge_->table_end()) + block_work(end_)) {}

@@ -15,13 +15,16 @@
 #include "workers.h"
 
 // How the sums are cut and the tables grown, whatever the blocks produce.
-// Every sum from p + 2 on fails condition 1 (see Knowledge), so the blocks
-// stop there.
+// Every sum from p + L on fails condition 1 (see Knowledge), but for the few
+// entering ones with a bound on each number (Knowledge::entering_sums(), which
+// the reader takes after the blocks), so the blocks stop there.
 class BlockPlan {
  public:
   // primes_first sieves the primality of every number the tables hold before the first block,
-  // ahead of condition 1, which still grows with the blocks.
-  explicit BlockPlan(int bound, Numbers numbers = Numbers(), bool primes_first = false);
+  // ahead of condition 1, which still grows with the blocks. kind: what the bound bounds, the
+  // sum or each number.
+  explicit BlockPlan(int bound, Numbers numbers = Numbers(), bool primes_first = false,
+                     BoundKind kind = BoundKind::kSum);
 
   // The sums lo <= w < hi of the next block, with the tables grown ahead of
   // them through side_by_side; false when no sum is left.
@@ -59,10 +62,11 @@ class SumBlocks {
                 "the blocks ask condition 1 with the items' scratch");
 
  public:
-  // threads: how many worker threads; 0 works inside next(), one block at a time. primes_first:
-  // see BlockPlan.
-  SumBlocks(int bound, unsigned threads, Numbers numbers = Numbers(), bool primes_first = false)
-      : plan_(bound, numbers, primes_first),
+  // threads: how many worker threads; 0 works inside next(), one block at a time. primes_first
+  // and kind: see BlockPlan.
+  SumBlocks(int bound, unsigned threads, Numbers numbers = Numbers(), bool primes_first = false,
+            BoundKind kind = BoundKind::kSum)
+      : plan_(bound, numbers, primes_first, kind),
         ahead_(threads > 0 ? std::size_t{threads} + 1 : 1),
         workers_(threads) {}
 
@@ -92,6 +96,9 @@ class SumBlocks {
 
   // The share of the whole run's work done so far, from 0 to 1 (BlockPlan::done).
   double progress() const { return plan_.done(handed_.load(std::memory_order_relaxed)); }
+
+  // The knowledge the blocks ask, for the sums past them (the entering ones).
+  const Knowledge& knowledge() const { return plan_.knowledge(); }
 
  private:
   struct Block {
