@@ -40,19 +40,21 @@ struct BoundMap::State {
   // (the sums of other factor pairs of their products), which would otherwise be tested one by
   // one past the tables grown so far: sieved at once, the map takes 0.83 times the time under
   // equal numbers at 2 * 10^8, 0.97 times for the console's at 2 * 10^9.
-  State(int limit, unsigned threads, Numbers numbers)
-      : blocks(limit, threads, numbers, /*primes_first=*/true) {}
+  State(int limit, unsigned threads, Numbers numbers, BoundKind kind)
+      : blocks(limit, threads, numbers, /*primes_first=*/true, kind) {}
   SumBlocks<StatementLife, MapScratch, pair_at> blocks;
 };
 
-BoundMap::BoundMap(int limit, unsigned threads, Numbers numbers)
-    : state_(std::make_unique<State>(limit, threads, numbers)) {}
+BoundMap::BoundMap(int limit, unsigned threads, Numbers numbers, BoundKind kind)
+    : state_(std::make_unique<State>(limit, threads, numbers, kind)) {}
 
 BoundMap::~BoundMap() = default;
 
 bool BoundMap::next(std::vector<StatementLife>& out) { return state_->blocks.next(out); }
 
 double BoundMap::progress() const { return state_->blocks.progress(); }
+
+const Knowledge& BoundMap::knowledge() const { return state_->blocks.knowledge(); }
 
 std::vector<StatementLife> bound_map(int limit, unsigned threads) {
   std::vector<StatementLife> all;

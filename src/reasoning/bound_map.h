@@ -10,15 +10,20 @@
 #include "stable.h"
 #include "threads.h"
 
+class Knowledge;
+
 // Every pair that is a solution at some bound up to limit, in ascending order
 // of the sum, block after block as they are settled. Worker threads run ahead
-// of the reader; destroying the map stops them.
+// of the reader; destroying the map stops them. With a bound on each number,
+// those of the sums below p + L (Knowledge) from the bound 64 on alone: the
+// smaller bounds, the entering sums and the lives past the limit are the
+// statement map's (statement_map.cpp).
 class BoundMap {
  public:
   // threads: how many worker threads; 0 works inside next(), one block at a time. numbers: which
-  // pairs, the console's (from 2, distinct) by default.
+  // pairs, the console's (from 2, distinct) by default; kind: what the limit bounds.
   explicit BoundMap(int limit, unsigned threads = available_processors(),
-                    Numbers numbers = Numbers());
+                    Numbers numbers = Numbers(), BoundKind kind = BoundKind::kSum);
   ~BoundMap();
   BoundMap(const BoundMap&) = delete;
   BoundMap& operator=(const BoundMap&) = delete;
@@ -28,6 +33,8 @@ class BoundMap {
   // An estimate of the share of the whole map's work done so far, from 0 to
   // 1: the tables grown and the sums handed back, each weighed by its cost.
   double progress() const;
+  // The knowledge at the limit that the blocks ask, its tables grown with them.
+  const Knowledge& knowledge() const;
 
  private:
   struct State;

@@ -1,5 +1,5 @@
 // Every statement with a bound, at one bound and over every bound: the map from thresholds worked
-// out at the limit, and the solutions, each with a bound on the sum through the console's engine.
+// out at the limit, and the solutions, each through the console's engine.
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -17,13 +17,15 @@
 #include "numbers.h"
 #include "statement_puzzle.h"
 #include "statement_scan.h"
+#include "sum_blocks.h"
 #include "threads.h"
 #include "thresholds.h"
 #include "workers.h"
 
 namespace {
 
-constexpr std::int64_t kThresholdsFrom = StatementThresholds::kThresholdsFrom;
+using EachThresholds = Thresholds<KnowledgePuzzle>;
+constexpr std::int64_t kThresholdsFrom = EachThresholds::kThresholdsFrom;
 
 // The pairs that are the solution at single bounds, as (bound, pair), into runs of consecutive
 // bounds.
@@ -62,12 +64,12 @@ std::vector<StatementLife> sum_lives(const Statement& statement, std::int64_t li
 
 // A run of an entering sum still open at the walk's limit: followed bound by bound past it while
 // its sum is entering, and as a settled sum's run once it is settled. Other runs are left alone.
-void follow_past_the_limit(StatementThresholds& walk, ThresholdRun& run) {
+void follow_past_the_limit(EachThresholds& walk, ThresholdRun& run) {
   const std::int64_t limit = walk.limit();
   const std::int64_t w = run.pair.x + run.pair.y;
   // Only the runs of entering sums (settled ones know their end) still open at the limit.
   if (run.open || run.to != limit || walk.settled_from(w) <= limit) return;
-  StatementPuzzle& puzzle = walk.puzzle();
+  KnowledgePuzzle& puzzle = walk.puzzle();
   run.open = true;
   std::int64_t q = limit;
   while (!puzzle.prime(q)) --q;
@@ -98,6 +100,14 @@ void follow_past_the_limit(StatementThresholds& walk, ThresholdRun& run) {
 // Sums or bounds from..to in jobs of about this many, so that the threads share them evenly.
 constexpr std::int64_t kJob = std::int64_t{1} << 16;
 
+// A life of the console's map as a run.
+ThresholdRun run_of(const StatementLife& life) {
+  return ThresholdRun{life.pair, life.from, life.to, life.last, life.lasting};
+}
+
+// The share of the map's work in its blocks of settled sums, the rest in its bounds' entering sums.
+constexpr double kBlocksShare = 0.8;
+
 // The runs of the map with a bound on each number up to its own limit, at least kThresholdsFrom,
 // worked out on `threads` threads beside the calling one.
 std::vector<ThresholdRun> runs_to(const Statement& statement, std::int64_t limit,
@@ -107,61 +117,31 @@ std::vector<ThresholdRun> runs_to(const Statement& statement, std::int64_t limit
   std::vector<std::pair<std::int64_t, StatementPair>> points;
 
   // The bounds below those the thresholds hold from, whole.
-  const std::int64_t whole_below = StatementThresholds::thresholds_from(statement);
-  if (whole_below > statement.smallest_bound()) {
-    StatementPuzzle small(statement, whole_below - 1);
-    for (std::int64_t b = statement.smallest_bound(); b < whole_below; ++b) {
-      small.set_limit(b);
-      for (const StatementPair& p : small.solutions()) points.emplace_back(b, p);
-    }
+  for (std::int64_t b = statement.smallest_bound(); b < kThresholdsFrom; ++b) {
+    for (const StatementPair& p : statement_solutions(statement, b, 0)) points.emplace_back(b, p);
   }
 
-  // The sieve reaches the members of the sums that can meet condition 1 at the limit; the
-  // bounds' largest primes come from windows of their own.
-  StatementPuzzle puzzle(statement, limit, StatementPuzzle::Factoring::kHalfSieve);
-  // Each job's findings, kept apart so that no job waits on another; a job's puzzle shares the
-  // sieve and the table of condition 1 and has its own lists.
+  // The sums below p + L, settled at the limit, as the console's map settles its own; its
+  // knowledge at the limit answers the rest.
+  BoundMap map(static_cast<int>(limit), threads, statement.numbers(), BoundKind::kEach);
+  const Knowledge& k = map.knowledge();
+
+  // The entering sums, bound by bound, in jobs kept apart so that no job waits on another; each
+  // asks the knowledge with lists of its own, side by side with the blocks of the settled sums
+  // (reading the knowledge is safe while they grow its tables).
   struct Job {
     std::int64_t from = 0;
     std::int64_t to = 0;  // included
-    bool bounds = false;  // bounds whose entering sums it works out, else settled sums
-    std::vector<ThresholdRun> runs;
     std::vector<std::pair<std::int64_t, StatementPair>> points;
   };
   std::vector<Job> jobs;
-  // The settled sums at the limit with at most one decomposition that passes there.
-  const std::int64_t last_settled = limit + statement.lowest;
-  for (std::int64_t s = statement.smallest_sum(); s <= last_settled; s += kJob) {
-    jobs.push_back(Job{s, std::min(s + kJob - 1, last_settled), false, {}, {}});
-  }
-  // The entering sums, bound by bound.
   for (std::int64_t b = kThresholdsFrom; b <= limit; b += kJob) {
-    jobs.push_back(Job{b, std::min(b + kJob - 1, limit), true, {}, {}});
+    jobs.push_back(Job{b, std::min(b + kJob - 1, limit), {}});
   }
-  const auto work = [&puzzle](Job& job) {
-    const std::unique_ptr<StatementPuzzle> mine = puzzle.for_another_thread();
-    StatementThresholds walk(*mine);
-    if (!job.bounds) {
-      const auto try_sum = [&](std::int64_t s) {
-        StatementPair one;
-        if (s > job.to || !mine->condition1(s) || mine->passing_decompositions(s, one) >= 2) {
-          return;
-        }
-        ThresholdRun run;
-        if (walk.settle(s, run)) job.runs.push_back(run);
-      };
-      // The even sums one by one (they fail condition 1 once settled), the odd ones 64 at a
-      // time, the lanes ruling out most of those with two decompositions that pass.
-      for (std::int64_t s = job.from + job.from % 2; s <= job.to; s += 2) try_sum(s);
-      for (std::int64_t w0 = job.from + 1 - job.from % 2; w0 <= job.to; w0 += 128) {
-        const std::uint64_t meets = mine->condition1_lanes(w0);
-        for (std::uint64_t open = meets & ~mine->two_passing_lanes(w0, meets); open != 0;
-             open &= open - 1) {
-          try_sum(w0 + 2 * __builtin_ctzll(open));
-        }
-      }
-      return;
-    }
+  const auto work = [&k](Job& job) {
+    Knowledge::Scratch scratch;
+    KnowledgePuzzle puzzle(k, scratch);
+    EachThresholds walk(puzzle);
     // The primes of the job's bounds and of a prime gap below them (under 400 below 2^32).
     const std::int64_t lo = std::max<std::int64_t>(job.from - 1024, 0);
     const LeastFactors window(lo, job.to + 1, square_root(job.to), LeastFactors::kOdd);
@@ -184,21 +164,39 @@ std::vector<ThresholdRun> runs_to(const Statement& statement, std::int64_t limit
     }
   };
   {
+    // Last, so that its threads end before the jobs and the knowledge go.
     Workers workers(threads_that_fit(threads));
     std::vector<std::future<void>> done;
     for (Job& job : jobs) done.push_back(workers.submit([&work, &job] { work(job); }));
-    for (std::size_t k = 0; k < done.size(); ++k) {
-      done[k].get();
-      if (progress) progress(static_cast<double>(k + 1) / static_cast<double>(done.size()));
+
+    std::vector<StatementLife> block;
+    while (map.next(block)) {
+      for (const StatementLife& life : block) runs.push_back(run_of(life));
+      if (progress) progress(kBlocksShare * map.progress());
+    }
+    // The few sums past those that meet condition 1 at the limit and are settled there (2p and
+    // 2q at most); the others are entering.
+    Knowledge::Scratch scratch;
+    for (const std::int64_t s : k.entering_sums()) {
+      StatementLife life;
+      if (s <= limit + statement.lowest && settle(k, s, life, scratch)) {
+        runs.push_back(run_of(life));
+      }
+    }
+    for (std::size_t j = 0; j < done.size(); ++j) {
+      done[j].get();
+      if (progress) {
+        progress(kBlocksShare + (1 - kBlocksShare) * static_cast<double>(j + 1) /
+                                    static_cast<double>(done.size()));
+      }
     }
   }
-  for (Job& job : jobs) {
-    runs.insert(runs.end(), job.runs.begin(), job.runs.end());
-    points.insert(points.end(), job.points.begin(), job.points.end());
-  }
+  for (Job& job : jobs) points.insert(points.end(), job.points.begin(), job.points.end());
   add_runs(std::move(points), runs);
 
-  StatementThresholds walk(puzzle);
+  Knowledge::Scratch scratch;
+  KnowledgePuzzle puzzle(k, scratch);
+  EachThresholds walk(puzzle);
   for (ThresholdRun& run : runs) follow_past_the_limit(walk, run);
   return runs;
 }
@@ -255,17 +253,24 @@ std::vector<StatementLife> statement_pair_lives(const Statement& statement, std:
   // thresholds one by one, the bounds at which w is entering one by one, and its settled run.
   const std::int64_t top = std::max(limit, kThresholdsFrom);
   std::vector<std::pair<std::int64_t, StatementPair>> points;
-  const std::int64_t whole_below = StatementThresholds::thresholds_from(statement);
-  if (whole_below > statement.smallest_bound()) {
-    StatementPuzzle small(statement, whole_below - 1);
-    for (std::int64_t b = std::max(statement.smallest_bound(), pair.y); b < whole_below; ++b) {
-      small.set_limit(b);
-      StatementPair one;
-      if (small.passing_decompositions(w, one) == 1 && one == pair) points.emplace_back(b, pair);
-    }
+  // Whether the pair is the solution with its sum w at the bound the knowledge has.
+  const auto solution_at = [&](const Knowledge& k, Knowledge::Scratch& scratch) {
+    int x = 0;
+    int y = 0;
+    return w <= k.largest_sum() && k.condition1(w, scratch) &&
+           k.passing_decompositions(w, x, y, scratch) == 1 &&
+           StatementPair{std::min(x, y), std::max(x, y)} == pair;
+  };
+  for (std::int64_t b = std::max(statement.smallest_bound(), pair.y); b < kThresholdsFrom; ++b) {
+    const Knowledge small(static_cast<int>(b), statement.numbers(), BoundKind::kEach);
+    Knowledge::Scratch scratch;
+    if (solution_at(small, scratch)) points.emplace_back(b, pair);
   }
-  StatementPuzzle puzzle(statement, top, StatementPuzzle::Factoring::kOnDemand);
-  StatementThresholds walk(puzzle);
+  // Without tables: it factorises the few numbers it meets.
+  const Knowledge k(static_cast<int>(top), statement.numbers(), BoundKind::kEach);
+  Knowledge::Scratch scratch;
+  KnowledgePuzzle puzzle(k, scratch);
+  EachThresholds walk(puzzle);
   const std::int64_t entering_end = std::min(walk.settled_from(w) - 1, top);
   std::int64_t b = std::max(kThresholdsFrom, pair.y);
   std::int64_t q = b;
@@ -278,12 +283,9 @@ std::vector<StatementLife> statement_pair_lives(const Statement& statement, std:
     if (walk.entering_solution(w, b, q, one) && one == pair) points.emplace_back(b, pair);
   }
   add_runs(std::move(points), runs);
-  StatementPair one;
-  ThresholdRun settled;
-  if (walk.settled_from(w) <= top && puzzle.condition1(w) &&
-      puzzle.passing_decompositions(w, one) < 2 && walk.settle(w, settled) &&
-      settled.pair == pair) {
-    runs.push_back(settled);
+  StatementLife settled;
+  if (walk.settled_from(w) <= top && settle(k, w, settled, scratch) && settled.pair == pair) {
+    runs.push_back(run_of(settled));
   }
   for (ThresholdRun& run : runs) follow_past_the_limit(walk, run);
   return lives_of(std::move(runs), limit);

@@ -1,5 +1,4 @@
-// A statement with a bound on the sum as the map's thresholds ask any statement, answered from the
-// console's engine.
+// A statement with a bound as the map's thresholds ask it, answered from the console's engine.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +17,7 @@ class KnowledgePuzzle {
   KnowledgePuzzle(const Knowledge& k, Knowledge::Scratch& scratch) : k_(k), scratch_(scratch) {}
 
   Statement statement() const {
-    return Statement{k_.numbers().lowest, k_.numbers().equal, BoundKind::kSum};
+    return Statement{k_.numbers().lowest, k_.numbers().equal, k_.kind()};
   }
   std::int64_t limit() const { return k_.bound(); }
   const Knowledge& knowledge() const { return k_; }
@@ -27,13 +26,14 @@ class KnowledgePuzzle {
   std::int64_t least_factor(std::int64_t n) const { return k_.least_factor(n); }
   Factorization factor(std::int64_t n) const { return k_.factor(n); }
 
-  // The sums from the limit on have no decomposition there.
-  bool condition1(std::int64_t s) { return s < k_.bound() && k_.condition1(s, scratch_); }
+  // The sums past the largest have no decomposition there.
+  bool condition1(std::int64_t s) { return s <= k_.largest_sum() && k_.condition1(s, scratch_); }
 
-  // With a bound on the sum, (d, e) is allowed from d + e + 1 on: one past m(x, y).
+  // With a bound on the sum, (d, e) is allowed from d + e + 1 on: one past m(x, y); with one on
+  // each number, from e on: m(x, y) itself.
   std::int64_t other_pair_bound(std::int64_t x, std::int64_t y) {
     const std::int64_t m = k_.least_other_pair_value(x, y, 0, scratch_);
-    return m >= bounds::kPast64Bits ? m : m + 1;
+    return m >= bounds::kPast64Bits || k_.kind() == BoundKind::kEach ? m : m + 1;
   }
 
  private:
@@ -49,7 +49,7 @@ inline bool settle(const Knowledge& k, std::int64_t w, StatementLife& pair,
                    Knowledge::Scratch& scratch, RMemo* memo = nullptr) {
   int x = 0;
   int y = 0;
-  if (w >= k.bound() || !k.condition1(w, scratch) ||
+  if (w > k.largest_sum() || !k.condition1(w, scratch) ||
       k.passing_decompositions(w, x, y, scratch) >= 2) {
     return false;
   }
