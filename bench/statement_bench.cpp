@@ -9,7 +9,7 @@
 #include "bound_map.h"
 #include "explanation.h"
 #include "scan.h"
-#include "statement_puzzle.h"
+#include "statement_map.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dialogue_model.h"
+#include "statement_map.h"
 #include "statement_puzzle.h"
 
 namespace {

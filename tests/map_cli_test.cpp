@@ -14,7 +14,7 @@
 #include "bound_map.h"
 #include "output.h"
 #include "progress_line.h"
-#include "statement_puzzle.h"
+#include "statement_map.h"
 #include "support.h"
 
 namespace {

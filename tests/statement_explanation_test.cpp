@@ -12,7 +12,7 @@
 #include "explain.h"
 #include "explanation.h"
 #include "statement_model.h"
-#include "statement_puzzle.h"
+#include "statement_map.h"
 #include "statement_witnesses.h"
 
 namespace {

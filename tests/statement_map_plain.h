@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "statement_map.h"
 #include "statement_puzzle.h"
 
 inline StatementMap plain_statement_map(const Statement& statement, std::int64_t limit) {

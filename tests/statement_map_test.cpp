@@ -11,6 +11,9 @@
 
 #include "bounded_statements.h"
 #include "bounds.h"
+#include "knowledge.h"
+#include "knowledge_puzzle.h"
+#include "statement_map.h"
 #include "statement_map_plain.h"
 #include "statement_model.h"
 #include "statement_puzzle.h"
@@ -168,7 +171,10 @@ TEST(StatementMap, ConditionOneFromIsTheWalkOverEveryDecomposition) {
     SCOPED_TRACE(name(statement));
     const std::int64_t limit = 1500;
     StatementPuzzle puzzle(statement, limit);
-    StatementThresholds thresholds(puzzle);
+    const Knowledge k(limit, statement.numbers(), statement.bound);
+    Knowledge::Scratch scratch;
+    KnowledgePuzzle engine(k, scratch);
+    Thresholds<KnowledgePuzzle> thresholds(engine);
     for (std::int64_t s = statement.smallest_sum(); s <= limit; ++s) {
       std::int64_t walk = 0;
       int decompositions = 0;
@@ -200,12 +206,15 @@ TEST(StatementMap, EnteringSumsMeetConditionOneOnlyInTheLastPrimeGap) {
     if (statement.bound != BoundKind::kEach) continue;
     SCOPED_TRACE(name(statement));
     StatementPuzzle puzzle(statement, 400);
-    StatementThresholds thresholds(puzzle);
+    const Knowledge k(400, statement.numbers(), statement.bound);
+    Knowledge::Scratch scratch;
+    KnowledgePuzzle engine(k, scratch);
+    Thresholds<KnowledgePuzzle> thresholds(engine);
     std::int64_t q = 0;
     int met = 0;
     for (std::int64_t bound = 2; bound <= 400; ++bound) {
       if (puzzle.prime(bound)) q = bound;
-      if (bound < StatementThresholds::kThresholdsFrom) continue;
+      if (bound < Thresholds<KnowledgePuzzle>::kThresholdsFrom) continue;
       ASSERT_TRUE(thresholds.thresholds_hold(bound, q)) << "bound " << bound;
       model::Puzzle plain({statement.lowest, statement.equal, model::Bound::kEach, bound});
       for (std::int64_t s = bound + statement.lowest + 1; s <= 2 * bound; ++s) {

@@ -14,6 +14,7 @@
 #include "bounded_statements.h"
 #include "bounds.h"
 #include "numbers.h"
+#include "statement_map.h"
 #include "statement_model.h"
 #include "statement_scan.h"
 

@@ -9,7 +9,7 @@
 #include "explanation.h"
 #include "stable.h"
 #include "statement.h"
-#include "statement_puzzle.h"
+#include "statement_map.h"
 
 namespace sumprod {
 

@@ -11,7 +11,7 @@
 
 #include "arguments.h"
 #include "puzzle_options.h"
-#include "statement_puzzle.h"
+#include "statement_map.h"
 #include "statement_words.h"
 #include "unbounded_run.h"
 #include "verdict.h"

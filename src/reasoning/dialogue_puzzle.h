@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "statement.h"
-#include "statement_puzzle.h"
+#include "statement_map.h"
 
 namespace dialogue {
 

@@ -15,7 +15,7 @@
 #include "knowledge_puzzle.h"
 #include "least_factors.h"
 #include "numbers.h"
-#include "statement_puzzle.h"
+#include "statement_map.h"
 #include "statement_scan.h"
 #include "sum_blocks.h"
 #include "threads.h"

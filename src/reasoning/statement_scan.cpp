@@ -1,5 +1,5 @@
-// The scan of one bound under any statement: the console's scan with a bound on the sum, its
-// blocks and then the entering sums with a bound on each number.
+// The scan of one bound under any statement with a bound: the console's blocks of sums, then the
+// entering sums with a bound on each number.
 #include "statement_scan.h"
 
 #include <algorithm>
@@ -8,9 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "finding.h"
 #include "knowledge.h"
-#include "scan.h"
 #include "sum_blocks.h"
 
 struct StatementScan::State {
@@ -21,32 +19,11 @@ struct StatementScan::State {
 
 namespace {
 
-// With a bound on the sum: the console's scan, its findings widened.
-struct SumScan final : StatementScan::State {
-  SumScan(const Statement& statement, std::int64_t bound, unsigned threads, bool only)
-      : scan(static_cast<int>(bound), threads, statement.numbers()), solutions_only(only) {}
-
-  bool next(std::vector<StatementFinding>& out) override {
-    out.clear();
-    if (!scan.next(block)) return false;
-    for (const Finding& f : block) {
-      if (solutions_only && !f.condition3) continue;
-      out.push_back({f.w, f.condition3, {std::min(f.x, f.y), std::max(f.x, f.y)}});
-    }
-    return true;
-  }
-  double progress() const override { return scan.progress(); }
-
-  Scan scan;
-  bool solutions_only;
-  std::vector<Finding> block;
-};
-
-// The finding for the odd sum w, which meets condition 1, with a bound on each number; none for a
-// sum that fails condition 3 when only the solutions are wanted.
+// The finding for the odd sum w, which meets condition 1; none for a sum that fails condition 3
+// when only the solutions are wanted.
 template <bool kSolutionsOnly>
-std::optional<StatementFinding> each_finding_at(const Knowledge& k, std::int64_t w, bool fails3,
-                                                Knowledge::Scratch& scratch) {
+std::optional<StatementFinding> finding_at(const Knowledge& k, std::int64_t w, bool fails3,
+                                           Knowledge::Scratch& scratch) {
   int x = 0;
   int y = 0;
   StatementFinding f{w, !fails3 && k.condition3(w, x, y, scratch), {}};
@@ -55,11 +32,12 @@ std::optional<StatementFinding> each_finding_at(const Knowledge& k, std::int64_t
   return f;
 }
 
-// With a bound on each number: the console's blocks of the bound, then the entering sums past them.
+// The console's blocks of the bound, then the entering sums past them (none with a bound on the
+// sum).
 template <bool kSolutionsOnly>
-struct EachScan final : StatementScan::State {
-  EachScan(const Statement& statement, std::int64_t bound, unsigned threads)
-      : blocks(static_cast<int>(bound), threads, statement.numbers(), false, BoundKind::kEach) {}
+struct BlocksScan final : StatementScan::State {
+  BlocksScan(const Statement& statement, std::int64_t bound, unsigned threads)
+      : blocks(static_cast<int>(bound), threads, statement.numbers(), false, statement.bound) {}
 
   bool next(std::vector<StatementFinding>& out) override {
     out.clear();
@@ -79,7 +57,7 @@ struct EachScan final : StatementScan::State {
   }
   double progress() const override { return blocks_done ? 1.0 : blocks.progress(); }
 
-  SumBlocks<StatementFinding, Knowledge::Scratch, each_finding_at<kSolutionsOnly>> blocks;
+  SumBlocks<StatementFinding, Knowledge::Scratch, finding_at<kSolutionsOnly>> blocks;
   bool blocks_done = false;
 };
 
@@ -98,14 +76,10 @@ StatementScan::StatementScan(const Statement& statement, std::int64_t bound, uns
                              bool solutions_only) {
   if (statement.bound == BoundKind::kNone || bound < statement.smallest_bound()) {
     state_ = std::make_unique<NoScan>();
-  } else if (statement.bound == BoundKind::kSum) {
-    state_ = std::make_unique<SumScan>(statement, bound, threads, solutions_only);
+  } else if (solutions_only) {
+    state_ = std::make_unique<BlocksScan<true>>(statement, bound, threads);
   } else {
-    if (solutions_only) {
-      state_ = std::make_unique<EachScan<true>>(statement, bound, threads);
-    } else {
-      state_ = std::make_unique<EachScan<false>>(statement, bound, threads);
-    }
+    state_ = std::make_unique<BlocksScan<false>>(statement, bound, threads);
   }
 }
 

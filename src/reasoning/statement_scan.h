@@ -17,14 +17,14 @@ struct StatementFinding {
   StatementPair pair;  // the solution with sum w, when condition 3 holds (x <= y)
 };
 
-// The console's engine under the statement, on `threads` worker threads (0: inside next()): with a
-// bound on the sum the console's scan of the statement's numbers, with a bound on each number the
-// same blocks of sums and then the few entering sums past them. A bound below the statement's
-// smallest, or a statement without a bound, has no sums.
+// The console's engine under the statement, on `threads` worker threads (0: inside next()): the
+// console's blocks of sums under the statement's numbers and bound, and with a bound on each
+// number the few entering sums past them. A bound below the statement's smallest, or a statement
+// without a bound, has no sums.
 class StatementScan {
  public:
   // solutions_only keeps the findings that meet condition 3 alone (a block may then be empty):
-  // the solutions need no more, and widening every finding cost them a tenth of their time.
+  // the solutions need no more, and keeping every finding costs them a tenth of their time.
   StatementScan(const Statement& statement, std::int64_t bound,
                 unsigned threads = available_processors(), bool solutions_only = false);
   ~StatementScan();

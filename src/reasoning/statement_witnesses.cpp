@@ -11,15 +11,15 @@
 #include "knowledge.h"
 #include "numbers.h"
 #include "rules.h"
-#include "statement_puzzle.h"
 
 namespace {
 
-// With a bound on the sum: the console's engine of the statement's numbers, without its tables.
-class SumWitnesses final : public StatementWitnesses {
+// The console's engine of the statement's numbers and bound, without its tables.
+class KnowledgeWitnesses final : public StatementWitnesses {
  public:
-  SumWitnesses(const Statement& statement, std::int64_t bound)
-      : StatementWitnesses(statement, bound), k_(static_cast<int>(bound), statement.numbers()) {}
+  KnowledgeWitnesses(const Statement& statement, std::int64_t bound)
+      : StatementWitnesses(statement, bound),
+        k_(static_cast<int>(bound), statement.numbers(), statement.bound) {}
 
   bool condition1(std::int64_t s, StatementPair& forced) override {
     if (decompositions(s) == 0) return false;
@@ -31,17 +31,20 @@ class SumWitnesses final : public StatementWitnesses {
   }
 
   std::int64_t other_pair_bound(std::int64_t x, std::int64_t y) override {
-    // (d, e) is allowed from d + e + 1 on: one past the least other sum.
-    const std::int64_t m = k_.least_other_pair_value(x, y, 0, scratch_);
-    return m >= bounds::kPast64Bits ? m : m + 1;
+    return k_.other_pair_bound(x, y, scratch_);
   }
 
   bool other_pair(std::int64_t x, std::int64_t y, StatementPair& other) override {
-    // The first other sum below the bound the engine meets, as condition 1 asks it.
-    const std::int64_t m = k_.least_other_pair_value(x, y, bound(), scratch_);
-    if (m >= bound()) return false;
-    const auto [d, e] = pair_with_sum(x * y, m);
-    other = {d, e};
+    // The first other pair the bound allows that the engine meets, as condition 1 asks it, known
+    // by its value: its sum, or its larger member.
+    const std::int64_t m = k_.least_other_pair_value(x, y, k_.value_end(), scratch_);
+    if (m >= k_.value_end()) return false;
+    if (k_.kind() == BoundKind::kEach) {
+      other = {x * y / m, m};
+    } else {
+      const auto [d, e] = pair_with_sum(x * y, m);
+      other = {d, e};
+    }
     return true;
   }
 
@@ -53,11 +56,10 @@ class SumWitnesses final : public StatementWitnesses {
     std::sort(divisors.begin(), divisors.end());
     PairFilter others;
     others.except = x;
-    others.below = bound();
     others.lowest = statement().lowest;
     others.equal = statement().equal;
     any_factor_pair(divisors, x * y, others, [&](std::int64_t d, std::int64_t e) {
-      if (!k_.condition1(d + e, scratch_)) return false;
+      if (!k_.allows(d, e) || !k_.condition1(d + e, scratch_)) return false;
       other = {d, e};
       return true;
     });
@@ -69,40 +71,13 @@ class SumWitnesses final : public StatementWitnesses {
     int x = 0;
     int y = 0;
     const int passing = k_.passing_decompositions(s, x, y, scratch_);
-    if (passing == 1) one = {x, y};
+    if (passing == 1) one = {std::min(x, y), std::max(x, y)};
     return passing;
   }
 
  private:
   Knowledge k_;
   Knowledge::Scratch scratch_;
-};
-
-// With a bound on each number: the other statements' puzzle, factorising on demand.
-class EachWitnesses final : public StatementWitnesses {
- public:
-  EachWitnesses(const Statement& statement, std::int64_t bound)
-      : StatementWitnesses(statement, bound),
-        puzzle_(statement, bound, StatementPuzzle::Factoring::kOnDemand) {}
-
-  bool condition1(std::int64_t s, StatementPair& forced) override {
-    return puzzle_.condition1(s, forced);
-  }
-  std::int64_t other_pair_bound(std::int64_t x, std::int64_t y) override {
-    return puzzle_.other_pair_bound(x, y);
-  }
-  bool other_pair(std::int64_t x, std::int64_t y, StatementPair& other) override {
-    return puzzle_.other_pair(x, y, other);
-  }
-  int meeting_pairs(std::int64_t x, std::int64_t y, StatementPair& other) override {
-    return puzzle_.meeting_pairs(x, y, other);
-  }
-  int passing_decompositions(std::int64_t s, StatementPair& one) override {
-    return puzzle_.passing_decompositions(s, one);
-  }
-
- private:
-  StatementPuzzle puzzle_;
 };
 
 }  // namespace
@@ -173,6 +148,5 @@ std::vector<NeverMeeting> other_pairs_never_meeting(const Statement& statement,
 
 std::unique_ptr<StatementWitnesses> statement_witnesses(const Statement& statement,
                                                         std::int64_t bound) {
-  if (statement.bound == BoundKind::kSum) return std::make_unique<SumWitnesses>(statement, bound);
-  return std::make_unique<EachWitnesses>(statement, bound);
+  return std::make_unique<KnowledgeWitnesses>(statement, bound);
 }

@@ -8,11 +8,10 @@
 #include <vector>
 
 #include "statement.h"
-#include "statement_puzzle.h"
 
 // The verdicts come from the same calls the statement's solutions make, so an explanation never
-// tells another story than the scan: with a bound on the sum the console's engine of the
-// statement's numbers, with a bound on each number StatementPuzzle. One asker at a time.
+// tells another story than the scan: the console's engine of the statement's numbers and bound.
+// One asker at a time.
 class StatementWitnesses {
  public:
   virtual ~StatementWitnesses() = default;

@@ -9,7 +9,7 @@
 
 #include "explain.h"
 #include "statement.h"
-#include "statement_puzzle.h"
+#include "statement_map.h"
 
 // One line of an explanation, without its line break. `sums` are the sums the line relies on as
 // meeting condition 1 at the line's bound, in order of appearance, each written in the text as a

@@ -22,7 +22,7 @@
 #include "output.h"
 #include "scan.h"
 #include "statement.h"
-#include "statement_puzzle.h"
+#include "statement_map.h"
 #include "statement_transcript.h"
 #include "transcript.h"
 #include "verdict.h"

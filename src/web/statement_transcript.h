@@ -8,7 +8,7 @@
 #include "dialogue.h"
 #include "output.h"
 #include "statement.h"
-#include "statement_puzzle.h"
+#include "statement_map.h"
 
 // What the text found: how many sums met condition 1 and how many pairs are solutions.
 struct StatementTranscript {

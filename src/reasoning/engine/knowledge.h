@@ -175,6 +175,13 @@ class Knowledge {
     Scratch scratch;
     return least_other_pair_value(i, j, enough, scratch);
   }
+  // The least bound at which i * j has another allowed pair than (i, j), from m(i, j): a pair
+  // (d, e) is allowed from d + e + 1 on with a bound on the sum, from e on with one on each
+  // number; bounds::kNever or bounds::kPast64Bits as m(i, j) is.
+  std::int64_t other_pair_bound(std::int64_t i, std::int64_t j, Scratch& scratch) const {
+    const std::int64_t m = least_other_pair_value(i, j, 0, scratch);
+    return m >= bounds::kPast64Bits || each_ ? m : m + 1;
+  }
 
   // Condition 1 for a sum s < B: s has a decomposition and none is forced (a sum with only one
   // has it forced). Every even sum fails (rules::even_sum_fails), and so does every sum past

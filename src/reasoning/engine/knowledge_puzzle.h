@@ -29,11 +29,8 @@ class KnowledgePuzzle {
   // The sums past the largest have no decomposition there.
   bool condition1(std::int64_t s) { return s <= k_.largest_sum() && k_.condition1(s, scratch_); }
 
-  // With a bound on the sum, (d, e) is allowed from d + e + 1 on: one past m(x, y); with one on
-  // each number, from e on: m(x, y) itself.
   std::int64_t other_pair_bound(std::int64_t x, std::int64_t y) {
-    const std::int64_t m = k_.least_other_pair_value(x, y, 0, scratch_);
-    return m >= bounds::kPast64Bits || k_.kind() == BoundKind::kEach ? m : m + 1;
+    return k_.other_pair_bound(x, y, scratch_);
   }
 
  private:

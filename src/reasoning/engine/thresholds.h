@@ -14,7 +14,6 @@
 #include "numbers.h"
 #include "rules.h"
 #include "statement.h"
-#include "statement_puzzle.h"
 
 // Why the map needs the puzzle at its limit alone. B is the bound (SM or M), L the least number,
 // ob(x, y) the least bound at which x * y has another allowed pair (other_pair_bound), fb(x, y)
@@ -78,8 +77,8 @@ struct ThresholdRun {
   bool open = false;  // still open at the map's own limit
 };
 
-// Puzzle answers, at the map's limit, for the statement it holds (the console's own engine for
-// the console's statement, StatementPuzzle for any other):
+// Puzzle answers, at the map's limit, for the statement it holds (the console's engine through
+// KnowledgePuzzle, knowledge_puzzle.h; the tests' per-bound walk beside it):
 //   Statement statement(), std::int64_t limit();
 //   bool prime(n), std::int64_t least_factor(n) (n >= 2), Factorization factor(n) (n >= 1);
 //   bool condition1(s) for any sum s up to the limit + L with a bound on each number, or up to
@@ -504,5 +503,3 @@ class Thresholds {
   std::vector<std::int64_t> sums_;
 };
 
-// The thresholds of the statements the console does not answer.
-using StatementThresholds = Thresholds<StatementPuzzle>;
