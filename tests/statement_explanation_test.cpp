@@ -11,8 +11,8 @@
 #include "bounds.h"
 #include "explain.h"
 #include "explanation.h"
-#include "statement_model.h"
 #include "statement_map.h"
+#include "statement_model.h"
 #include "statement_witnesses.h"
 
 namespace {

@@ -1,6 +1,8 @@
 // The map of every other statement from its thresholds against the map worked out one bound after
 // another, each threshold's shortcuts against the walk they replace, and each life past the limit
 // against the bounds where it ends.
+#include "statement_map.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +15,6 @@
 #include "bounds.h"
 #include "knowledge.h"
 #include "knowledge_puzzle.h"
-#include "statement_map.h"
 #include "statement_map_plain.h"
 #include "statement_model.h"
 #include "statement_puzzle.h"

@@ -1,5 +1,7 @@
 // Every statement with a bound, at one bound and over every bound: the map from thresholds worked
 // out at the limit, and the solutions, each through the console's engine.
+#include "statement_map.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -15,7 +17,6 @@
 #include "knowledge_puzzle.h"
 #include "least_factors.h"
 #include "numbers.h"
-#include "statement_map.h"
 #include "statement_scan.h"
 #include "sum_blocks.h"
 #include "threads.h"

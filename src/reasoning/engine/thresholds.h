@@ -502,4 +502,3 @@ class Thresholds {
   std::vector<std::int64_t> divisors_;
   std::vector<std::int64_t> sums_;
 };
-
