@@ -79,7 +79,7 @@ std::int64_t Knowledge::entering_forced_member(std::int64_t s, Scratch& scratch)
   }
   const std::int64_t last = numbers_.equal ? s / 2 : (s - 1) / 2;
   for (std::int64_t i = std::max<std::int64_t>(lowest, s - bound_); i <= last; ++i) {
-    if (forced(i, s - i, scratch)) return i;
+    if (forced_as<true>(i, s - i, scratch)) return i;
   }
   return 0;
 }
@@ -97,7 +97,10 @@ void Knowledge::fill_tables(std::int64_t chunks, const SideBySide& side_by_side)
   // all its chunks are.
   fill_primes(to, side_by_side);
   std::vector<std::function<void()>> jobs;
-  for (std::int64_t c = from; c < to; ++c) jobs.emplace_back([this, c] { condition1_chunk(c); });
+  for (std::int64_t c = from; c < to; ++c) {
+    jobs.emplace_back(
+        [this, c] { each_ ? condition1_chunk<true>(c) : condition1_chunk<false>(c); });
+  }
   side_by_side(jobs);
   set_condition1_covered(to);
   filled_.store(to, std::memory_order_release);
@@ -125,6 +128,7 @@ void Knowledge::sieve_chunk(std::int64_t c) {
   strike_odd_composites(lo, hi, words);
 }
 
+template <bool kEach>
 void Knowledge::condition1_chunk(std::int64_t c) {
   const std::int64_t lo = c * kChunk;
   const std::int64_t hi = std::min(lo + kChunk, table_end_);
@@ -152,7 +156,9 @@ void Knowledge::condition1_chunk(std::int64_t c) {
                                            [this](std::int64_t n) { return primes_.test(n); })) {
           continue;
         }
-        if (work_out_condition1(s, scratch, &thirds, &fifths)) bits |= std::uint64_t{1} << b;
+        if (work_out_condition1<kEach>(s, scratch, &thirds, &fifths)) {
+          bits |= std::uint64_t{1} << b;
+        }
       }
       words[w] = bits;
     }
@@ -234,35 +240,31 @@ std::int64_t Knowledge::least_other_pair_wide(std::int64_t i, std::int64_t j) co
                                [each](auto d, auto e) { return each ? e : d + e; });
 }
 
+template <bool kEach>
 std::int64_t Knowledge::first_forced(std::int64_t s, Scratch& scratch) const {
   for (std::int64_t i = numbers_.lowest; i < s - i || (numbers_.equal && i == s - i); ++i) {
-    if (forced(i, s - i, scratch)) return i;
+    if (forced_as<kEach>(i, s - i, scratch)) return i;
   }
   return 0;
 }
 
-bool Knowledge::work_out_condition1(std::int64_t s, Scratch& scratch, const FactorWindow* thirds,
-                                    const FactorWindow* fifths) const {
-  return forced_first_member(s, scratch, thirds, fifths) == 0;
-}
-
-std::int64_t Knowledge::forced_first_member(std::int64_t s, Scratch& scratch,
-                                            const FactorWindow* thirds,
-                                            const FactorWindow* fifths) const {
+template <bool kEach>
+std::int64_t Knowledge::forced_member(std::int64_t s, Scratch& scratch, const FactorWindow* thirds,
+                                      const FactorWindow* fifths) const {
   const std::int64_t lowest = numbers_.lowest;
-  if (each_ && s > last_useful_sum_) return entering_forced_member(s, scratch);
+  if (kEach && s > last_useful_sum_) return entering_forced_member(s, scratch);
   if (s % 2 == 0) {
     // rules::even_sum_fails; the five tests of puzzle.h still find the split
     // into two distinct primes by an exact walk.
     for (std::int64_t p = 3; p < s - p || (numbers_.equal && p == s - p); p += 2) {
       if (prime(p) && prime(s - p)) return p;
     }
-    return first_forced(s, scratch);
+    return first_forced<kEach>(s, scratch);
   }
   // Under the other numbers the small sums take the walk: the moves of a factor 2 below need
   // members of 2L and more, and from 3, (4, s - 4) with s - 4 composite has another pair with a
   // sum up to s but for (4, 9) (rules::least_allowed_power).
-  if (!console_ && s < 8 * lowest) return first_forced(s, scratch);
+  if (!console_ && s < 8 * lowest) return first_forced<kEach>(s, scratch);
   const std::int64_t power = rules::least_allowed_power(lowest);
   if (rules::least_power_and_a_prime(s, lowest, [this](std::int64_t n) { return prime(n); })) {
     return power;
@@ -272,8 +274,8 @@ std::int64_t Knowledge::forced_first_member(std::int64_t s, Scratch& scratch,
   // Every other decomposition (i, j) has one even member. For even i >= 2L the
   // pair (i/2, 2j) is allowed unless i is small and s is past half the bound (its sum, or 2j,
   // past it): those few i are tried one by one.
-  for (std::int64_t i = 2 * lowest; i < s - i && !allows(i / 2, 2 * (s - i)); i += 2) {
-    if (forced(i, s - i, scratch)) return i;
+  for (std::int64_t i = 2 * lowest; i < s - i && !allowed<kEach>(i / 2, 2 * (s - i)); i += 2) {
+    if (forced_as<kEach>(i, s - i, scratch)) return i;
   }
   // For even j the pair (2i, j/2) is another pair below the bound, unless
   // j = 2i or j = 4i (but for two equal members, which may be allowed), when the largest such
@@ -281,15 +283,16 @@ std::int64_t Knowledge::forced_first_member(std::int64_t s, Scratch& scratch,
   std::int64_t found = 0;
   const auto unhalvable = [this, s, &scratch, thirds, fifths, &found](std::int64_t i) {
     found = i;
-    return forced(i, s - i, scratch, thirds != nullptr && thirds->holds(i) ? thirds : fifths);
+    return forced_as<kEach>(i, s - i, scratch,
+                            thirds != nullptr && thirds->holds(i) ? thirds : fifths);
   };
   if (numbers_.equal ? s % 3 == 0 && unhalvable(s / 3) : rules::any_unhalvable(s, unhalvable)) {
     return found;
   }
   // Beyond that (only at tiny bounds), every decomposition is tried.
   const bool every_halving_allowed =
-      each_ ? s - 1 <= bound_ : rules::largest_halve_second_sum(s) < bound_;
-  return every_halving_allowed ? 0 : first_forced(s, scratch);
+      kEach ? s - 1 <= bound_ : rules::largest_halve_second_sum(s) < bound_;
+  return every_halving_allowed ? 0 : first_forced<kEach>(s, scratch);
 }
 
 Factorization Knowledge::factor(std::int64_t n) const {
@@ -380,6 +383,7 @@ bool Knowledge::condition2(std::int64_t i, std::int64_t j, Scratch& scratch) con
     return plain_condition2(i, j, scratch);
   }
   assert((i + j) % 2 == 1);
+  // The members of these pairs are at least L.
   const auto allowed = [this](std::int64_t a, std::int64_t b) {
     return kEach ? std::max(a, b) <= bound_ : a + b < bound_;
   };
@@ -393,20 +397,20 @@ bool Knowledge::condition2(std::int64_t i, std::int64_t j, Scratch& scratch) con
   const int t = split.twos;
   const std::int64_t k = split.k;
   // The whole power of 2 moves to the odd member: (k, 2^t odd).
-  if (k > 1 && k != odd && allowed(k, odd << t) && condition1(k + (odd << t), scratch)) {
+  if (k > 1 && k != odd && allowed(k, odd << t) && condition1_as<kEach>(k + (odd << t), scratch)) {
     return false;
   }
   // The least factor q of the odd member moves to the even one: (q even, odd / q).
   const std::int64_t q = least_odd_factor(odd, nullptr);
   if (q != odd && allowed(even * q, narrow_quotient(odd, q)) &&
-      condition1(even * q + narrow_quotient(odd, q), scratch)) {
+      condition1_as<kEach>(even * q + narrow_quotient(odd, q), scratch)) {
     return false;
   }
   // The least odd factor r of the even member moves to the odd one: (even / r, r odd).
   const std::int64_t r = k > 1 ? least_odd_factor(even, nullptr) : 1;
   if (r > 1 && narrow_quotient(even, r) >= numbers_.lowest &&
       allowed(narrow_quotient(even, r), odd * r) &&
-      condition1(narrow_quotient(even, r) + odd * r, scratch)) {
+      condition1_as<kEach>(narrow_quotient(even, r) + odd * r, scratch)) {
     return false;
   }
   std::vector<std::int64_t>& divisors = scratch.product_divisors;
@@ -420,7 +424,7 @@ bool Knowledge::condition2(std::int64_t i, std::int64_t j, Scratch& scratch) con
   odd_sums.equal = numbers_.equal;
   return !any_factor_pair(divisors, k * odd, odd_sums,
                           [this, &scratch](std::int64_t d, std::int64_t e) {
-                            return (!kEach || e <= bound_) && condition1(d + e, scratch);
+                            return (!kEach || e <= bound_) && condition1_as<kEach>(d + e, scratch);
                           });
 }
 
@@ -433,7 +437,7 @@ bool Knowledge::plain_condition2(std::int64_t i, std::int64_t j, Scratch& scratc
   others.equal = numbers_.equal;
   return !any_factor_pair(divisors, i * j, others,
                           [this, &scratch](std::int64_t d, std::int64_t e) {
-                            return allows(d, e) && condition1(d + e, scratch);
+                            return allowed<true>(d, e) && condition1_as<true>(d + e, scratch);
                           });
 }
 
@@ -442,7 +446,7 @@ int Knowledge::plain_passing(std::int64_t w, int& x, int& y, Scratch& scratch) c
   const std::int64_t last = numbers_.equal ? w / 2 : (w - 1) / 2;
   for (std::int64_t i = std::max<std::int64_t>(numbers_.lowest, w - (value_end_ - 1)); i <= last;
        ++i) {
-    if (!condition2_of_decomposition(i, w - i, scratch)) continue;
+    if (!condition2<true>(i, w - i, scratch)) continue;
     x = static_cast<int>(i);
     y = static_cast<int>(w - i);
     if (++passing == 2) break;
@@ -460,17 +464,18 @@ std::uint64_t Knowledge::condition1_lanes(std::int64_t w0, int lanes, Scratch& s
   return meets;
 }
 
-std::uint64_t Knowledge::fail3_lanes(std::int64_t w0, std::uint64_t meets1) const {
+template <bool kEach>
+std::uint64_t Knowledge::fail3(std::int64_t w0, std::uint64_t meets1) const {
   if (meets1 == 0 || w0 + 128 > primes_covered_.load(std::memory_order_acquire)) return 0;
   // A sum past the condition-1 table counts as meeting it: working it out would cost more than
   // leaving the lane to condition3().
   const std::int64_t covered = condition1_covered_.load(std::memory_order_acquire);
   // Past the entering floor, a pair of two even members may meet condition 1.
-  if (each_ && (w0 + 126) * (w0 + 126) / 4 >= entering_floor_) return 0;
+  if (kEach && (w0 + 126) * (w0 + 126) / 4 >= entering_floor_) return 0;
   const auto may_meet1 = [this, covered](std::int64_t a, std::int64_t b) {
     const std::int64_t s = a + b;
-    if (!allows(a, b)) return false;
-    if (s > last_useful_sum_) return entering(s);
+    if (!allowed<kEach>(a, b)) return false;
+    if (s > last_useful_sum_) return kEach && entering(s);
     return s >= covered || condition1_.test(s);
   };
   return two_passing_lanes(
@@ -481,12 +486,12 @@ bool Knowledge::condition3(std::int64_t w, int& x, int& y, Scratch& scratch) con
   return passing_decompositions(w, x, y, scratch) == 1;
 }
 
-int Knowledge::passing_decompositions(std::int64_t w, int& x, int& y, Scratch& scratch,
-                                      Stages* stages) const {
+template <bool kEach>
+int Knowledge::passing(std::int64_t w, int& x, int& y, Scratch& scratch, Stages* stages) const {
   // With a bound on each number, the entering sums, and the sums of the tiny bounds whose
   // decompositions' products may have a pair of two even members that is entering and meets
   // condition 1, take the plain walk.
-  if (each_ && (w > last_useful_sum_ || w * w / 4 >= entering_floor_)) {
+  if (kEach && (w > last_useful_sum_ || w * w / 4 >= entering_floor_)) {
     if (stages != nullptr) *stages = Stages();
     return plain_passing(w, x, y, scratch);
   }
@@ -521,7 +526,7 @@ int Knowledge::passing_decompositions(std::int64_t w, int& x, int& y, Scratch& s
   if (power < w && w - power >= 3 && prime(w - power) && passes(w - power, power)) return 2;
 
   const auto meets1 = [this, &scratch](std::int64_t a, std::int64_t b) {
-    return allows(a, b) && condition1(a + b, scratch);
+    return allowed<kEach>(a, b) && condition1_as<kEach>(a + b, scratch);
   };
   // Whether (i, j) is of the second kind, and if so whether it passes. Those
   // of the first kind are the ones whose even member is a power of 2 (2 itself
@@ -557,9 +562,25 @@ int Knowledge::passing_decompositions(std::int64_t w, int& x, int& y, Scratch& s
       continue;
     }
     ++tally.factorised;
-    if (condition2_of_decomposition(i, j, scratch) && passes(i, j)) return 2;
+    if (condition2<kEach>(i, j, scratch) && passes(i, j)) return 2;
   }
   tally.second = Stages::kNone;
   // With exactly one, x and y hold it, whichever walk found it.
   return passing;
 }
+
+// Both kinds of bound, for the questions the header hands to them.
+template std::int64_t Knowledge::least_other_pair<false>(std::int64_t, std::int64_t, std::int64_t,
+                                                         Scratch&, const FactorWindow*) const;
+template std::int64_t Knowledge::least_other_pair<true>(std::int64_t, std::int64_t, std::int64_t,
+                                                        Scratch&, const FactorWindow*) const;
+template std::int64_t Knowledge::forced_member<false>(std::int64_t, Scratch&, const FactorWindow*,
+                                                      const FactorWindow*) const;
+template std::int64_t Knowledge::forced_member<true>(std::int64_t, Scratch&, const FactorWindow*,
+                                                     const FactorWindow*) const;
+template bool Knowledge::condition2<false>(std::int64_t, std::int64_t, Scratch&) const;
+template bool Knowledge::condition2<true>(std::int64_t, std::int64_t, Scratch&) const;
+template std::uint64_t Knowledge::fail3<false>(std::int64_t, std::uint64_t) const;
+template std::uint64_t Knowledge::fail3<true>(std::int64_t, std::uint64_t) const;
+template int Knowledge::passing<false>(std::int64_t, int&, int&, Scratch&, Stages*) const;
+template int Knowledge::passing<true>(std::int64_t, int&, int&, Scratch&, Stages*) const;

@@ -155,8 +155,7 @@ class Knowledge {
   // window, when given, may hold i or j.
   bool forced(std::int64_t i, std::int64_t j, Scratch& scratch,
               const FactorWindow* window = nullptr) const {
-    if (prime(i) && prime(j)) return true;
-    return least_other_pair_value(i, j, value_end_, scratch, window) >= value_end_;
+    return each_ ? forced_as<true>(i, j, scratch, window) : forced_as<false>(i, j, scratch, window);
   }
 
   // m(i, j): the least value (see above) of a factor pair of i * j other than (i, j) from L on,
@@ -187,11 +186,7 @@ class Knowledge {
   // has it forced). Every even sum fails (rules::even_sum_fails), and so does every sum past
   // p + L - 1 (rules::last_useful_sum).
   bool condition1(std::int64_t s, Scratch& scratch) const {
-    if (s > last_useful_sum_ || s < smallest_sum_) return s > last_useful_sum_ && entering(s);
-    if ((s & 1) && s < condition1_covered_.load(std::memory_order_acquire)) {
-      return condition1_.test(s);
-    }
-    return work_out_condition1(s, scratch);
+    return each_ ? condition1_as<true>(s, scratch) : condition1_as<false>(s, scratch);
   }
   bool condition1(std::int64_t s) const {
     Scratch scratch;
@@ -204,7 +199,10 @@ class Knowledge {
   // thirds and fifths, when given, may hold s / 3 and s / 5.
   std::int64_t forced_first_member(std::int64_t s, Scratch& scratch,
                                    const FactorWindow* thirds = nullptr,
-                                   const FactorWindow* fifths = nullptr) const;
+                                   const FactorWindow* fifths = nullptr) const {
+    return each_ ? forced_member<true>(s, scratch, thirds, fifths)
+                 : forced_member<false>(s, scratch, thirds, fifths);
+  }
 
   // Of the odd sums w0 + 2b, b < lanes <= 64, those that meet condition 1, as
   // the bits b.
@@ -215,7 +213,9 @@ class Knowledge {
   // decompositions (2^k, prime) and (2^t p, prime) with a small 2^t p, for all
   // 64 sums at once; nearly all of them where the tables cover every number
   // asked about, none elsewhere. The rest are left to condition3().
-  std::uint64_t fail3_lanes(std::int64_t w0, std::uint64_t meets1) const;
+  std::uint64_t fail3_lanes(std::int64_t w0, std::uint64_t meets1) const {
+    return each_ ? fail3<true>(w0, meets1) : fail3<false>(w0, meets1);
+  }
 
   // Condition 2 for the product of a decomposition (i, j) of a sum that meets
   // condition 1: no other allowed factor pair of i * j has a sum meeting condition 1.
@@ -253,7 +253,10 @@ class Knowledge {
   // counting no further than 2; with one, (x, y) is that decomposition.
   // stages, when given, receives how the count was reached.
   int passing_decompositions(std::int64_t w, int& x, int& y, Scratch& scratch,
-                             Stages* stages = nullptr) const;
+                             Stages* stages = nullptr) const {
+    return each_ ? passing<true>(w, x, y, scratch, stages)
+                 : passing<false>(w, x, y, scratch, stages);
+  }
   int passing_decompositions(std::int64_t w, int& x, int& y, Stages* stages = nullptr) const {
     Scratch scratch;
     return passing_decompositions(w, x, y, scratch, stages);
@@ -269,7 +272,35 @@ class Knowledge {
   }
 
  private:
-  // least_other_pair_value under either kind of bound, which the hot loops know at compile time.
+  // The questions above under either kind of bound, which the hot loops know at compile time:
+  // kEach for a bound on each number. Whether a pair is allowed, of members in either order.
+  template <bool kEach>
+  bool allowed(std::int64_t a, std::int64_t b) const {
+    return std::min(a, b) >= numbers_.lowest && (kEach ? std::max(a, b) <= bound_ : a + b < bound_);
+  }
+  template <bool kEach>
+  bool condition1_as(std::int64_t s, Scratch& scratch) const {
+    if (s > last_useful_sum_ || s < smallest_sum_) {
+      return kEach && s > last_useful_sum_ && entering(s);
+    }
+    if ((s & 1) && s < condition1_covered_.load(std::memory_order_acquire)) {
+      return condition1_.test(s);
+    }
+    return work_out_condition1<kEach>(s, scratch);
+  }
+  template <bool kEach>
+  bool forced_as(std::int64_t i, std::int64_t j, Scratch& scratch,
+                 const FactorWindow* window = nullptr) const {
+    if (prime(i) && prime(j)) return true;
+    return least_other_pair<kEach>(i, j, value_end_, scratch, window) >= value_end_;
+  }
+  template <bool kEach>
+  std::int64_t forced_member(std::int64_t s, Scratch& scratch, const FactorWindow* thirds,
+                             const FactorWindow* fifths) const;
+  template <bool kEach>
+  std::uint64_t fail3(std::int64_t w0, std::uint64_t meets1) const;
+  template <bool kEach>
+  int passing(std::int64_t w, int& x, int& y, Scratch& scratch, Stages* stages) const;
   template <bool kEach>
   std::int64_t least_other_pair(std::int64_t i, std::int64_t j, std::int64_t enough,
                                 Scratch& scratch, const FactorWindow* window) const;
@@ -295,6 +326,7 @@ class Knowledge {
     primes_covered_.store(std::min(c * kChunk, table_end_), std::memory_order_release);
   }
   // Fills condition 1 of chunk c; needs the primality of chunks 0 ... c.
+  template <bool kEach>
   void condition1_chunk(std::int64_t c);
   // Declares condition 1 of chunks below c filled.
   void set_condition1_covered(std::int64_t c) {
@@ -303,10 +335,14 @@ class Knowledge {
 
   // Condition 1 worked out without its table; thirds and fifths, when given,
   // may hold s / 3 and s / 5.
+  template <bool kEach>
   bool work_out_condition1(std::int64_t s, Scratch& scratch, const FactorWindow* thirds = nullptr,
-                           const FactorWindow* fifths = nullptr) const;
+                           const FactorWindow* fifths = nullptr) const {
+    return forced_member<kEach>(s, scratch, thirds, fifths) == 0;
+  }
   // The first member of the first forced decomposition of s, trying each in
   // turn, or 0 when none is.
+  template <bool kEach>
   std::int64_t first_forced(std::int64_t s, Scratch& scratch) const;
   // The smallest odd prime factor of n >= 1, or 1 when n is a power of 2.
   std::int64_t least_odd_factor(std::int64_t n, const FactorWindow* window) const;
