@@ -274,7 +274,8 @@ std::int64_t Knowledge::forced_member(std::int64_t s, Scratch& scratch, const Fa
   // Every other decomposition (i, j) has one even member. For even i >= 2L the
   // pair (i/2, 2j) is allowed unless i is small and s is past half the bound (its sum, or 2j,
   // past it): those few i are tried one by one.
-  for (std::int64_t i = 2 * lowest; i < s - i && !allowed<kEach>(i / 2, 2 * (s - i)); i += 2) {
+  for (std::int64_t i = 2 * lowest;
+       i < s - i && (kEach ? 2 * (s - i) > bound_ : i / 2 + 2 * (s - i) >= bound_); i += 2) {
     if (forced_as<kEach>(i, s - i, scratch)) return i;
   }
   // For even j the pair (2i, j/2) is another pair below the bound, unless
@@ -474,12 +475,16 @@ std::uint64_t Knowledge::fail3(std::int64_t w0, std::uint64_t meets1) const {
   if (kEach && (w0 + 126) * (w0 + 126) / 4 >= entering_floor_) return 0;
   const auto may_meet1 = [this, covered](std::int64_t a, std::int64_t b) {
     const std::int64_t s = a + b;
-    if (!allowed<kEach>(a, b)) return false;
-    if (s > last_useful_sum_) return kEach && entering(s);
-    return s >= covered || condition1_.test(s);
+    return std::min(a, b) >= numbers_.lowest && (kEach ? std::max(a, b) <= bound_ : s < bound_) &&
+           (s <= last_useful_sum_ ? s >= covered || condition1_.test(s) : kEach && entering(s));
   };
   return two_passing_lanes(
       w0, meets1, [this](std::int64_t n) { return primes_.lanes(n); }, may_meet1);
+}
+
+// Out of line, so that the lanes' walk is compiled into it.
+std::uint64_t Knowledge::fail3_lanes(std::int64_t w0, std::uint64_t meets1) const {
+  return each_ ? fail3<true>(w0, meets1) : fail3<false>(w0, meets1);
 }
 
 bool Knowledge::condition3(std::int64_t w, int& x, int& y, Scratch& scratch) const {
@@ -580,7 +585,5 @@ template std::int64_t Knowledge::forced_member<true>(std::int64_t, Scratch&, con
                                                      const FactorWindow*) const;
 template bool Knowledge::condition2<false>(std::int64_t, std::int64_t, Scratch&) const;
 template bool Knowledge::condition2<true>(std::int64_t, std::int64_t, Scratch&) const;
-template std::uint64_t Knowledge::fail3<false>(std::int64_t, std::uint64_t) const;
-template std::uint64_t Knowledge::fail3<true>(std::int64_t, std::uint64_t) const;
 template int Knowledge::passing<false>(std::int64_t, int&, int&, Scratch&, Stages*) const;
 template int Knowledge::passing<true>(std::int64_t, int&, int&, Scratch&, Stages*) const;

@@ -213,9 +213,7 @@ class Knowledge {
   // decompositions (2^k, prime) and (2^t p, prime) with a small 2^t p, for all
   // 64 sums at once; nearly all of them where the tables cover every number
   // asked about, none elsewhere. The rest are left to condition3().
-  std::uint64_t fail3_lanes(std::int64_t w0, std::uint64_t meets1) const {
-    return each_ ? fail3<true>(w0, meets1) : fail3<false>(w0, meets1);
-  }
+  std::uint64_t fail3_lanes(std::int64_t w0, std::uint64_t meets1) const;
 
   // Condition 2 for the product of a decomposition (i, j) of a sum that meets
   // condition 1: no other allowed factor pair of i * j has a sum meeting condition 1.

@@ -30,9 +30,12 @@ const std::vector<SmallEvenMember>& small_even_members();
 // w / 2). The caller vouches that the statement allows every one of them at its bound, and
 // that the pairs of two even members of their products have sums that fail condition 1
 // (rules::always_passes_condition2): under the console's statement always.
+// Always inlined, so that the two callables' captures stay in registers: out of line, the walk
+// took 5 % more instructions in the console's scan.
 template <typename PrimeLanes, typename Meets>
-std::uint64_t two_passing_lanes(std::int64_t w0, std::uint64_t meets1,
-                                const PrimeLanes& prime_lanes, const Meets& meets) {
+[[gnu::always_inline]] inline std::uint64_t two_passing_lanes(std::int64_t w0, std::uint64_t meets1,
+                                                              const PrimeLanes& prime_lanes,
+                                                              const Meets& meets) {
   if (meets1 == 0) return 0;
   std::uint64_t once = 0;
   std::uint64_t twice = 0;
