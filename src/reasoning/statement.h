@@ -59,16 +59,16 @@ struct Statement {
   constexpr std::int64_t smallest_bound() const {
     return first_bound(lowest, equal ? lowest : lowest + 1);
   }
-  // The largest limit of the map, the same under every statement. Another statement's map sieves
-  // half the members up to the limit and answers the puzzle there: on two cores, some 0.15 s at
-  // 10^7 and 19 s and 106 MB at 10^9 with a bound on each number.
+  // The largest limit of the map, the same under every statement: every map answers the puzzle
+  // at its limit with the console's tables, on two cores some 21 s and 150 MB at
+  // M = 2147483647 with a bound on each number.
   constexpr std::int64_t largest_map_limit() const { return bounds::kLargestBound; }
   // The largest bound of an explanation, the same under every statement: an explanation
   // factorises the few numbers it meets as it meets them.
   constexpr std::int64_t largest_explained_bound() const { return bounds::kLargestBound; }
   // The largest bound at which the page answers the whole puzzle, the console's under every
-  // statement: with a bound on the sum the console's engine answers it, with one on each number
-  // the other statements' in some 70 s and 270 MB at M = 2147483647 on one core here.
+  // statement, all through the console's engine: some 26 s and 135 MB at M = 2147483647 on one
+  // core here.
   constexpr std::int64_t largest_solved_bound() const { return bounds::kLargestBound; }
 
   // The decompositions (x, s - x) of the sum s that the statement allows at a bound run from
