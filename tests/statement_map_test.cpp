@@ -164,6 +164,22 @@ TEST(StatementMap, LivesPastTheLimitEndWhereTheySay) {
   EXPECT_GE(ends, 2);
 }
 
+// Calls check(thresholds) with the map's thresholds over the engine at the statement's limit.
+template <typename Check>
+void with_thresholds(const Statement& statement, int limit, const Check& check) {
+  const Knowledge k(limit, statement.numbers(), statement.bound);
+  Knowledge::Scratch scratch;
+  if (statement.bound == BoundKind::kEach) {
+    EachKnowledgePuzzle engine(k, scratch);
+    Thresholds<EachKnowledgePuzzle> thresholds(engine);
+    check(thresholds);
+  } else {
+    KnowledgePuzzle engine(k, scratch);
+    Thresholds<KnowledgePuzzle> thresholds(engine);
+    check(thresholds);
+  }
+}
+
 // R(s), the bound from which a settled sum meets condition 1, through its shortcuts, is the
 // largest of max(fb, ob) over every decomposition, and the definition's condition 1 holds at a
 // bound where s is settled exactly from R(s) on.
@@ -172,30 +188,29 @@ TEST(StatementMap, ConditionOneFromIsTheWalkOverEveryDecomposition) {
     SCOPED_TRACE(name(statement));
     const std::int64_t limit = 1500;
     StatementPuzzle puzzle(statement, limit);
-    const Knowledge k(limit, statement.numbers(), statement.bound);
-    Knowledge::Scratch scratch;
-    KnowledgePuzzle engine(k, scratch);
-    Thresholds<KnowledgePuzzle> thresholds(engine);
-    for (std::int64_t s = statement.smallest_sum(); s <= limit; ++s) {
-      std::int64_t walk = 0;
-      int decompositions = 0;
-      for (std::int64_t x = statement.lowest; x <= thresholds.last_member(s); ++x) {
-        ++decompositions;
-        walk = std::max({walk, statement.first_bound(x, s - x), puzzle.other_pair_bound(x, s - x)});
+    with_thresholds(statement, limit, [&](auto& thresholds) {
+      for (std::int64_t s = statement.smallest_sum(); s <= limit; ++s) {
+        std::int64_t walk = 0;
+        int decompositions = 0;
+        for (std::int64_t x = statement.lowest; x <= thresholds.last_member(s); ++x) {
+          ++decompositions;
+          walk =
+              std::max({walk, statement.first_bound(x, s - x), puzzle.other_pair_bound(x, s - x)});
+        }
+        if (decompositions < 2) walk = bounds::kNever;
+        ASSERT_EQ(thresholds.condition1_from(s), walk) << "sum " << s;
       }
-      if (decompositions < 2) walk = bounds::kNever;
-      ASSERT_EQ(thresholds.condition1_from(s), walk) << "sum " << s;
-    }
-    // Against the definition, at a few bounds where the sums are settled.
-    for (const std::int64_t bound : {64, 257, 600}) {
-      model::Puzzle plain(
-          {statement.lowest, statement.equal,
-           statement.bound == BoundKind::kSum ? model::Bound::kSum : model::Bound::kEach, bound});
-      for (std::int64_t s = statement.smallest_sum(); thresholds.settled_from(s) <= bound; ++s) {
-        EXPECT_EQ(plain.condition1(s), thresholds.condition1_from(s) <= bound)
-            << "sum " << s << ", bound " << bound;
+      // Against the definition, at a few bounds where the sums are settled.
+      for (const std::int64_t bound : {64, 257, 600}) {
+        model::Puzzle plain(
+            {statement.lowest, statement.equal,
+             statement.bound == BoundKind::kSum ? model::Bound::kSum : model::Bound::kEach, bound});
+        for (std::int64_t s = statement.smallest_sum(); thresholds.settled_from(s) <= bound; ++s) {
+          EXPECT_EQ(plain.condition1(s), thresholds.condition1_from(s) <= bound)
+              << "sum " << s << ", bound " << bound;
+        }
       }
-    }
+    });
   }
 }
 
@@ -209,13 +224,13 @@ TEST(StatementMap, EnteringSumsMeetConditionOneOnlyInTheLastPrimeGap) {
     StatementPuzzle puzzle(statement, 400);
     const Knowledge k(400, statement.numbers(), statement.bound);
     Knowledge::Scratch scratch;
-    KnowledgePuzzle engine(k, scratch);
-    Thresholds<KnowledgePuzzle> thresholds(engine);
+    EachKnowledgePuzzle engine(k, scratch);
+    Thresholds<EachKnowledgePuzzle> thresholds(engine);
     std::int64_t q = 0;
     int met = 0;
     for (std::int64_t bound = 2; bound <= 400; ++bound) {
       if (puzzle.prime(bound)) q = bound;
-      if (bound < Thresholds<KnowledgePuzzle>::kThresholdsFrom) continue;
+      if (bound < Thresholds<EachKnowledgePuzzle>::kThresholdsFrom) continue;
       ASSERT_TRUE(thresholds.thresholds_hold(bound, q)) << "bound " << bound;
       model::Puzzle plain({statement.lowest, statement.equal, model::Bound::kEach, bound});
       for (std::int64_t s = bound + statement.lowest + 1; s <= 2 * bound; ++s) {

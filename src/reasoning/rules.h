@@ -80,11 +80,12 @@ std::int64_t forced_for_ever(std::int64_t s, std::int64_t lowest, const Prime& p
   return least_power_and_a_prime(s, lowest, prime) ? least_allowed_power(lowest) : s / 3;
 }
 
-// Another factor pair of a product i * j, found by moving factors from one member to the other;
-// the statement's bound decides whether it is allowed (by its sum or its larger member).
+// Another factor pair of a product i * j, found by moving factors from one member to the other,
+// its members in either order; the statement's bound decides whether it is allowed (by its sum or
+// its larger member). No initialisers: the walks keep arrays of them that they fill themselves.
 struct Move {
-  std::int64_t first = 0;
-  std::int64_t second = 0;
+  std::int64_t first;
+  std::int64_t second;
 };
 
 // Moving a factor 2 from the first member to the second: for even i >= 4,

@@ -25,7 +25,7 @@
 
 namespace {
 
-using EachThresholds = Thresholds<KnowledgePuzzle>;
+using EachThresholds = Thresholds<EachKnowledgePuzzle>;
 constexpr std::int64_t kThresholdsFrom = EachThresholds::kThresholdsFrom;
 
 // The pairs that are the solution at single bounds, as (bound, pair), into runs of consecutive
@@ -70,7 +70,7 @@ void follow_past_the_limit(EachThresholds& walk, ThresholdRun& run) {
   const std::int64_t w = run.pair.x + run.pair.y;
   // Only the runs of entering sums (settled ones know their end) still open at the limit.
   if (run.open || run.to != limit || walk.settled_from(w) <= limit) return;
-  KnowledgePuzzle& puzzle = walk.puzzle();
+  EachKnowledgePuzzle& puzzle = walk.puzzle();
   run.open = true;
   std::int64_t q = limit;
   while (!puzzle.prime(q)) --q;
@@ -141,7 +141,7 @@ std::vector<ThresholdRun> runs_to(const Statement& statement, std::int64_t limit
   }
   const auto work = [&k](Job& job) {
     Knowledge::Scratch scratch;
-    KnowledgePuzzle puzzle(k, scratch);
+    EachKnowledgePuzzle puzzle(k, scratch);
     EachThresholds walk(puzzle);
     // The primes of the job's bounds and of a prime gap below them (under 400 below 2^32).
     const std::int64_t lo = std::max<std::int64_t>(job.from - 1024, 0);
@@ -196,7 +196,7 @@ std::vector<ThresholdRun> runs_to(const Statement& statement, std::int64_t limit
   add_runs(std::move(points), runs);
 
   Knowledge::Scratch scratch;
-  KnowledgePuzzle puzzle(k, scratch);
+  EachKnowledgePuzzle puzzle(k, scratch);
   EachThresholds walk(puzzle);
   for (ThresholdRun& run : runs) follow_past_the_limit(walk, run);
   return runs;
@@ -270,7 +270,7 @@ std::vector<StatementLife> statement_pair_lives(const Statement& statement, std:
   // Without tables: it factorises the few numbers it meets.
   const Knowledge k(static_cast<int>(top), statement.numbers(), BoundKind::kEach);
   Knowledge::Scratch scratch;
-  KnowledgePuzzle puzzle(k, scratch);
+  EachKnowledgePuzzle puzzle(k, scratch);
   EachThresholds walk(puzzle);
   const std::int64_t entering_end = std::min(walk.settled_from(w) - 1, top);
   std::int64_t b = std::max(kThresholdsFrom, pair.y);

@@ -178,8 +178,8 @@ class Knowledge {
   // (d, e) is allowed from d + e + 1 on with a bound on the sum, from e on with one on each
   // number; bounds::kNever or bounds::kPast64Bits as m(i, j) is.
   std::int64_t other_pair_bound(std::int64_t i, std::int64_t j, Scratch& scratch) const {
-    const std::int64_t m = least_other_pair_value(i, j, 0, scratch);
-    return m >= bounds::kPast64Bits || each_ ? m : m + 1;
+    return each_ ? other_pair_bound_as<true>(i, j, scratch)
+                 : other_pair_bound_as<false>(i, j, scratch);
   }
 
   // Condition 1 for a sum s < B: s has a decomposition and none is forced (a sum with only one
@@ -191,6 +191,25 @@ class Knowledge {
   bool condition1(std::int64_t s) const {
     Scratch scratch;
     return condition1(s, scratch);
+  }
+
+  // condition1() and other_pair_bound() for a caller that knows the kind of bound at compile time
+  // (kEach: a bound on each number), which must be this knowledge's own: the map's thresholds ask
+  // them in their hottest loops.
+  template <bool kEach>
+  bool condition1_as(std::int64_t s, Scratch& scratch) const {
+    if (s > last_useful_sum_ || s < smallest_sum_) {
+      return kEach && s > last_useful_sum_ && entering(s);
+    }
+    if ((s & 1) && s < condition1_covered_.load(std::memory_order_acquire)) {
+      return condition1_.test(s);
+    }
+    return work_out_condition1<kEach>(s, scratch);
+  }
+  template <bool kEach>
+  std::int64_t other_pair_bound_as(std::int64_t i, std::int64_t j, Scratch& scratch) const {
+    const std::int64_t m = least_other_pair<kEach>(i, j, 0, scratch, nullptr);
+    return m >= bounds::kPast64Bits || kEach ? m : m + 1;
   }
 
   // For a sum 5 <= s < B: the first member of a forced decomposition of s,
@@ -275,16 +294,6 @@ class Knowledge {
   template <bool kEach>
   bool allowed(std::int64_t a, std::int64_t b) const {
     return std::min(a, b) >= numbers_.lowest && (kEach ? std::max(a, b) <= bound_ : a + b < bound_);
-  }
-  template <bool kEach>
-  bool condition1_as(std::int64_t s, Scratch& scratch) const {
-    if (s > last_useful_sum_ || s < smallest_sum_) {
-      return kEach && s > last_useful_sum_ && entering(s);
-    }
-    if ((s & 1) && s < condition1_covered_.load(std::memory_order_acquire)) {
-      return condition1_.test(s);
-    }
-    return work_out_condition1<kEach>(s, scratch);
   }
   template <bool kEach>
   bool forced_as(std::int64_t i, std::int64_t j, Scratch& scratch,

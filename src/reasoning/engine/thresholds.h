@@ -242,18 +242,15 @@ class Thresholds {
     const Factorization fj = factors(j);
     // The smaller sums first: R never falls below the sum, and mostly grows with it.
     // (Left uninitialised: clearing the places every time showed.)
-    struct Move {
-      std::int64_t a;
-      std::int64_t b;
-    };
-    Move moves[32];
+    rules::Move moves[32];
     int count = 0;
     for (int k = 0; k < fi.count; ++k) moves[count++] = {i / fi.prime[k], j * fi.prime[k]};
     for (int k = 0; k < fj.count; ++k) moves[count++] = {i * fj.prime[k], j / fj.prime[k]};
-    std::sort(moves, moves + count,
-              [](const Move& x, const Move& y) { return x.a + x.b < y.a + y.b; });
+    std::sort(moves, moves + count, [](const rules::Move& x, const rules::Move& y) {
+      return x.first + x.second < y.first + y.second;
+    });
     for (int k = 0; k < count; ++k) {
-      if (settles(moves[k].a, moves[k].b)) return floor;
+      if (settles(moves[k].first, moves[k].second)) return floor;
     }
     sums_.clear();
     std::size_t smallest = 0;
