@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <functional>
 #include <future>
-#include <memory>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -18,7 +17,6 @@
 #include "least_factors.h"
 #include "numbers.h"
 #include "statement_scan.h"
-#include "sum_blocks.h"
 #include "threads.h"
 #include "thresholds.h"
 #include "workers.h"
