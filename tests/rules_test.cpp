@@ -164,3 +164,25 @@ TEST(TwoOddPrimes, RandomDecompositionsUpToTheLargestBound) {
 }
 
 }  // namespace
+
+// With a bound M on each number, (s - r, r) for a prime r in (M / 2, M] has no other pair of its
+// product with both members from L up to M wherever rules::prime_member_tells says so, and 2r,
+// which it leaves out, is (r, r); checked by trial division for every M up to 300.
+TEST(PrimeMemberTells, NoOtherPairWithinTheBound) {
+  for (const std::int64_t lowest : {2, 3}) {
+    for (std::int64_t m = 4; m <= 300; ++m) {
+      for (std::int64_t r = m / 2 + 1; r <= m; ++r) {
+        if (!trial::is_prime(r)) continue;
+        for (std::int64_t s = r; s <= 2 * m; ++s) {
+          if (!rules::prime_member_tells(s, r, lowest, m)) continue;
+          const std::int64_t k = s - r;
+          ASSERT_TRUE(k >= lowest && k <= m && k != r) << "s " << s << ", r " << r;
+          for (std::int64_t d = lowest; d * d <= k * r; ++d) {
+            if ((k * r) % d != 0 || d == std::min(k, r)) continue;
+            EXPECT_GT((k * r) / d, m) << "s " << s << ", r " << r << ", M " << m << ": " << d;
+          }
+        }
+      }
+    }
+  }
+}

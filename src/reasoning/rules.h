@@ -54,6 +54,15 @@ constexpr std::int64_t last_useful_sum(std::int64_t prime_past_half, std::int64_
   return prime_past_half + lowest - 1;
 }
 
+// With a bound M on each number, every prime r in (M / 2, M] does for the sums s from r + L to
+// r + M what the prime past half does below B: (s - r, r) is allowed and has no other allowed
+// pair, since any other has r times a divisor of s - r as a member, at least 2r > M; but at
+// s = 2r, where it is (r, r). So it tells P the pair, and s fails condition 1 at M.
+constexpr bool prime_member_tells(std::int64_t s, std::int64_t r, std::int64_t lowest,
+                                  std::int64_t m) {
+  return s >= r + lowest && s - r <= m && s != 2 * r;
+}
+
 // An odd sum s with s - e prime, e = least_allowed_power(lowest), fails condition 1 wherever
 // (e, s - e) is allowed: two_and_a_prime under any statement.
 template <typename Prime>

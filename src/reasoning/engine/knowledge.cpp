@@ -47,11 +47,10 @@ Knowledge::Knowledge(int bound, Numbers numbers, BoundKind kind)
                  128),
       chunks_((table_end_ - 1) / kChunk + 1) {
   if (!each_ || largest_sum_ < smallest_sum_) return;
-  // With a bound M on each number, (s - r, r) for a prime r past M / 2 has no other pair: any
-  // other has a member from 2r > M on (the proof of rules::last_useful_sum). So it tells P the
-  // pair for every sum s from r + L up to r + M but 2r. With p and the largest prime q up to M
-  // (past M / 2, by Bertrand's postulate), that leaves, past p + L - 1, the sums past q + M and
-  // 2p and 2q, which are worked out here, once.
+  // With a bound M on each number, (s - r, r) for a prime r past M / 2 tells P the pair for every
+  // sum s from r + L up to r + M but 2r (rules::prime_member_tells). With p and the largest prime
+  // q up to M (past M / 2, by Bertrand's postulate), that leaves, past p + L - 1, the sums past
+  // q + M and 2p and 2q, which are worked out here, once.
   for (top_prime_ = bound_; !is_prime(top_prime_); --top_prime_) {
   }
   const std::int64_t p = last_useful_sum_ - numbers_.lowest + 1;
@@ -75,7 +74,7 @@ Knowledge::Knowledge(int bound, Numbers numbers, BoundKind kind)
 std::int64_t Knowledge::entering_forced_member(std::int64_t s, Scratch& scratch) const {
   const std::int64_t lowest = numbers_.lowest;
   for (const std::int64_t r : {last_useful_sum_ - lowest + 1, top_prime_}) {
-    if (s >= r + lowest && s - r <= bound_ && s != 2 * r) return std::min(s - r, r);
+    if (rules::prime_member_tells(s, r, lowest, bound_)) return std::min(s - r, r);
   }
   const std::int64_t last = numbers_.equal ? s / 2 : (s - 1) / 2;
   for (std::int64_t i = std::max<std::int64_t>(lowest, s - bound_); i <= last; ++i) {

@@ -27,10 +27,11 @@
 // on, for good. With a bound on the sum every sum below B is settled. With a bound on each number
 // the sums from B + L + 1 up to 2B are not (their decompositions enter one by one as B grows):
 // call them entering. Let q be the largest prime up to B. Every entering sum s up to q + B fails
-// condition 1 at B through (s - q, q), when that is a pair (s != 2q): another pair of (s - q) q
-// has q times a divisor of s - q as a member, at least 2q > B. So an entering sum can meet
-// condition 1 only in (q + B, 2B] or at 2q, and all of its decompositions then have both members
-// in (q, B], or one in [2q - B, q], products of at least min(q^2, (2q - B) B).
+// condition 1 at B through (s - q, q), when that is a pair (s != 2q; rules::prime_member_tells):
+// another pair of (s - q) q has q times a divisor of s - q as a member, at least 2q > B. So an
+// entering sum can meet condition 1 only in (q + B, 2B] or at 2q, and all of its decompositions
+// then have both members in (q, B], or one in [2q - B, q], products of at least min(q^2, (2q - B)
+// B).
 //
 // A decomposition (i, j) of a settled sum w passes condition 2 at B >= R(w) when no other allowed
 // pair (d, e) of i j has a sum that meets condition 1. With a bound on the sum no sum is ever
@@ -325,8 +326,9 @@ class Thresholds {
   // (from 64 to 3 * 10^6, all bounds but 124 to 126).
   bool entering_candidate(std::int64_t s, std::int64_t b, std::int64_t q) const {
     if (s < b + lowest() + 1 || s > st_.largest_sum(b)) return false;
-    if (s == 2 * q) return !twice_q_fails(b, q);
-    return s > q + b && !past_q_fail(b, q);
+    // Up to q + b but 2q, (s - q, q) fails it.
+    if (rules::prime_member_tells(s, q, lowest(), b)) return false;
+    return s == 2 * q ? !twice_q_fails(b, q) : !past_q_fail(b, q);
   }
   // Whether 2q fails at the bound b, through (2q - b, b).
   static bool twice_q_fails(std::int64_t b, std::int64_t q) {
