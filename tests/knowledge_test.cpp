@@ -100,4 +100,37 @@ TEST(Knowledge, EveryStatementAtLargerBoundsIsThePerBoundWalk) {
   }
 }
 
+// Each verdict's parts, decomposition by decomposition: the decomposition the engine names as
+// telling P the pair has a product with a single allowed pair, and condition 2 of every
+// decomposition of a sum that meets condition 1 is the definition's, with the tables and without.
+TEST(Knowledge, ForcedWitnessesAndConditionTwoAreTheDefinitionsDecompositionByDecomposition) {
+  for (const Statement& statement : bounded_statements()) {
+    for (const int bound : {64, 97, 130, 257}) {
+      SCOPED_TRACE(name(statement, bound));
+      model::Puzzle plain(
+          {statement.lowest, statement.equal,
+           statement.bound == BoundKind::kEach ? model::Bound::kEach : model::Bound::kSum, bound});
+      const Knowledge bare(bound, statement.numbers(), statement.bound);
+      Knowledge filled(bound, statement.numbers(), statement.bound);
+      filled.fill_tables(filled.chunks());
+      for (const Knowledge* k : std::vector<const Knowledge*>{&bare, &filled}) {
+        Knowledge::Scratch scratch;
+        for (std::int64_t s = statement.smallest_sum(); s <= statement.largest_sum(bound); ++s) {
+          if (!plain.condition1(s)) {
+            if (!plain.condition01(s)) continue;
+            const std::int64_t x = k->forced_first_member(s, scratch);
+            ASSERT_TRUE(plain.allowed(x, s - x)) << "s = " << s << ", x = " << x;
+            EXPECT_EQ(plain.count_factor_pairs(x * (s - x), 2), 1) << "s = " << s << ", x = " << x;
+            continue;
+          }
+          for (const model::Pair& p : plain.decompositions(s)) {
+            EXPECT_EQ(k->condition2_of_decomposition(p.x, p.y, scratch), plain.condition2(p))
+                << "s = " << s << ", x = " << p.x;
+          }
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
