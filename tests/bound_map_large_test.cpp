@@ -68,7 +68,9 @@ TEST(Map2147483647, CountAndTheScanAtBoundsDrawnAcrossTheRange) {
   for (int bound : drawn_bounds(seed)) {
     Pairs expected;
     for (const Finding& f : scan_findings(bound)) {
-      if (f.condition3) expected.emplace_back(f.x, f.y);
+      if (f.condition3) {
+        expected.emplace_back(static_cast<int>(f.pair.x), static_cast<int>(f.pair.y));
+      }
     }
     Pairs actual;
     for (const StatementLife& p : map) {

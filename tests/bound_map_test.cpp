@@ -26,7 +26,9 @@ Pairs scan_solutions(int bound) {
   Pairs out;
   if (bound <= 5) return out;
   for (const Finding& f : scan_findings(bound, 0)) {
-    if (f.condition3) out.emplace_back(f.x, f.y);
+    if (f.condition3) {
+      out.emplace_back(static_cast<int>(f.pair.x), static_cast<int>(f.pair.y));
+    }
   }
   return out;
 }

@@ -72,8 +72,7 @@ TEST(Converse, VerdictForEveryBoundUpTo120) {
     ASSERT_EQ(run.found.solutions.size(), unique ? 1u : 0u) << bound;
     if (unique) {
       EXPECT_EQ(run.found.solutions[0].w, 17);
-      EXPECT_EQ(run.found.solutions[0].x, 4);
-      EXPECT_EQ(run.found.solutions[0].y, 13);
+      EXPECT_EQ(run.found.solutions[0].pair, (StatementPair{4, 13}));
     }
     EXPECT_EQ(occurrences(output, "Solucion posible!"), unique ? 1 : 0) << bound;
     if (unique) {
@@ -153,12 +152,12 @@ TEST(Converse, TellsWhereEachSolutionBlockLies) {
       ASSERT_LT(begin, end);
       ASSERT_LE(end, text.size());
       const Finding& f = found.solutions[k];
-      const std::string pair = std::to_string(f.x) + "\ty= " + std::to_string(f.y) + "\n";
+      const std::string pair = std::to_string(f.pair.x) + "\ty= " + std::to_string(f.pair.y) + "\n";
       EXPECT_EQ(text.substr(begin, end - begin),
                 "La suma w = " + std::to_string(f.w) +
                     " cumple la condicion 1.\n\n******\nSolucion posible!\nx= " + pair +
-                    "La suma w es = " + std::to_string(f.w) + "\ty el producto v = " +
-                    std::to_string(std::int64_t{f.x} * f.y) + "\n******\n");
+                    "La suma w es = " + std::to_string(f.w) +
+                    "\ty el producto v = " + std::to_string(f.pair.x * f.pair.y) + "\n******\n");
       EXPECT_EQ(text[begin - 1], '\n');
       outside.replace(begin - (text.size() - outside.size()), end - begin, "");
     }

@@ -26,7 +26,9 @@ Summary summarize(int bound, unsigned threads) {
   Summary result;
   for (const Finding& f : scan_findings(bound, threads)) {
     ++result.condition1_sums;
-    if (f.condition3) result.solutions.emplace_back(f.x, f.y);
+    if (f.condition3) {
+      result.solutions.emplace_back(static_cast<int>(f.pair.x), static_cast<int>(f.pair.y));
+    }
   }
   return result;
 }
@@ -72,7 +74,7 @@ TEST(LargestBound, SmallSumsAnswerAsWithoutAnyBound) {
   // While a product 2k stays below 2^32 it has the factor pair (2, k) below
   // this bound, so for sums up to 2^17 condition 1 holds exactly when s is odd
   // and s - 2 is not prime, as in the puzzle without a bound.
-  std::vector<int> expected;
+  std::vector<std::int64_t> expected;
   for (int w = 5; w < 20000; ++w) {
     if (w % 2 == 1 && !trial::is_prime(w - 2)) expected.push_back(w);
   }
@@ -85,7 +87,7 @@ TEST(LargestBound, SmallSumsAnswerAsWithoutAnyBound) {
       found.insert(found.end(), block.begin(), block.end());
     }
   }
-  std::vector<int> sums;
+  std::vector<std::int64_t> sums;
   for (const Finding& f : found) {
     if (f.w < 20000) sums.push_back(f.w);
   }
@@ -93,7 +95,7 @@ TEST(LargestBound, SmallSumsAnswerAsWithoutAnyBound) {
   ASSERT_GE(found.size(), 2u);
   ASSERT_EQ(found[1].w, 17);
   EXPECT_TRUE(found[1].condition3);
-  EXPECT_EQ(std::make_pair(found[1].x, found[1].y), std::make_pair(4, 13));
+  EXPECT_EQ(found[1].pair, (StatementPair{4, 13}));
   // The five tests called directly at the same bound.
   SM = INT_MAX;
   int forced = -1;
@@ -199,8 +201,7 @@ TEST(DivisorModel, AgreesOnEverySumAndProduct) {
         }
         if (meeting != 1) continue;
         ++passing;
-        f.x = i;
-        f.y = s - i;
+        f.pair = {i, s - i};
       }
       f.condition3 = passing == 1;
       expected.push_back(f);
@@ -215,7 +216,10 @@ TEST(DivisorModel, AgreesOnEverySumAndProduct) {
     for (const Finding& f : expected) {
       Finding g;
       g.w = f.w;
-      g.condition3 = direct.condition3(f.w, g.x, g.y);
+      int x = 0;
+      int y = 0;
+      g.condition3 = direct.condition3(f.w, x, y);
+      g.pair = {x, y};
       EXPECT_TRUE(same_finding(g, f)) << describe(g) << " below " << bound;
     }
   }

@@ -27,7 +27,10 @@ inline std::vector<Finding> previous_findings(int bound) {
     if (!arithmetic::condition1(bound, w)) continue;
     Finding f;
     f.w = w;
-    f.condition3 = arithmetic::condition3(bound, w, f.x, f.y);
+    int x = 0;
+    int y = 0;
+    f.condition3 = arithmetic::condition3(bound, w, x, y);
+    f.pair = {x, y};
     found.push_back(f);
   }
   return found;
@@ -35,14 +38,14 @@ inline std::vector<Finding> previous_findings(int bound) {
 
 // The pair only counts when condition 3 holds.
 inline bool same_finding(const Finding& a, const Finding& b) {
-  return a.w == b.w && a.condition3 == b.condition3 &&
-         (!a.condition3 || (a.x == b.x && a.y == b.y));
+  return a.w == b.w && a.condition3 == b.condition3 && (!a.condition3 || a.pair == b.pair);
 }
 
 inline std::string describe(const Finding& f) {
   std::string text = "w = " + std::to_string(f.w);
   if (!f.condition3) return text + " without condition 3";
-  return text + " with condition 3 at (" + std::to_string(f.x) + ", " + std::to_string(f.y) + ")";
+  return text + " with condition 3 at (" + std::to_string(f.pair.x) + ", " +
+         std::to_string(f.pair.y) + ")";
 }
 
 // Empty when both lists agree; otherwise where they first differ.

@@ -214,7 +214,9 @@ TEST_F(Bound10000000, Condition1Count) {
 TEST_F(Bound10000000, SolutionsOfTheScan) {
   std::vector<std::pair<int, int>> solutions;
   for (const Finding& f : scan_findings(10000000)) {
-    if (f.condition3) solutions.emplace_back(f.x, f.y);
+    if (f.condition3) {
+      solutions.emplace_back(static_cast<int>(f.pair.x), static_cast<int>(f.pair.y));
+    }
   }
   EXPECT_EQ(solutions.size(), 135u);
   ASSERT_FALSE(solutions.empty());

@@ -128,8 +128,7 @@ Findings findings(int bound) {
       Finding f;
       f.w = w;
       f.condition3 = desum2(w, forced, n);
-      f.x = X;
-      f.y = Y;
+      f.pair = {X, Y};
       block.push_back(f);
     }
     return true;

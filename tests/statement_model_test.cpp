@@ -34,11 +34,10 @@ TEST(StatementModel, BoundOnTheSumIsTheScan) {
       if (!puzzle.condition1(w)) continue;
       const std::vector<Pair> passing = puzzle.passing(w);
       Finding f;
-      f.w = static_cast<int>(w);
+      f.w = w;
       f.condition3 = passing.size() == 1;
       if (f.condition3) {
-        f.x = static_cast<int>(passing.front().x);
-        f.y = static_cast<int>(passing.front().y);
+        f.pair = {passing.front().x, passing.front().y};
       }
       expected.push_back(f);
     }
@@ -52,8 +51,7 @@ TEST(StatementModel, BoundOnTheSumIsTheScan) {
       EXPECT_EQ(found[k].condition3, expected[k].condition3)
           << "SM = " << bound << ", w = " << found[k].w;
       if (found[k].condition3) {
-        EXPECT_EQ(found[k].x, expected[k].x) << "SM = " << bound << ", w = " << found[k].w;
-        EXPECT_EQ(found[k].y, expected[k].y) << "SM = " << bound << ", w = " << found[k].w;
+        EXPECT_EQ(found[k].pair, expected[k].pair) << "SM = " << bound << ", w = " << found[k].w;
       }
     }
   }

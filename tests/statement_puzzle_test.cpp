@@ -314,14 +314,14 @@ TEST(StatementScan, ReportsEverySumMeetingConditionOne) {
     SCOPED_TRACE(name(statement, limit));
     StatementPuzzle puzzle(statement, limit);
     StatementScan scan(statement, limit, 2);
-    std::vector<StatementFinding> block;
+    std::vector<Finding> block;
     std::vector<StatementPair> solutions;
     std::int64_t next = 0;  // every sum below it checked
     double share = 0;
     int blocks = 0;
     while (scan.next(block)) {
       ++blocks;
-      for (const StatementFinding& f : block) {
+      for (const Finding& f : block) {
         ASSERT_GE(f.w, next);
         for (; next < f.w; ++next) ASSERT_FALSE(puzzle.condition1(next)) << next;
         ASSERT_TRUE(puzzle.condition1(f.w)) << f.w;
@@ -337,7 +337,7 @@ TEST(StatementScan, ReportsEverySumMeetingConditionOne) {
     EXPECT_EQ(shown(solutions), shown(puzzle.solutions()));
     EXPECT_EQ(shown(statement_solutions(statement, limit, 0)), shown(solutions));
   }
-  std::vector<StatementFinding> none;
+  std::vector<Finding> none;
   EXPECT_FALSE(StatementScan(Statement{3, false, BoundKind::kEach}, 3).next(none));
 }
 

@@ -107,7 +107,7 @@ std::vector<Step> steps_of_a_scan(int bound) {
   const auto last_useful_sum = static_cast<double>(Knowledge(bound).last_useful_sum());
   while (scan.next(block)) {
     // The sums of a block that meet condition 1 end below its last sum.
-    const double handed = block.empty() ? 0.0 : block.back().w;
+    const double handed = block.empty() ? 0.0 : static_cast<double>(block.back().w);
     steps.push_back({scan.progress(), handed / last_useful_sum});
   }
   return steps;

@@ -83,7 +83,10 @@ TEST(WitnessModel, SameFindingsAsTheScan) {
       Finding f;
       f.w = w;
       bool undecided = false;
-      f.condition3 = model.condition3(w, f.x, f.y, undecided);
+      int x = 0;
+      int y = 0;
+      f.condition3 = model.condition3(w, x, y, undecided);
+      f.pair = {x, y};
       found.push_back(f);
     }
     EXPECT_EQ(first_difference(scan_findings(bound), found), "") << "bound " << bound;

@@ -126,8 +126,8 @@ Conversation converse(std::istream& in, Output& out, Reasoning reasoning, Soluti
     while (findings(block)) {
       for (const Finding& f : block) {
         if (f.condition3) {
-          X = f.x;
-          Y = f.y;
+          X = static_cast<int>(f.pair.x);
+          Y = static_cast<int>(f.pair.y);
           found.solutions.push_back(f);
           if (!print_solution(out, f.w, X, Y, blocks)) return found;
         } else {

@@ -1,15 +1,18 @@
 // What the scan reports for one sum, and the stream of such reports the dialogue reads.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
-// A sum that meets condition 1, and what condition 3 makes of it.
+#include "statement.h"
+
+// A sum that meets condition 1 under a statement, and what condition 3 makes of it: with a bound
+// on each number the sums reach 2M, past 32 bits.
 struct Finding {
-  int w = 0;
+  std::int64_t w = 0;
   bool condition3 = false;
-  int x = 0;  // the pair that settles condition 3, when it holds
-  int y = 0;
+  StatementPair pair;  // the solution with sum w, when condition 3 holds (x < y, or x <= y)
 };
 
 // The findings for one bound, block after block in ascending order of the sum:

@@ -13,8 +13,11 @@ namespace {
 std::optional<Finding> finding_at(const Knowledge& k, std::int64_t w, bool fails3,
                                   Knowledge::Scratch& scratch) {
   Finding f;
-  f.w = static_cast<int>(w);
-  f.condition3 = !fails3 && k.condition3(w, f.x, f.y, scratch);
+  f.w = w;
+  int x = 0;
+  int y = 0;
+  f.condition3 = !fails3 && k.condition3(w, x, y, scratch);
+  if (f.condition3) f.pair = {x, y};
   return f;
 }
 

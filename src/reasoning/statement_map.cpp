@@ -294,9 +294,9 @@ std::vector<StatementPair> statement_solutions(const Statement& statement, std::
                                                unsigned threads) {
   std::vector<StatementPair> found;
   StatementScan scan(statement, bound, threads, true);
-  std::vector<StatementFinding> block;
+  std::vector<Finding> block;
   while (scan.next(block)) {
-    for (const StatementFinding& f : block) {
+    for (const Finding& f : block) {
       if (f.condition3) found.push_back(f.pair);
     }
   }

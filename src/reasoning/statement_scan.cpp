@@ -13,7 +13,7 @@
 
 struct StatementScan::State {
   virtual ~State() = default;
-  virtual bool next(std::vector<StatementFinding>& out) = 0;
+  virtual bool next(std::vector<Finding>& out) = 0;
   virtual double progress() const = 0;
 };
 
@@ -22,11 +22,11 @@ namespace {
 // The finding for the odd sum w, which meets condition 1; none for a sum that fails condition 3
 // when only the solutions are wanted.
 template <bool kSolutionsOnly>
-std::optional<StatementFinding> finding_at(const Knowledge& k, std::int64_t w, bool fails3,
-                                           Knowledge::Scratch& scratch) {
+std::optional<Finding> finding_at(const Knowledge& k, std::int64_t w, bool fails3,
+                                  Knowledge::Scratch& scratch) {
   int x = 0;
   int y = 0;
-  StatementFinding f{w, !fails3 && k.condition3(w, x, y, scratch), {}};
+  Finding f{w, !fails3 && k.condition3(w, x, y, scratch), {}};
   if (kSolutionsOnly && !f.condition3) return std::nullopt;
   if (f.condition3) f.pair = {std::min(x, y), std::max(x, y)};
   return f;
@@ -39,7 +39,7 @@ struct BlocksScan final : StatementScan::State {
   BlocksScan(const Statement& statement, std::int64_t bound, unsigned threads)
       : blocks(static_cast<int>(bound), threads, statement.numbers(), false, statement.bound) {}
 
-  bool next(std::vector<StatementFinding>& out) override {
+  bool next(std::vector<Finding>& out) override {
     out.clear();
     if (blocks_done) return false;
     if (blocks.next(out)) return true;
@@ -49,7 +49,7 @@ struct BlocksScan final : StatementScan::State {
     for (const std::int64_t s : k.entering_sums()) {
       int x = 0;
       int y = 0;
-      StatementFinding f{s, k.passing_decompositions(s, x, y, scratch) == 1, {}};
+      Finding f{s, k.passing_decompositions(s, x, y, scratch) == 1, {}};
       if (f.condition3) f.pair = {std::min(x, y), std::max(x, y)};
       if (f.condition3 || !kSolutionsOnly) out.push_back(f);
     }
@@ -57,13 +57,13 @@ struct BlocksScan final : StatementScan::State {
   }
   double progress() const override { return blocks_done ? 1.0 : blocks.progress(); }
 
-  SumBlocks<StatementFinding, Knowledge::Scratch, finding_at<kSolutionsOnly>> blocks;
+  SumBlocks<Finding, Knowledge::Scratch, finding_at<kSolutionsOnly>> blocks;
   bool blocks_done = false;
 };
 
 // Below the smallest bound: no sums.
 struct NoScan final : StatementScan::State {
-  bool next(std::vector<StatementFinding>& out) override {
+  bool next(std::vector<Finding>& out) override {
     out.clear();
     return false;
   }
@@ -85,6 +85,6 @@ StatementScan::StatementScan(const Statement& statement, std::int64_t bound, uns
 
 StatementScan::~StatementScan() = default;
 
-bool StatementScan::next(std::vector<StatementFinding>& out) { return state_->next(out); }
+bool StatementScan::next(std::vector<Finding>& out) { return state_->next(out); }
 
 double StatementScan::progress() const { return state_->progress(); }

@@ -6,16 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "finding.h"
 #include "statement.h"
 #include "threads.h"
-
-// A sum that meets condition 1 under a statement, and what condition 3 makes of it: with a bound
-// on each number the sums reach 2M, past 32 bits.
-struct StatementFinding {
-  std::int64_t w = 0;
-  bool condition3 = false;
-  StatementPair pair;  // the solution with sum w, when condition 3 holds (x <= y)
-};
 
 // The console's engine under the statement, on `threads` worker threads (0: inside next()): the
 // console's blocks of sums under the statement's numbers and bound, and with a bound on each
@@ -32,7 +25,7 @@ class StatementScan {
   StatementScan& operator=(const StatementScan&) = delete;
 
   // Replaces out with the findings of the next block; false when none is left.
-  bool next(std::vector<StatementFinding>& out);
+  bool next(std::vector<Finding>& out);
   // An estimate of the share of the whole scan done so far, from 0 to 1.
   double progress() const;
 

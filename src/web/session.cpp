@@ -74,7 +74,7 @@ Findings page_findings(int bound) {
     }
     *condition1 += static_cast<std::int64_t>(block.size());
     for (const Finding& f : block) {
-      if (f.condition3) js_solution(f.x, f.y);
+      if (f.condition3) js_solution(static_cast<int>(f.pair.x), static_cast<int>(f.pair.y));
     }
     js_progress(scan->progress(), static_cast<double>(*condition1));
     return true;

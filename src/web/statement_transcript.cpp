@@ -20,10 +20,10 @@ StatementTranscript write_statement_transcript(const Statement& statement, std::
   if (!out.flush()) return found;
 
   StatementScan scan(statement, bound, 0);
-  std::vector<StatementFinding> block;
+  std::vector<Finding> block;
   double told = 0;
   while (scan.next(block)) {
-    for (const StatementFinding& f : block) {
+    for (const Finding& f : block) {
       ++found.condition1;
       if (!f.condition3) {
         print_failed_sum(out, f.w);
