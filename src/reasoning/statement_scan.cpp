@@ -45,6 +45,7 @@ struct BlocksScan final : StatementScan::State {
     if (blocks.next(out)) return true;
     blocks_done = true;
     const Knowledge& k = blocks.knowledge();
+    if (k.entering_sums().empty()) return false;
     Knowledge::Scratch scratch;
     for (const std::int64_t s : k.entering_sums()) {
       int x = 0;
