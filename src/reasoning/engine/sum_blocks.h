@@ -90,6 +90,9 @@ class SumBlocks {
     oldest.done.get();
     out.swap(oldest.items);
     handed_.store(oldest.hi, std::memory_order_relaxed);
+    // The room of the reader's last block goes to the next block: fresh room for every block cost
+    // the console's scan three times the page faults at SM = 2147483647.
+    spare_ = std::move(oldest.items);
     blocks_.pop_front();
     return true;
   }
@@ -114,6 +117,8 @@ class SumBlocks {
     if (!plan_.next_block(lo, hi, workers_.side_by_side())) return false;
     auto block = std::make_unique<Block>();
     block->hi = hi;
+    block->items = std::move(spare_);
+    spare_.clear();
     std::vector<Item>* items = &block->items;
     block->done = workers_.submit([this, lo, hi, items] { work_out(lo, hi, *items); });
     blocks_.push_back(std::move(block));
@@ -135,6 +140,7 @@ class SumBlocks {
       meets1.push_back(k.condition1_lanes(w0, lanes, scratch));
       count += static_cast<std::size_t>(__builtin_popcountll(meets1.back()));
     }
+    items.clear();
     items.reserve(count);
     for (std::size_t word = 0; word < meets1.size(); ++word) {
       const std::int64_t w0 = (lo | 1) + 128 * static_cast<std::int64_t>(word);
@@ -155,6 +161,7 @@ class SumBlocks {
   std::atomic<bool> stop_{false};
   std::atomic<std::int64_t> handed_{0};        // the sums below this are handed back
   std::deque<std::unique_ptr<Block>> blocks_;  // submitted, oldest first
+  std::vector<Item> spare_;                    // room for the next block's items
   std::size_t ahead_;  // blocks in flight: one for each worker, one for the reader
   Workers workers_;    // last: its threads end before anything they use goes
 };
