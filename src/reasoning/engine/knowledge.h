@@ -117,13 +117,10 @@ class Knowledge {
 
   // Whether the bound allows the pair of members a and b, in either order, from L on.
   bool allows(std::int64_t a, std::int64_t b) const {
-    return std::min(a, b) >= numbers_.lowest && value(a, b) < value_end_;
+    return each_ ? allowed<true>(a, b) : allowed<false>(a, b);
   }
-  // The value of a pair of members a and b: their sum, or the larger with a bound on each number.
-  std::int64_t value(std::int64_t a, std::int64_t b) const {
-    return each_ ? std::max(a, b) : a + b;
-  }
-  // A pair is allowed when its value is below this: B, or M + 1.
+  // A pair is allowed when its value (its sum, or its larger member with a bound on each number)
+  // is below this: B, or M + 1.
   std::int64_t value_end() const { return value_end_; }
 
   // The tables: numbers in chunk c are [c * kChunk, (c + 1) * kChunk).
